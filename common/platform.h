@@ -1,0 +1,21 @@
+// Small services of the platform layer: the program's own folder, file
+// times and the Shift-JIS lead-byte test.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace q9 {
+
+// The folder of the running program, with a trailing '/'. Empty if unknown.
+std::string program_folder();
+
+// Last-write time of a file in nanoseconds since the epoch; 0 when missing.
+int64_t last_write_time(const std::string& path);
+
+// True for a byte that begins a two-byte Shift-JIS character.
+inline bool is_sjis_lead(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+}  // namespace q9

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the kit needs to build, test, fuzz and benchmark.
+# Only packages that are missing are installed, so a second run costs seconds.
+set -euo pipefail
+packages=(
+  g++ cmake ninja-build flex bison
+  libgtest-dev googletest
+  clang libclang-rt-dev
+  qt6-base-dev fonts-ipafont-gothic
+  tcc mcpp lua5.4
+)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+echo "bootstrap: installing ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
