@@ -25,20 +25,18 @@ function(q9_messages target msgfile)
 endfunction()
 
 # q9_test(name sources... LIBS libs...): a GoogleTest program registered with CTest.
-# Tests run with HOME and XDG_* pointed at a scratch folder under the build tree.
+# Its main points HOME and XDG_* at a scratch folder under the build tree
+# (tests/support/test_main.cpp), so no test touches the real home folder.
 function(q9_test name)
   cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     Q9_KIT_DIR="${Q9_KIT_DIR}/"
-    Q9_SOURCE_DIR="${CMAKE_SOURCE_DIR}/")
-  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/run;Q9_TEST_HOME=${home}")
+    Q9_SOURCE_DIR="${CMAKE_SOURCE_DIR}/"
+    Q9_TEST_HOME="${CMAKE_BINARY_DIR}/test-home/${name}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # q9_fuzzer(name sources... LIBS libs...): a libFuzzer target (Q9_FUZZ builds only).
