@@ -28,10 +28,10 @@ Node* check_incdec(int op, Node* e);
 Node* check_addr_deref(int op, Node* e);
 Node* check_unary(int op, Node* e);
 // sizeof of a type name, and sizeof of an expression (only its type counts).
-Node* make_sizeof(Type* type);
+Node* make_sizeof(TypeRecord* type);
 Node* make_sizeof_expr(Node* e);
 // Casts and the conversions the checks insert.
-Node* make_conversion(Type* type, Node* e);
+Node* make_conversion(TypeRecord* type, Node* e);
 
 // The lvalue rule: the address of a Deref is its operand; an Assign is its
 // own address; everything else has none (nullptr).

@@ -5,7 +5,7 @@
 
 namespace q9cc {
 
-struct Type;
+struct TypeRecord;
 
 // Set by the driver's -d; without it nothing is printed.
 void set_listing_enabled(bool on);
@@ -13,7 +13,7 @@ bool listing_enabled();
 
 // One line per record of the group, following the records' next links, then
 // an empty line.
-void list_symbols(Type* first);
+void list_symbols(TypeRecord* first);
 // The instructions emitted since the last listing (the first starts at 256),
 // then an empty line. Called by end_function.
 void list_instructions();

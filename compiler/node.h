@@ -5,7 +5,7 @@
 
 namespace q9cc {
 
-struct Type;  // the type record, which is also the symbol (types.h)
+struct TypeRecord;  // the type record, which is also the symbol (types.h)
 
 // The constant kinds equal the base codes of char, int and double and the
 // constant kinds the lexer attaches to a CONSTANT token.
@@ -35,9 +35,6 @@ enum NodeKind : int32_t {
     ArgList = 127,     // a = earlier arguments, b = last argument; no type
 };
 
-// Storage classes as the type record carries them.
-enum Storage : int32_t { StorageNone = 0, StorageGlobal = 1, StorageExternal = 2, StorageLocal = 4 };
-
 struct Node {
     int32_t kind = 0;
     // Operator character; for Address and for the Deref built over it for a
@@ -46,7 +43,7 @@ struct Node {
     // Element size (PtrAdd, PtrDiff), step (IncDec), structure size (Assign),
     // variable address (Address).
     int32_t aux = 0;
-    Type* type = nullptr;
+    TypeRecord* type = nullptr;
     Node* a = nullptr;
     Node* b = nullptr;
     Node* c = nullptr;
@@ -57,7 +54,7 @@ struct Node {
     // Address nodes: the record of the named variable or function, so that a
     // function's code address can be resolved by name when the object file
     // is written.
-    Type* symbol = nullptr;
+    TypeRecord* symbol = nullptr;
 };
 
 // A constant's double value (DoubleConst) from its two words, and back.

@@ -14,12 +14,12 @@ namespace q9cc {
 // definition's converted and resolved declaration (the function, followed by
 // its parameter records). Returns 0, or -1 when the definition is not opened
 // (F4002); its body is still parsed and checked.
-int begin_function(Type* function);
+int begin_function(TypeRecord* function);
 // Closes the open function (if any): ret, label resolution, listing, and the
 // local scopes cleared.
 void end_function();
 // The function whose body is being compiled, or nullptr.
-Type* current_function();
+TypeRecord* current_function();
 // `load sp` with the bytes of locals declared so far, after a declaration
 // that declares variables (also at file level, with 0).
 void emit_frame_size(int32_t local_size);
