@@ -1,0 +1,109 @@
+// Bump allocation over two reserved address ranges. The ranges are mapped
+// without backing store, so pages only count against memory once a
+// compilation touches them: a small macro stays small although either arena
+// may grow to its full limit.
+#include "arena.h"
+
+#include <sys/mman.h>
+
+#include <cstring>
+
+#include "compilation.h"
+#include "diag.h"
+#include "front_msg.h"
+
+namespace q9cc {
+namespace {
+
+struct Block {
+    char* base = nullptr;
+    size_t used = 0;
+    size_t touched = 0;  // high-water mark, for giving pages back on reset
+};
+
+Block g_arena[2];
+
+char* reserve()
+{
+    void* p = mmap(nullptr, kArenaLimit, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) throw CompileStop{2};
+    return static_cast<char*>(p);
+}
+
+}  // namespace
+
+void* arena_alloc(Arena a, size_t n)
+{
+    Block& b = g_arena[a];
+    if (!b.base) b.base = reserve();
+    // Records hold pointers; keep every block aligned for them.
+    size_t start = (b.used + 7) & ~size_t(7);
+    if (n >= kArenaLimit || start + n >= kArenaLimit) {
+        report_diagnostic(a == ArenaGlobal ? q9msg::fr_S0005 : q9msg::fr_S0006);
+        return nullptr;
+    }
+    b.used = start + n;
+    if (b.used > b.touched) b.touched = b.used;
+    char* p = b.base + start;
+    return p;  // fresh pages read as zero; reused ones are cleared on reset
+}
+
+char* arena_strdup(Arena a, const char* s)
+{
+    size_t n = std::strlen(s) + 1;
+    Block& b = g_arena[a];
+    if (!b.base) b.base = reserve();
+    if (n >= kArenaLimit || b.used + n >= kArenaLimit) {
+        report_diagnostic(a == ArenaGlobal ? q9msg::fr_S0005 : q9msg::fr_S0006);
+        return nullptr;
+    }
+    char* p = b.base + b.used;
+    b.used += n;
+    if (b.used > b.touched) b.touched = b.used;
+    std::memcpy(p, s, n);
+    return p;
+}
+
+bool arena_holds(Arena a, const void* p)
+{
+    const Block& b = g_arena[a];
+    const char* c = static_cast<const char*>(p);
+    return b.base && c >= b.base && c < b.base + kArenaLimit;
+}
+
+Arena arena_of(const void* p)
+{
+    if (arena_holds(ArenaGlobal, p)) return ArenaGlobal;
+    if (arena_holds(ArenaLocal, p)) return ArenaLocal;
+    report_diagnostic(q9msg::fr_S0004);
+    return ArenaLocal;
+}
+
+size_t arena_used(Arena a) { return g_arena[a].used; }
+
+Arena current_arena() { return function_depth() > 0 ? ArenaLocal : ArenaGlobal; }
+
+void arena_reset()
+{
+    for (Block& b : g_arena) {
+        if (!b.base) continue;
+        // Small runs clear what they used; large ones hand the pages back.
+        if (b.touched <= (1u << 20))
+            std::memset(b.base, 0, b.touched);
+        else
+            madvise(b.base, kArenaLimit, MADV_DONTNEED);
+        b.used = 0;
+        b.touched = 0;
+    }
+}
+
+void arena_release()
+{
+    for (Block& b : g_arena) {
+        if (b.base) munmap(b.base, kArenaLimit);
+        b = Block{};
+    }
+}
+
+}  // namespace q9cc

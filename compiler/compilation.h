@@ -1,0 +1,34 @@
+// One compilation: every module's state is reset at its start, so a process
+// (tests, fuzzer) may run any number of compilations one after the other.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace q9cc {
+
+struct CompileOptions {
+    bool listing = false;            // -d
+    std::string object_name;         // -o; empty: no object file on disk
+    bool object_to_memory = false;   // put the object file bytes into the result
+    bool send_tool_messages = false; // hand each diagnostic line to q9dev
+    bool echo_stdout = false;        // also print the output on stdout
+};
+
+struct CompileResult {
+    int status = 0;                   // 0, 1 (F), -1 (S), 2
+    std::string output;               // everything written to standard output
+    std::string diagnostics;          // the diagnostic lines alone, in order
+    std::vector<uint8_t> object;      // with object_to_memory and status 0 or 1
+    bool object_written = false;      // an object file (disk or memory) was produced
+};
+
+// Compiles `source` (the bytes of a preprocessed source).
+CompileResult compile(std::string_view source, const CompileOptions& opts);
+
+// Parser-wide state that several modules read.
+bool listing_flag();
+int function_depth();
+
+}  // namespace q9cc

@@ -1,0 +1,60 @@
+// The seven name tables: open addressing with a fixed step, no growth.
+#pragma once
+#include <cstdint>
+
+namespace q9cc {
+
+struct TypeRecord;
+
+enum Table : int {
+    TableGlobalTags = 0,   // 1021 slots, record = first member
+    TableLocalTags,        // 1021
+    TableGlobalVars,       // 4093, record = TypeRecord
+    TableLocalVars,        // 4093
+    TableGlobalTypes,      // 1021
+    TableLocalTypes,       // 1021
+    TableLabels,           // 1021, record = label record (codegen's)
+    TableCount
+};
+
+struct SymbolEntry {
+    const char* name;  // none: empty slot
+    void* record;      // none with a name: a reserved name
+};
+
+uint32_t name_hash(const char* name);
+int table_slots(Table t);
+
+enum InsertResult { Inserted, Duplicate };
+// Inserts or defines a reserved name; on a full table reports S6001.
+// The caller reports the duplicate message of its table.
+InsertResult table_insert(Table t, const char* name, void* record);
+// The slot holding name, or none.
+SymbolEntry* table_find(Table t, const char* name);
+
+// Scoped lookups (local first, taking the local entry even when reserved).
+TypeRecord* find_variable(const char* name);          // reports F6006 when missing
+TypeRecord* find_global(const char* name);            // no message
+TypeRecord* find_type_name(const char* name);         // no message
+// Reports F6003 when missing. Returns whether the tag exists; *stored_name
+// and *members receive the entry (members none for a reserved tag).
+bool find_tag(const char* name, const char** stored_name, TypeRecord** members);
+void* find_label(const char* name);
+
+// Every occupied slot of a table in slot order (the object file walks the
+// global variables this way).
+template <class F> void table_each(Table t, F f);
+SymbolEntry* table_slots_begin(Table t);
+
+// Empties the local tags, local type names, local variables and labels.
+void clear_local_scopes();
+void symbols_reset();
+
+template <class F> void table_each(Table t, F f)
+{
+    SymbolEntry* s = table_slots_begin(t);
+    for (int i = 0, n = table_slots(t); i < n; ++i)
+        if (s[i].name) f(s[i]);
+}
+
+}  // namespace q9cc
