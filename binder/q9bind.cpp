@@ -1,0 +1,190 @@
+// q9bind: joins the macro's thumbnail and its object file into the package
+// the CAD host loads.
+//
+//   q9bind bitmap object package
+//
+// Package: a 32-byte signature, the thumbnail's 2048 pixel bytes, then the
+// object file byte for byte. A thumbnail that breaks the rules is replaced by
+// default.bmp from the program's own folder.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "binder_msg.h"
+#include "platform.h"
+#include "thumbnail.h"
+#include "toolmsg.h"
+
+namespace {
+
+constexpr int kFailure = 255;  // the design's exit status -1
+constexpr size_t kBlock = 4096;
+constexpr char kSignature[32] = "q9 macro sumnail 1.00";  // 21 characters, zero-filled
+
+q9::ToolMsgSender* channel = nullptr;
+
+// Every message line is printed first, then handed to q9dev whole.
+void report(const std::string& line)
+{
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+    if (channel) channel->send(line);
+}
+
+void report(std::string_view format, std::string_view path)
+{
+    report(q9::format_message(format, path));
+}
+
+int build_year()
+{
+    char month[4] = "";
+    int day = 0, year = 0;
+    std::sscanf(__DATE__, "%3s %d %d", month, &day, &year);
+    return year;
+}
+
+// Banner and usage go to standard output only, never over the channel.
+void usage()
+{
+    std::printf("Q9 Macro Sumnail Binder Ver 1.02\n"
+                "Copyright (C) 2000-%d Q9 Macro Kit\n"
+                "usage: q9bind bitmap object package\n",
+                build_year());
+}
+
+bool write_all(int fd, const void* data, size_t n)
+{
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Fills the block as far as the file goes; -1 on a read error.
+ssize_t read_block(int fd, char* buf)
+{
+    size_t got = 0;
+    while (got < kBlock) {
+        ssize_t r = read(fd, buf + got, kBlock - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
+        if (r == 0) break;
+        got += static_cast<size_t>(r);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// The object file must be a regular file: opening without O_NONBLOCK would
+// wait forever on a FIFO without a writer, and a device never ends.
+int open_object(const char* path)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// O_NONBLOCK: a FIFO nobody reads fails at once instead of hanging the build.
+int create_package(const char* path)
+{
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool load_thumbnail(const char* bitmap, q9::ThumbnailPixels& pixels)
+{
+    q9::ThumbnailError e = q9::load_thumbnail(bitmap, pixels);
+    if (e == q9::ThumbnailError::none) return true;
+    report(q9::thumbnail_message(e, bitmap));
+    report(q9msg::bind_default);
+    std::string fallback = q9::program_folder() + "default" + ".bmp";
+    e = q9::load_thumbnail(fallback, pixels);
+    if (e == q9::ThumbnailError::none) return true;
+    report(q9::thumbnail_message(e, fallback));
+    return false;
+}
+
+// Appends the object file in blocks; the package is left as far as it got.
+int copy_object(int package, const char* package_path, const char* object_path)
+{
+    int object = open_object(object_path);
+    if (object < 0) {
+        report(q9msg::bind_open, object_path);
+        return kFailure;
+    }
+    char block[kBlock];
+    for (;;) {
+        ssize_t n = read_block(object, block);
+        if (n < 0) {
+            // A read error must not pass as a complete package.
+            report(q9msg::bind_open, object_path);
+            close(object);
+            return kFailure;
+        }
+        if (n > 0 && !write_all(package, block, static_cast<size_t>(n))) {
+            report(q9msg::bind_write, package_path);
+            close(object);
+            return kFailure;
+        }
+        if (static_cast<size_t>(n) < kBlock) break;
+    }
+    close(object);
+    return 0;
+}
+
+int bind(const char* bitmap, const char* object, const char* package_path)
+{
+    q9::ThumbnailPixels pixels;
+    if (!load_thumbnail(bitmap, pixels)) return kFailure;
+
+    int package = create_package(package_path);
+    if (package < 0) {
+        report(q9msg::bind_create, package_path);
+        return kFailure;
+    }
+    int status = 0;
+    if (!write_all(package, kSignature, sizeof kSignature)) {
+        report(q9msg::bind_header_write, package_path);
+        status = kFailure;
+    } else if (!write_all(package, pixels.data(), pixels.size())) {
+        report(q9msg::bind_image_write, package_path);
+        status = kFailure;
+    } else {
+        status = copy_object(package, package_path, object);
+    }
+    // A failed close can lose the last bytes: that is a failed write too.
+    if (close(package) != 0 && status == 0) {
+        report(q9msg::bind_write, package_path);
+        status = kFailure;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    q9::ToolMsgSender sender;  // looked up once, before anything else
+    channel = &sender;
+    if (argc != 4) {
+        usage();
+        return kFailure;
+    }
+    return bind(argv[1], argv[2], argv[3]);
+}

@@ -1,0 +1,57 @@
+// The macro thumbnail: a 64 x 64, 16-colour, uncompressed Windows bitmap.
+// q9bind and q9dev's thumbnail editor load it under the same rules, checked
+// in a fixed order; the first rule that fails names the message to give.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace q9 {
+
+inline constexpr int kThumbSide = 64;
+inline constexpr std::size_t kThumbPixelBytes = 2048;  // 64 rows of 32 bytes, bottom row first
+inline constexpr std::size_t kThumbFileBytes = 2166;   // as the thumbnail editor writes it
+
+using ThumbnailPixels = std::array<unsigned char, kThumbPixelBytes>;
+using PenPalette = std::array<uint32_t, 16>;  // 0x00BBGGRR: red in the low byte
+
+// The host's pen colours when the registry holds none.
+extern const PenPalette kDefaultPenPalette;
+
+// Which rule failed, in the order they are checked.
+enum class ThumbnailError {
+    none,
+    not_found,   // the file does not open (or is not a regular file)
+    header,      // headers or colour table unreadable or malformed
+    compressed,  // compression other than 0
+    colour_mode, // bit count other than 4
+    size,        // not exactly 64 x 64 (a top-down bitmap is refused)
+    pixels,      // 2048 bytes at the pixel-data offset unreadable
+};
+
+// Loads a thumbnail file. Never blocks: FIFOs, devices and folders are
+// refused as not found, before anything is read.
+ThumbnailError load_thumbnail(const std::string& path, ThumbnailPixels& out);
+
+// The same rules over the bytes of a file already in memory.
+ThumbnailError parse_thumbnail(const unsigned char* data, std::size_t size, ThumbnailPixels& out);
+
+// The message line (CP932) for a failed rule, naming the bitmap path.
+std::string thumbnail_message(ThumbnailError error, std::string_view path);
+
+// Pixel-data size of a bottom-up bitmap, rows padded to 32 bits; 0 for a bit
+// count other than 1, 4, 8 or 24.
+uint64_t dib_pixel_bytes(int bit_count, uint32_t width, uint32_t height);
+
+// The 2166-byte thumbnail file the editor writes: file header, 40-byte
+// information header, the palette as 16 blue-green-red-0 entries, pixels.
+std::vector<unsigned char> thumbnail_file_bytes(const ThumbnailPixels& pixels,
+                                                const PenPalette& palette);
+
+// Replaces the first "%s" of a message format by arg; no length limit.
+std::string format_message(std::string_view format, std::string_view arg);
+
+}  // namespace q9
