@@ -1,15 +1,12 @@
 // The -d debug listing: symbol lines for every group of declared records and
-// instruction lines for each function's code when the function ends.
+// instruction lines for each function's code when the function ends. Nothing
+// is printed unless the compilation's listing flag is set.
 #pragma once
 #include <cstdint>
 
 namespace q9cc {
 
 struct TypeRecord;
-
-// Set by the driver's -d; without it nothing is printed.
-void set_listing_enabled(bool on);
-bool listing_enabled();
 
 // One line per record of the group, following the records' next links, then
 // an empty line.

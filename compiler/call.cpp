@@ -1,0 +1,180 @@
+// Function calls and the checks of their arguments against the callee's own
+// parameter list.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "back_msg.h"
+#include "codegen.h"
+#include "convert.h"
+#include "diag.h"
+#include "types.h"
+
+namespace q9cc {
+namespace {
+
+bool is_ellipsis(const TypeRecord* p)
+{
+    return p && p->name && std::strcmp(p->name, "...") == 0;
+}
+
+// The named function or function-pointer variable a call goes through: a
+// function name, a function-pointer variable, or `*` applied to one. Nothing
+// else has an instruction to call it.
+TypeRecord* callee_symbol(const Node* callee)
+{
+    const Node* n = callee;
+    if (n->kind == Deref && n->op == '*' && n->a) n = n->a;
+    if (n->kind != Deref || !n->a || n->a->kind != Address || !n->a->symbol) return nullptr;
+    TypeRecord* sym = n->a->symbol;
+    if (is_function_type(sym)) return n == callee ? sym : nullptr;
+    if (is_function_pointer_type(sym)) return sym;
+    return nullptr;
+}
+
+// The argument slots of an argument tree, in source order.
+void collect_args(Node*& tree, std::vector<Node**>& out)
+{
+    if (tree->kind == ArgList) {
+        collect_args(tree->a, out);
+        out.push_back(&tree->b);
+    } else {
+        out.push_back(&tree);
+    }
+}
+
+// A structure value passed by value travels as its address, typed with the
+// structure so that it is pushed as a block.
+Node* struct_block(Node* arg)
+{
+    Node* at = address_of(arg);
+    if (!at) {
+        report_diagnostic(q9msg::bk_F3005);
+        return nullptr;
+    }
+    Node* block = new_node(at->kind, at->type);
+    *block = *at;
+    block->type = arg->type;
+    return block;
+}
+
+// The conversions of an argument that is not passed to a function-pointer
+// parameter; `param` is none for the ellipsis.
+Node* convert_argument(Node* arg, const TypeRecord* param)
+{
+    if (arg->type && arg->type->base == BaseChar) arg = make_conversion(int_type(), arg);
+    if (!arg) return nullptr;
+    if (param && (param->base == BaseChar || param->base == BaseInt))
+        return make_conversion(int_type(), arg);
+    if (param && param->base == BaseDouble)
+        return make_conversion(pointer_depth(param) == 0 ? double_type() : int_type(), arg);
+    if (is_struct_value(arg->type)) return struct_block(arg);
+    return arg;
+}
+
+// Checks one argument against a parameter that is not the ellipsis; returns
+// the argument as it is to be pushed, or nullptr after an F diagnostic.
+Node* check_argument(Node* arg, const TypeRecord* p, int number)
+{
+    const TypeRecord* at = arg->type;
+    int pdepth = pointer_depth(p);
+    if (is_function_pointer_type(p)) {
+        if (!at || at->base != p->base) report_diagnostic(q9msg::bk_W3002, number);
+        // A function name passes its code address; a function-pointer
+        // variable passes the pointer it holds.
+        if (is_function_type(at)) return function_address(arg);
+        return convert_argument(arg, nullptr);
+    }
+    bool arg_pointer = is_pointer_type(at);
+    bool arg_void = at && at->base == BaseVoid;
+    switch (p->base) {
+    case BaseChar:
+    case BaseInt:
+        if (pdepth == 0) {
+            if (!is_arithmetic_type(at)) {
+                report_diagnostic(q9msg::bk_F3002_arg, number);
+                return nullptr;
+            }
+            if (at->base == BaseDouble) report_diagnostic(q9msg::bk_W3001, number);
+        } else if (!arg_pointer || (at->base != p->base && !arg_void)) {
+            report_diagnostic(q9msg::bk_W3003, number);
+        }
+        break;
+    case BaseDouble:
+        if (pdepth == 0) {
+            if (!is_arithmetic_type(at)) {
+                report_diagnostic(q9msg::bk_F3003, number);
+                return nullptr;
+            }
+        } else if (!arg_pointer || (at->base != p->base && !arg_void)) {
+            report_diagnostic(q9msg::bk_W3004, number);
+        }
+        break;
+    default:
+        if (pdepth == 0) {
+            if (!same_kind(at, p)) {
+                report_diagnostic(q9msg::bk_F3004, number);
+                return nullptr;
+            }
+        } else if (!arg_pointer || (!same_kind(at, p) && !arg_void)) {
+            report_diagnostic(q9msg::bk_W3005, number);
+        }
+        break;
+    }
+    return convert_argument(arg, p);
+}
+
+}  // namespace
+
+Node* function_address(Node* fn)
+{
+    Node* a = address_of(fn);
+    if (a && a->kind == Address && a->op == StorageExternal) {
+        report_diagnostic(q9msg::bk_F4012, a->symbol && a->symbol->name ? a->symbol->name : "");
+        return nullptr;
+    }
+    return a;
+}
+
+Node* check_call(Node* callee, Node* args)
+{
+    if (!callee) return nullptr;
+    TypeRecord* sym = callee_symbol(callee);
+    if (!sym) {
+        report_diagnostic(q9msg::bk_F3059);
+        return nullptr;
+    }
+    if (args) {
+        std::vector<Node**> slots;
+        collect_args(args, slots);
+        const TypeRecord* p = function_params(sym);
+        bool failed = false;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            int number = static_cast<int>(i) + 1;
+            Node* arg = *slots[i];
+            if (!p) {
+                report_diagnostic(q9msg::bk_F3001_args);
+                return nullptr;
+            }
+            // A comma expression has no type to check or push.
+            if (arg->kind == Sequence) {
+                report_diagnostic(q9msg::bk_F3060, number);
+                failed = true;
+            } else {
+                Node* checked = is_ellipsis(p) ? convert_argument(arg, nullptr) : check_argument(arg, p, number);
+                if (!checked) failed = true;
+                *slots[i] = checked;
+            }
+            if (!is_ellipsis(p)) p = next_param(p);
+        }
+        if (p && !is_ellipsis(p)) report_diagnostic(q9msg::bk_F3006);
+        if (failed) return nullptr;
+    }
+    TypeRecord* rt = function_result_type(sym);
+    if (is_struct_value(rt) && type_size(rt) == 0) report_diagnostic(q9msg::bk_F3007);
+    Node* n = new_node(Call, 0, rt, args);
+    n->symbol = sym;
+    return n;
+}
+
+}  // namespace q9cc

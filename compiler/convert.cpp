@@ -1,0 +1,221 @@
+// Type terms, node construction and conversion insertion.
+#include "convert.h"
+
+#include <cstring>
+#include <new>
+
+#include "arena.h"
+#include "back_msg.h"
+#include "codegen.h"
+#include "diag.h"
+#include "types.h"
+
+namespace q9cc {
+namespace {
+
+// The chain's items from the outermost inward, parameter markers left out.
+// Chains are short; a declaration deeper than this is counted as far as it goes.
+int outer_items(const TypeRecord* t, uint8_t* out, int cap)
+{
+    uint8_t all[64];
+    int n = 0;
+    for (const Ctor* c = t ? t->chain : nullptr; c && n < 64; c = c->next)
+        if (c->kind != CtorParam) all[n++] = c->kind;
+    int m = 0;
+    for (int i = n - 1; i >= 0 && m < cap; --i) out[m++] = all[i];
+    return m;
+}
+
+uint8_t outermost(const TypeRecord* t)
+{
+    uint8_t k[1];
+    return outer_items(t, k, 1) ? k[0] : 0;
+}
+
+}  // namespace
+
+int pointer_depth(const TypeRecord* t)
+{
+    uint8_t items[64];
+    int n = outer_items(t, items, 64);
+    int depth = 0;
+    for (int i = 0; i < n; ++i) {
+        if (items[i] == CtorFunction) break;
+        if (items[i] == CtorArray && i > 0 && items[i - 1] == CtorArray) continue;
+        ++depth;
+    }
+    return depth;
+}
+
+bool is_pointer_type(const TypeRecord* t)
+{
+    return pointer_depth(t) >= 1;
+}
+
+bool is_function_type(const TypeRecord* t)
+{
+    return outermost(t) == CtorFunction;
+}
+
+bool is_function_pointer_type(const TypeRecord* t)
+{
+    uint8_t k[2];
+    return outer_items(t, k, 2) == 2 && k[0] == CtorPointer && k[1] == CtorFunction;
+}
+
+bool is_array_type(const TypeRecord* t)
+{
+    return outermost(t) == CtorArray;
+}
+
+bool is_integer_type(const TypeRecord* t)
+{
+    return t && (t->base == BaseChar || t->base == BaseInt) && pointer_depth(t) == 0 &&
+           !is_function_type(t);
+}
+
+bool is_arithmetic_type(const TypeRecord* t)
+{
+    return t && (is_integer_type(t) || (t->base == BaseDouble && pointer_depth(t) == 0 &&
+                                        !is_function_type(t)));
+}
+
+bool is_struct_type(const TypeRecord* t)
+{
+    return t && t->base != BaseVoid && t->base != BaseChar && t->base != BaseInt &&
+           t->base != BaseDouble;
+}
+
+bool is_struct_value(const TypeRecord* t)
+{
+    return is_struct_type(t) && pointer_depth(t) == 0 && !is_function_type(t);
+}
+
+bool same_kind(const TypeRecord* a, const TypeRecord* b)
+{
+    if (!a || !b) return false;
+    bool bases = a->base == BaseVoid || b->base == BaseVoid || same_base(a, b);
+    return bases && pointer_depth(a) == pointer_depth(b);
+}
+
+TypeRecord* wider_type(const TypeRecord* a, const TypeRecord* b)
+{
+    int32_t w = a->base > b->base ? a->base : b->base;
+    if (w == BaseDouble) return double_type();
+    if (w == BaseInt) return int_type();
+    return char_type();
+}
+
+int32_t element_size(const TypeRecord* t)
+{
+    if (!is_pointer_type(t)) return 0;
+    TypeRecord* e = element_type(t);
+    return e ? type_size(e) : 0;
+}
+
+int value_kind(const TypeRecord* t)
+{
+    if (!t) return 0;
+    if (is_pointer_type(t)) return 4;
+    switch (t->base) {
+    case BaseChar: return 1;
+    case BaseInt: return 4;
+    case BaseDouble: return 8;
+    default: return 0;
+    }
+}
+
+int32_t slot_size(const TypeRecord* t)
+{
+    if (is_pointer_type(t)) return 4;
+    if (t && t->base == BaseChar && !is_function_type(t)) return 4;
+    return t ? type_size(t) : 0;
+}
+
+TypeRecord* function_result_type(const TypeRecord* fn)
+{
+    TypeRecord* r = copy_type(fn);
+    Ctor* outer = outer_function(r);
+    Ctor** link = &r->chain;
+    while (*link && *link != outer) {
+        if ((*link)->kind == CtorParam) *link = (*link)->next;
+        else link = &(*link)->next;
+    }
+    *link = nullptr;
+    r->size = type_size(r);
+    return r;
+}
+
+Node* new_node(int32_t kind, TypeRecord* type)
+{
+    Node* n = new (arena_alloc(ArenaLocal, sizeof(Node))) Node{};
+    n->kind = kind;
+    n->type = type;
+    return n;
+}
+
+Node* new_node(int32_t kind, int32_t op, TypeRecord* type, Node* a, Node* b)
+{
+    Node* n = new_node(kind, type);
+    n->op = op;
+    n->a = a;
+    n->b = b;
+    return n;
+}
+
+Node* make_int_constant(int32_t value)
+{
+    Node* n = new_node(IntConst, int_type());
+    n->value = value;
+    return n;
+}
+
+Node* make_char_constant(int32_t value)
+{
+    Node* n = new_node(CharConst, char_type());
+    n->value = value & 0xFF;
+    return n;
+}
+
+bool is_constant(const Node* n)
+{
+    return n && (n->kind == CharConst || n->kind == IntConst || n->kind == DoubleConst);
+}
+
+bool is_int_constant(const Node* n)
+{
+    return n && (n->kind == CharConst || n->kind == IntConst);
+}
+
+double node_double(const Node* n)
+{
+    uint64_t bits = uint64_t(uint32_t(n->value)) | uint64_t(uint32_t(n->value_hi)) << 32;
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+void set_node_double(Node* n, double d)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    n->value = static_cast<int32_t>(static_cast<uint32_t>(bits));
+    n->value_hi = static_cast<int32_t>(static_cast<uint32_t>(bits >> 32));
+}
+
+Node* make_conversion(TypeRecord* type, Node* e)
+{
+    if (!e || !type) return nullptr;
+    if (same_kind(e->type, type)) return e;
+    // No instruction converts to or from a structure value: such a cast (or a
+    // conditional between two different structures) is rejected.
+    if (is_struct_value(type) || is_struct_value(e->type)) {
+        report_diagnostic(q9msg::bk_F3058);
+        return nullptr;
+    }
+    Node* n = new_node(Convert, type);
+    n->a = e;
+    return n;
+}
+
+}  // namespace q9cc

@@ -1,0 +1,91 @@
+// The code buffer: one fixed array for the whole translation unit, so emitting
+// never allocates. Untouched slots cost no memory until they are used.
+#include "instr.h"
+
+#include <string>
+#include <vector>
+
+namespace q9cc {
+namespace {
+
+Instr g_code[kCodeSlots];
+int32_t g_count = kFirstCodeAddress;
+bool g_overflowed = false;
+std::vector<std::string> g_function_refs;  // reference n at index n - 1
+std::vector<std::string> g_label_refs;
+
+int32_t add_ref(std::vector<std::string>& refs, const char* name)
+{
+    refs.emplace_back(name ? name : "");
+    return static_cast<int32_t>(refs.size());
+}
+
+const char* ref_name(const std::vector<std::string>& refs, int32_t ref)
+{
+    if (ref < 1 || ref > static_cast<int32_t>(refs.size())) return nullptr;
+    return refs[ref - 1].c_str();
+}
+
+}  // namespace
+
+int32_t code_count()
+{
+    return g_count;
+}
+
+Instr& code_at(int32_t address)
+{
+    return g_code[address];
+}
+
+Instr* emit(int opcode, int kind, int r1, int r2)
+{
+    if (g_count + 16 > kCodeSlots) {
+        g_overflowed = true;
+        return nullptr;
+    }
+    Instr& in = g_code[g_count++];
+    std::memset(in.bytes, kFillByte, sizeof in.bytes);
+    in.bytes[0] = static_cast<uint8_t>(opcode);
+    in.bytes[1] = static_cast<uint8_t>(kind);
+    in.bytes[2] = static_cast<uint8_t>(r1);
+    in.bytes[3] = static_cast<uint8_t>(r2);
+    return &in;
+}
+
+bool code_overflowed()
+{
+    return g_overflowed;
+}
+
+int32_t add_function_ref(const char* name)
+{
+    return add_ref(g_function_refs, name);
+}
+
+const char* function_ref_name(int32_t ref)
+{
+    return ref_name(g_function_refs, ref);
+}
+
+int32_t add_label_ref(const char* name)
+{
+    return add_ref(g_label_refs, name);
+}
+
+const char* label_ref_name(int32_t ref)
+{
+    return ref_name(g_label_refs, ref);
+}
+
+void instr_reset()
+{
+    g_count = kFirstCodeAddress;
+    g_overflowed = false;
+    g_function_refs.clear();
+    g_function_refs.shrink_to_fit();
+    g_label_refs.clear();
+    g_label_refs.shrink_to_fit();
+}
+
+}  // namespace q9cc
