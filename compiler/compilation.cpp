@@ -1,16 +1,126 @@
-// The compile entry: resets every module, parses, writes the object file.
+// The compile entry. Every module keeps its state in globals of its own; they
+// are all put back to their start here, so one process can run any number of
+// compilations.
 #include "compilation.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "arena.h"
+#include "codegen.h"
+#include "decl.h"
+#include "diag.h"
+#include "diag_state.h"
+#include "front_msg.h"
+#include "instr.h"
+#include "lexer.h"
+#include "listing.h"
+#include "objfile.h"
+#include "parser_state.h"
+#include "stmt.h"
+#include "symbols.h"
+#include "sysfuncs.h"
+#include "types.h"
+
+namespace q9cc {
+namespace {
+
+bool g_listing = false;
+
+void reset_all(std::string_view source, const CompileOptions& opts)
+{
+    diag_reset(opts.echo_stdout, opts.sender);
+    arena_reset();
+    symbols_reset();
+    types_reset();
+    decl_reset();
+    g_parser = ParserState{};
+    lexer_reset(source);
+    instr_reset();
+    codegen_reset();
+    stmt_reset();
+    listing_reset();
+    g_listing = opts.listing;
+}
+
+bool write_section(std::FILE* f, const std::vector<uint8_t>& bytes)
+{
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+}
+
+// Writes the object file. A program without main leaves no file behind: a
+// file without its header would only mislead whoever reads it next.
+void write_object(const CompileOptions& opts, CompileResult& res)
+{
+    const char* name = opts.object_name.c_str();
+    std::FILE* f = nullptr;
+    if (!opts.object_name.empty()) {
+        f = std::fopen(name, "wb");
+        if (!f) report_diagnostic(q9msg::fr_S2002, name);
+    }
+    ObjectImage img = build_object_image();
+    if (!img.has_main) {
+        if (f) {
+            std::fclose(f);
+            std::remove(name);
+        }
+        return;
+    }
+    if (opts.object_to_memory) {
+        for (const auto* s : {&img.header, &img.data, &img.symbols, &img.code})
+            res.object.insert(res.object.end(), s->begin(), s->end());
+        res.object_written = true;
+    }
+    if (!f) return;
+    struct Closer {
+        std::FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{f};
+    if (!write_section(f, img.header)) report_diagnostic(q9msg::fr_S2003, name);
+    if (!write_section(f, img.data)) report_diagnostic(q9msg::fr_S2004, name);
+    if (!write_section(f, img.symbols)) report_diagnostic(q9msg::fr_S2005, name);
+    if (!write_section(f, img.code) || std::fflush(f) != 0) report_diagnostic(q9msg::fr_S2006, name);
+    res.object_written = true;
+}
+
+}  // namespace
+
+bool listing_flag() { return g_listing; }
+
+CompileResult compile(std::string_view source, const CompileOptions& opts)
+{
+    CompileResult res;
+    try {
+        reset_all(source, opts);
+        sort_system_functions();
+        parse_translation_unit();
+        if (!error_flag() && (!opts.object_name.empty() || opts.object_to_memory)) write_object(opts, res);
+        res.status = error_flag() ? 1 : 0;
+    } catch (const CompileStop& stop) {
+        res.status = stop.status;
+    }
+    lexer_release();
+    res.output = std::move(g_diag.output);
+    res.diagnostics = std::move(g_diag.diagnostics);
+    g_diag.output.clear();
+    g_diag.diagnostics.clear();
+    return res;
+}
+
+}  // namespace q9cc
 
 namespace q9cc {
 
-struct CompilationState {
-    bool listing = false;
-    int function_depth = 0;
-};
-
-CompilationState g_state;
-
-bool listing_flag() { return g_state.listing; }
-int function_depth() { return g_state.function_depth; }
+int report_input_error(const char* name, q9::ToolMsgSender* sender)
+{
+    diag_reset(true, sender);
+    lexer_reset("");
+    try {
+        report_diagnostic(q9msg::fr_S2001, name);
+    } catch (const CompileStop& stop) {
+        return stop.status;
+    }
+    return -1;
+}
 
 }  // namespace q9cc

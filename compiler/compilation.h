@@ -6,13 +6,15 @@
 #include <string_view>
 #include <vector>
 
+namespace q9 { class ToolMsgSender; }
+
 namespace q9cc {
 
 struct CompileOptions {
     bool listing = false;            // -d
     std::string object_name;         // -o; empty: no object file on disk
     bool object_to_memory = false;   // put the object file bytes into the result
-    bool send_tool_messages = false; // hand each diagnostic line to q9dev
+    q9::ToolMsgSender* sender = nullptr;  // hands each diagnostic line to q9dev
     bool echo_stdout = false;        // also print the output on stdout
 };
 
@@ -27,8 +29,14 @@ struct CompileResult {
 // Compiles `source` (the bytes of a preprocessed source).
 CompileResult compile(std::string_view source, const CompileOptions& opts);
 
-// Parser-wide state that several modules read.
+// The -d flag of the running compilation.
 bool listing_flag();
+// 0 at file level, 1 inside a function body.
 int function_depth();
 
+}  // namespace q9cc
+
+namespace q9cc {
+// Reports S2001 for an input file that cannot be opened; returns the status.
+int report_input_error(const char* name, q9::ToolMsgSender* sender);
 }  // namespace q9cc

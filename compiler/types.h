@@ -91,7 +91,7 @@ TypeRecord* double_type();
 TypeRecord* string_type();  // char with one pointer item
 
 // --- Queries over the chain ---------------------------------------------
-Ctor* last_ctor(const TypeRecord* t);             // the outermost item, or none
+Ctor* last_ctor(const TypeRecord* t);             // the outermost item (markers skipped), or none
 bool is_function(const TypeRecord* t);            // outermost item is a function
 bool is_parameter(const TypeRecord* t);           // any parameter marker in the chain
 bool is_struct_base(const TypeRecord* t);         // base == BaseStruct

@@ -1,0 +1,37 @@
+// The lexer: tokens for the parser, and the data segment that string
+// literals are stored into as they are read.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace q9cc {
+
+struct DeclNode;
+struct Node;
+
+// The value of a token or grammar symbol.
+struct ParseValue {
+    int32_t op = 0;       // operator character, base code, or constant kind
+    int32_t ival = 0;     // int and char constants, string addresses
+    double dval = 0;      // double constants
+    char name[32] = {};   // identifiers: the first 31 bytes
+    DeclNode* decl = nullptr;
+    Node* expr = nullptr;
+    const char* text = nullptr;  // an arena copy of a name
+};
+
+inline constexpr int32_t kDataLimit = 1048576;
+inline constexpr int32_t kFirstDataAddress = 256;
+
+void lexer_reset(std::string_view source);
+void lexer_release();  // frees the scanner's buffers
+
+// The data segment: addresses 0 to data_size() - 1, the first 256 unused.
+int32_t data_size();
+const uint8_t* data_bytes();
+
+// Decodes one character of literal text by the escape rules; *span receives
+// the bytes used.
+int escape_value(const char* text, int* span);
+
+}  // namespace q9cc

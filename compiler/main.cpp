@@ -1,0 +1,99 @@
+// q9cc: compiles one preprocessed macro source into a macro object file.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <new>
+#include <string>
+
+#include "compilation.h"
+#include "toolmsg.h"
+
+namespace {
+
+void usage()
+{
+    std::printf("Q9 Macro Compiler Ver 3.29\n");
+    std::printf("Copyright (C) the Q9 macro kit developers %s\n", __DATE__ + 7);
+    std::printf("usage: -d -o objfilename\n");
+    std::printf("       -d: dump debug list\n");
+}
+
+void unknown_option(const char* program, unsigned char c)
+{
+    std::fprintf(stderr, "%s: unrecognized option '-", program);
+    if (c >= 0x20 && c <= 0x7F)
+        std::fprintf(stderr, "%c'\n", c);
+    else
+        std::fprintf(stderr, "\\0x%2x'\n", c);
+}
+
+bool read_all(std::FILE* f, std::string& out)
+{
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    return !std::ferror(f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The IDE is looked up before anything else.
+    q9::ToolMsgSender sender;
+
+    q9cc::CompileOptions opts;
+    opts.echo_stdout = true;
+    opts.sender = &sender;
+    const char* program = argc > 0 ? argv[0] : "q9cc";
+    const char* input = nullptr;
+
+    int i = 1;
+    for (; i < argc; ++i) {
+        const char* a = argv[i];
+        if (a[0] != '-') break;
+        if (a[1] == '\0') break;  // "-" alone is the input name
+        if (std::strcmp(a, "--") == 0) {
+            ++i;
+            break;
+        }
+        for (const char* p = a + 1; *p; ++p) {
+            if (*p == 'd') {
+                opts.listing = true;
+            } else if (*p == 'y') {
+            } else if (*p == 'o') {
+                const char* name = p[1] ? p + 1 : (i + 1 < argc ? argv[++i] : nullptr);
+                if (!name)
+                    std::fprintf(stderr, "%s: no argument for '-%c' option\n", program, 'o');
+                else
+                    opts.object_name.assign(name, std::min<size_t>(std::strlen(name), 255));
+                break;
+            } else {
+                unknown_option(program, static_cast<unsigned char>(*p));
+                usage();
+                return 0;
+            }
+        }
+    }
+    if (i < argc) input = argv[i];
+
+    std::string source;
+    try {
+        if (input && std::strcmp(input, "-") != 0) {
+            std::FILE* f = std::fopen(input, "rb");
+            if (!f) return q9cc::report_input_error(input, &sender);
+            bool ok = read_all(f, source);
+            std::fclose(f);
+            if (!ok) source.clear();
+        } else {
+            read_all(stdin, source);
+        }
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+
+    q9cc::CompileResult res = q9cc::compile(source, opts);
+    std::fflush(stdout);
+    return res.status;
+}

@@ -1,0 +1,110 @@
+// The object file is laid out in memory first; the driver writes the
+// sections in order, so a failed write still names the section it stopped in.
+#include "objfile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "diag.h"
+#include "front_msg.h"
+#include "instr.h"
+#include "lexer.h"
+#include "symbols.h"
+#include "types.h"
+
+namespace q9cc {
+namespace {
+
+constexpr char kSignature[] = "q9 macro object 2.00";
+
+void put32(std::vector<uint8_t>& v, int32_t x)
+{
+    uint32_t u = static_cast<uint32_t>(x);
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(u >> (8 * i)));
+}
+
+void put_table(std::vector<uint8_t>& out, std::vector<TypeRecord*>& records, int32_t bias)
+{
+    std::stable_sort(records.begin(), records.end(),
+                     [](const TypeRecord* a, const TypeRecord* b) { return a->address < b->address; });
+    int32_t total = 0;
+    for (TypeRecord* r : records) total += static_cast<int32_t>(std::strlen(r->name)) + 13;
+    put32(out, total);
+    for (TypeRecord* r : records) {
+        int32_t len = static_cast<int32_t>(std::strlen(r->name));
+        put32(out, len + 13);
+        put32(out, static_cast<int32_t>(static_cast<uint32_t>(r->address) + static_cast<uint32_t>(bias)));
+        put32(out, r->size);
+        out.insert(out.end(), r->name, r->name + len + 1);
+    }
+}
+
+void fix_up_code()
+{
+    int32_t data = data_size();
+    for (int32_t a = kFirstCodeAddress; a < code_count(); ++a) {
+        Instr& in = code_at(a);
+        if (in.opcode() != OpLoad && in.opcode() != OpCall) continue;
+        if (in.kind() == KindGl) {
+            in.set_operand(static_cast<int32_t>(static_cast<uint32_t>(in.operand()) + static_cast<uint32_t>(data)));
+        } else if (in.kind() == KindCo) {
+            const char* name = function_ref_name(in.operand());
+            if (!name) {
+                report_diagnostic(q9msg::fr_F4007);
+                continue;
+            }
+            TypeRecord* f = find_global(name);
+            if (!f) {
+                report_diagnostic(q9msg::fr_F4008, name);
+                continue;
+            }
+            if (f->address < kFirstCodeAddress) report_diagnostic(q9msg::fr_F4009, name);
+            in.set_operand(f->address);
+        }
+    }
+}
+
+}  // namespace
+
+ObjectImage build_object_image()
+{
+    ObjectImage img;
+
+    TypeRecord* main_fn = find_global("main");
+    if (!main_fn) {
+        report_diagnostic(q9msg::fr_F2001_main);
+    } else {
+        img.has_main = true;
+        img.header.assign(32, 0);
+        std::memcpy(img.header.data(), kSignature, sizeof kSignature - 1);
+        put32(img.header, 100);
+        put32(img.header, main_fn->address);
+        put32(img.header, 256);
+        put32(img.header, 256);
+    }
+
+    int32_t n = data_size() - kFirstDataAddress;
+    put32(img.data, n);
+    img.data.insert(img.data.end(), data_bytes() + kFirstDataAddress, data_bytes() + data_size());
+
+    std::vector<TypeRecord*> vars, funcs;
+    table_each(TableGlobalVars, [&](SymbolEntry& e) {
+        auto* r = static_cast<TypeRecord*>(e.record);
+        if (!r) return;
+        if (!is_function(r)) vars.push_back(r);
+        else if (r->address != 0) funcs.push_back(r);
+    });
+    put_table(img.symbols, vars, data_size());
+    put_table(img.symbols, funcs, 0);
+
+    fix_up_code();
+    int32_t count = code_count();
+    put32(img.code, (count - kFirstCodeAddress) * 12);
+    for (int32_t a = kFirstCodeAddress; a < count; ++a) {
+        const Instr& in = code_at(a);
+        img.code.insert(img.code.end(), in.bytes, in.bytes + 12);
+    }
+    return img;
+}
+
+}  // namespace q9cc

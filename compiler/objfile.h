@@ -1,0 +1,18 @@
+// The macro object file: header, data segment, variable and function tables,
+// and the code with its last fix-ups.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace q9cc {
+
+struct ObjectImage {
+    bool has_main = false;   // false: F2001 was reported and there is no header
+    std::vector<uint8_t> header, data, symbols, code;
+};
+
+// Applies the fix-ups to the code buffer (reporting F4007 to F4009) and lays
+// out every section.
+ObjectImage build_object_image();
+
+}  // namespace q9cc

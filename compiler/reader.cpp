@@ -1,0 +1,129 @@
+// The source reader hands the lexer one physical line at a time, so the
+// current line number is always that of the text being scanned.
+#include "reader.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "diag.h"
+#include "front_msg.h"
+#include "platform.h"
+
+namespace q9cc {
+namespace {
+
+constexpr size_t kPhysicalMax = 257;   // bytes of one physical line, newline included
+constexpr int kLogicalMax = 512;
+
+struct ReaderState {
+    std::string_view source;
+    size_t pos = 0;          // next unread byte of the source
+    bool at_end = false;
+    int line = 0;
+    int logical = 0;
+    char file[256] = {};     // without its quotes
+};
+
+ReaderState g_reader;
+
+// One physical line as a text-mode fgets of 257 bytes would return it: a CR
+// before LF is dropped, the line stops after its newline or at 257 bytes, and
+// a zero byte ends the text (the rest of that physical line is lost).
+size_t read_physical(char* out)
+{
+    std::string_view s = g_reader.source;
+    size_t n = 0;
+    while (n < kPhysicalMax && g_reader.pos < s.size()) {
+        char c = s[g_reader.pos++];
+        if (c == '\r' && g_reader.pos < s.size() && s[g_reader.pos] == '\n') continue;
+        out[n++] = c;
+        if (c == '\n') break;
+    }
+    size_t len = strnlen(out, n);
+    return len;
+}
+
+// Every lead byte followed by 0x5C becomes the escape text \xNN\x5C, so the
+// pair can neither escape the next character nor continue the line.
+size_t rewrite(const char* in, size_t n, char* out)
+{
+    if (n >= 5 && std::memcmp(in, "#line", 5) == 0) {
+        std::memcpy(out, in, n);
+        return n;
+    }
+    size_t o = 0;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(in[i]);
+        if (q9::is_sjis_lead(c) && i + 1 < n) {
+            if (in[i + 1] == '\\') {
+                o += static_cast<size_t>(std::snprintf(out + o, 9, "\\x%02X\\x5C", c));
+            } else {
+                out[o++] = in[i];
+                out[o++] = in[i + 1];
+            }
+            ++i;
+            continue;
+        }
+        out[o++] = in[i];
+    }
+    return o;
+}
+
+}  // namespace
+
+void reader_reset(std::string_view source)
+{
+    g_reader = ReaderState{};
+    g_reader.source = source;
+}
+
+size_t reader_fill(char* buf, size_t max)
+{
+    if (g_reader.at_end) return 0;
+    char raw[kPhysicalMax + 1];
+    size_t n = read_physical(raw);
+    while (n == 0) {
+        if (g_reader.pos >= g_reader.source.size()) {
+            g_reader.at_end = true;
+            return 0;
+        }
+        // A line cut to nothing by a zero byte in its first column delivers
+        // nothing; an empty delivery would read as the end of input.
+        ++g_reader.line;
+        n = read_physical(raw);
+    }
+    if (n == kPhysicalMax && raw[n - 1] != '\n') report_diagnostic(q9msg::fr_S1003);
+
+    char stored[kPhysicalMax * 4 + 8];
+    size_t len = rewrite(raw, n, stored);
+    if (len >= 2 && stored[len - 2] == '\\') {
+        len -= 2;
+        g_reader.logical += static_cast<int>(len);
+        if (g_reader.logical > kLogicalMax) report_diagnostic(q9msg::fr_S1004);
+    } else {
+        g_reader.logical += static_cast<int>(len) - 1;
+        if (g_reader.logical > kLogicalMax) report_diagnostic(q9msg::fr_S1004);
+        g_reader.logical = 0;
+    }
+    ++g_reader.line;
+    // The lexer's buffer always holds far more than one stored line.
+    if (len > max) len = max;
+    std::memcpy(buf, stored, len);
+    return len;
+}
+
+void reader_set_line(int line) { g_reader.line = line; }
+
+void reader_set_file(const char* quoted, size_t n)
+{
+    // Keep the text between the quotes; a name beyond the field is cut.
+    size_t inner = n >= 2 ? n - 2 : 0;
+    if (inner > sizeof g_reader.file - 3) inner = sizeof g_reader.file - 3;
+    std::memcpy(g_reader.file, quoted + 1, inner);
+    g_reader.file[inner] = '\0';
+}
+
+const char* current_file_name() { return g_reader.file; }
+int current_line() { return g_reader.line; }
+
+}  // namespace q9cc

@@ -1,0 +1,205 @@
+// Type records: chain queries, sizes, member lookup and the copies that
+// expressions take of their operands' types.
+#include "types.h"
+
+#include <cstring>
+
+#include "arena.h"
+
+namespace q9cc {
+namespace {
+
+Ctor g_string_ptr;
+TypeRecord g_char, g_int, g_double, g_string;
+
+// Structures whose size is being summed, so that a structure which ended up
+// containing itself (after F0011) counts 0 for the inner copy instead of
+// recursing without end.
+constexpr int kSizeDepth = 256;
+const TypeRecord* g_sizing[kSizeDepth];
+int g_sizing_count = 0;
+
+}  // namespace
+
+void types_reset()
+{
+    g_char = TypeRecord{};
+    g_char.base = BaseChar;
+    g_char.size = 1;
+    g_int = TypeRecord{};
+    g_int.base = BaseInt;
+    g_int.size = 4;
+    g_double = TypeRecord{};
+    g_double.base = BaseDouble;
+    g_double.size = 8;
+    g_string_ptr = Ctor{CtorPointer, 0, nullptr, nullptr};
+    g_string = TypeRecord{};
+    g_string.base = BaseChar;
+    g_string.chain = &g_string_ptr;
+    g_string.size = 4;
+    g_sizing_count = 0;
+}
+
+TypeRecord* char_type() { return &g_char; }
+TypeRecord* int_type() { return &g_int; }
+TypeRecord* double_type() { return &g_double; }
+TypeRecord* string_type() { return &g_string; }
+
+Ctor* last_ctor(const TypeRecord* t)
+{
+    // A parameter marker says nothing about the type: a parameter whose type
+    // came from a typedef holds it behind the typedef's items.
+    Ctor* last = nullptr;
+    for (Ctor* c = t ? t->chain : nullptr; c; c = c->next)
+        if (c->kind != CtorParam) last = c;
+    return last;
+}
+
+bool is_function(const TypeRecord* t)
+{
+    Ctor* c = last_ctor(t);
+    return c && c->kind == CtorFunction;
+}
+
+bool is_parameter(const TypeRecord* t)
+{
+    for (Ctor* c = t ? t->chain : nullptr; c; c = c->next)
+        if (c->kind == CtorParam) return true;
+    return false;
+}
+
+bool is_struct_base(const TypeRecord* t) { return t && t->base == BaseStruct; }
+
+bool same_base(const TypeRecord* a, const TypeRecord* b)
+{
+    return a->base == b->base && (a->base != BaseStruct || a->members == b->members);
+}
+
+Ctor* outer_function(const TypeRecord* t)
+{
+    Ctor* found = nullptr;
+    for (Ctor* c = t ? t->chain : nullptr; c; c = c->next)
+        if (c->kind == CtorFunction) found = c;
+    return found;
+}
+
+TypeRecord* function_params(const TypeRecord* t)
+{
+    Ctor* f = outer_function(t);
+    return f ? f->params : nullptr;
+}
+
+TypeRecord* next_param(const TypeRecord* p)
+{
+    return p && p->next && is_parameter(p->next) ? p->next : nullptr;
+}
+
+int32_t struct_size(const TypeRecord* first)
+{
+    for (int i = 0; i < g_sizing_count; ++i)
+        if (g_sizing[i] == first) return 0;
+    if (g_sizing_count == kSizeDepth) return 0;
+    g_sizing[g_sizing_count++] = first;
+    uint32_t sum = 0;
+    for (const TypeRecord* m = first; m; m = m->next)
+        if (m->base != BaseTag && m->base != BaseTypeName) sum += static_cast<uint32_t>(type_size(m));
+    --g_sizing_count;
+    return static_cast<int32_t>(sum);
+}
+
+int32_t type_size(const TypeRecord* t)
+{
+    // 32-bit arithmetic that wraps, as the target's does.
+    uint32_t m = 1;
+    bool pointer = false;
+    for (Ctor* c = t->chain; c; c = c->next) {
+        if (c->kind == CtorPointer) {
+            m = 4;
+            pointer = true;
+        } else if (c->kind == CtorArray) {
+            m *= static_cast<uint32_t>(c->dimension);
+        }
+    }
+    if (pointer) return static_cast<int32_t>(m);
+    switch (t->base) {
+    case BaseVoid: return 0;
+    case BaseChar: return static_cast<int32_t>(m);
+    case BaseInt: return static_cast<int32_t>(4 * m);
+    case BaseDouble: return static_cast<int32_t>(8 * m);
+    case BaseStruct: return static_cast<int32_t>(m * static_cast<uint32_t>(struct_size(t->members)));
+    default: return 0;
+    }
+}
+
+TypeRecord* find_member(TypeRecord* first, const char* name, int32_t* offset)
+{
+    if (!first || !first->name) return nullptr;
+    uint32_t at = 0;
+    for (TypeRecord* m = first; m; m = m->next) {
+        if (m->name && std::strcmp(m->name, name) == 0) {
+            if (offset) *offset = static_cast<int32_t>(at);
+            return m;
+        }
+        at += static_cast<uint32_t>(m->size);
+    }
+    return nullptr;
+}
+
+Ctor* copy_chain(const Ctor* c, int arena)
+{
+    Ctor* head = nullptr;
+    Ctor** tail = &head;
+    for (; c; c = c->next) {
+        Ctor* n = arena_new<Ctor>(static_cast<Arena>(arena));
+        *n = *c;
+        n->next = nullptr;
+        *tail = n;
+        tail = &n->next;
+    }
+    return head;
+}
+
+TypeRecord* copy_type(const TypeRecord* t)
+{
+    TypeRecord* r = arena_new<TypeRecord>(ArenaLocal);
+    *r = *t;
+    r->chain = copy_chain(t->chain, ArenaLocal);
+    return r;
+}
+
+TypeRecord* return_type(const TypeRecord* t)
+{
+    TypeRecord* r = copy_type(t);
+    Ctor** link = &r->chain;
+    while (*link && (*link)->kind != CtorFunction) link = &(*link)->next;
+    *link = nullptr;
+    r->size = type_size(r);
+    return r;
+}
+
+TypeRecord* element_type(const TypeRecord* t)
+{
+    Ctor* last = last_ctor(t);
+    if (!last || (last->kind != CtorPointer && last->kind != CtorArray)) return nullptr;
+    TypeRecord* r = copy_type(t);
+    Ctor** target = nullptr;
+    for (Ctor** l = &r->chain; *l; l = &(*l)->next)
+        if ((*l)->kind != CtorParam) target = l;
+    *target = (*target)->next;
+    r->size = type_size(r);
+    return r;
+}
+
+TypeRecord* pointer_to(const TypeRecord* t)
+{
+    TypeRecord* r = copy_type(t);
+    Ctor* p = arena_new<Ctor>(ArenaLocal);
+    p->kind = CtorPointer;
+    Ctor** link = &r->chain;
+    while (*link) link = &(*link)->next;
+    *link = p;
+    r->size = 4;
+    return r;
+}
+
+}  // namespace q9cc
