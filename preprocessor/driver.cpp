@@ -1,0 +1,147 @@
+// One run of q9cpp: start-up, the file loop over each top-level file, and the
+// end of the run with its exit status.
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+#include "directives.h"
+#include "macros.h"
+#include "messages.h"
+#include "options.h"
+#include "output.h"
+#include "q9cpp.h"
+#include "reader.h"
+#include "source.h"
+#include "toolmsg.h"
+
+namespace q9pp {
+
+State* g = nullptr;
+
+namespace {
+
+bool is_white(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Processes one top-level file and everything it includes.
+void file_loop()
+{
+    bool at_line_start = true;
+    for (;;) {
+        int k = xtoken();
+        if (k == kEnd) break;
+        if (k == '#' && at_line_start) {
+            g->directive_mode = true;
+            dispatch_directive(token_nb());
+            g->directive_mode = false;
+            line_sync();
+            continue;
+        }
+        const char* text = tok_text();
+        if (k == kIdent || k == kNumber) {
+            put_plain(text, tok_len());
+            at_line_start = false;
+            continue;
+        }
+        put_string(text);
+        if (k == '\n') {
+            line_sync();
+            at_line_start = true;
+        } else if (!is_white(text[0])) {
+            at_line_start = false;
+        }
+    }
+    report_open_level();
+}
+
+std::string read_stdin()
+{
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(0, buf, sizeof buf);
+        if (n <= 0) break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    return data;
+}
+
+struct Mode {
+    bool in_memory;
+    std::string_view input;
+};
+
+void run_steps(const std::vector<std::string>& args, const Mode& mode)
+{
+    format_banner();
+    register_builtins();
+    CommandLine cl = parse_command_line(args);
+    if (cl.has_out) {
+        g->out_fd = ::open(cl.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (g->out_fd < 0) report_fatal(Msg::CantOpen, cl.out_path.c_str());
+    } else if (!mode.in_memory) {
+        g->out_fd = 1;
+    }
+    if (cl.files.empty()) {
+        open_stdin_source(mode.in_memory ? std::string(mode.input) : read_stdin());
+        file_loop();
+    } else {
+        for (const std::string& f : cl.files) {
+            open_top_source(f);
+            file_loop();
+        }
+    }
+    close_output();
+}
+
+int run_core(const std::vector<std::string>& args, const Mode& mode, const std::tm* start_time,
+             q9::ToolMsgSender* channel, RunResult* result)
+{
+    auto state = std::make_unique<State>();
+    g = state.get();
+    if (result) g->err_capture = &result->messages;
+    g->channel = channel;
+    if (start_time) {
+        g->start_time = *start_time;
+    } else {
+        std::time_t now = std::time(nullptr);
+        localtime_r(&now, &g->start_time);
+    }
+    set_lead_bytes('0');
+    int status;
+    try {
+        run_steps(args, mode);
+        status = g->status;
+    } catch (const Stop& stop) {
+        status = stop.status;
+        flush_output();
+    }
+    if (g->out_fd > 2) ::close(g->out_fd);
+    if (result) {
+        result->output = std::move(g->out);
+        result->status = status;
+    }
+    g = nullptr;
+    return status;
+}
+
+}  // namespace
+
+RunResult preprocess(const std::vector<std::string>& args, std::string_view input, const std::tm* start_time,
+                     q9::ToolMsgSender* channel)
+{
+    RunResult r;
+    run_core(args, Mode{true, input}, start_time, channel, &r);
+    return r;
+}
+
+int run_program(int argc, char** argv)
+{
+    q9::ToolMsgSender channel;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return run_core(args, Mode{false, {}}, nullptr, &channel, nullptr);
+}
+
+}  // namespace q9pp

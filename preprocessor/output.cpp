@@ -1,0 +1,76 @@
+#include "output.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "messages.h"
+
+namespace q9pp {
+
+namespace {
+
+void write_all(int fd, const char* p, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w <= 0) {
+            g->out_error = true;
+            return;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+char last_written()
+{
+    return g->out.empty() ? g->flushed_last : g->out.back();
+}
+
+}  // namespace
+
+void flush_output()
+{
+    if (g->out_fd < 0 || g->out.empty()) return;
+    if (!g->out_error) write_all(g->out_fd, g->out.data(), g->out.size());
+    g->flushed_last = g->out.back();
+    g->out.clear();
+}
+
+void put_string(const char* s)
+{
+    for (; *s; ++s) put_char(static_cast<unsigned char>(*s));
+    if (g->out.size() >= kOutFlushAt) flush_output();
+}
+
+void line_sync()
+{
+    if (g->nsources == 0) return;
+    const Source& s = g->sources[g->nsources - 1];
+    int line = s.line;
+    if (g->out_line == line) return;
+    if (g->out_line < 0 || g->out_line > line) {
+        g->out_line = line;
+        if (g->no_line_lines) return;
+        // A #line line must stand at the start of an output line, or the
+        // compiler would take it for text: an included file whose last line
+        // has no newline, or blanks before a directive, would leave it inside
+        // a line.
+        if (last_written() != '\n') g->out.push_back('\n');
+        g->out += "#line " + std::to_string(line) + " \"" + s.name + "\"\n";
+        return;
+    }
+    while (g->out_line < line) put_char('\n');
+}
+
+void close_output()
+{
+    flush_output();
+    if (g->out_fd > 2) {
+        if (::close(g->out_fd) != 0) g->out_error = true;
+        g->out_fd = -1;
+    }
+    if (g->out_error) report_fatal(Msg::CantWrite);
+}
+
+}  // namespace q9pp

@@ -1,0 +1,36 @@
+// The writer of the preprocessed source and its line synchronisation.
+#pragma once
+#include <cstring>
+
+#include "state.h"
+
+namespace q9pp {
+
+constexpr size_t kOutFlushAt = 1 << 16;
+
+void flush_output();
+[[noreturn]] void internal_error(const char* name);
+
+inline void put_char(int c)
+{
+    if (c == kMarker) internal_error("put");
+    g->out.push_back(static_cast<char>(c));
+    if (c == '\n') ++g->out_line;
+}
+
+// Writes text that holds neither a marker nor a newline (checked by the caller).
+inline void put_plain(const char* s, size_t n)
+{
+    g->out.append(s, n);
+}
+
+void put_string(const char* s);
+
+// Brings the output level with the current source line: empty lines while
+// behind, a #line line when ahead or when a new numbering starts.
+void line_sync();
+
+// Ends the output: flushes it and reports "can't write" for a stream in error.
+void close_output();
+
+}  // namespace q9pp

@@ -1,0 +1,99 @@
+// Characters and tokens: the raw reader over the source stack and the
+// pushed-back text, the line-joining reader of directive mode, push back, and
+// the token reader with comment removal and literals.
+#pragma once
+#include <array>
+#include <cstddef>
+
+#include "state.h"
+
+namespace q9pp {
+
+// Token kinds besides the character itself.
+constexpr int kIdent = 'a';
+constexpr int kNumber = '0';
+constexpr int kString = '"';
+constexpr int kChar = '\'';
+constexpr int kEnd = 0;
+constexpr int kEndOfExpansion = kMarker;
+
+constexpr std::array<bool, 256> make_ident_table()
+{
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return t;
+}
+inline constexpr std::array<bool, 256> kIdentChar = make_ident_table();
+
+inline bool is_blank_kind(int k)
+{
+    return k == ' ' || k == '\t' || k == '\v' || k == '\f';
+}
+
+int raw_char_slow();
+
+// Next byte: pushed-back text first, then the innermost source; 0 at the end
+// of all input.
+inline int raw_char()
+{
+    State& s = *g;
+    if (s.pb < kWorkSize) {
+        int c = static_cast<unsigned char>(s.work[s.pb++]);
+        if (c == '\n' && s.nsources > 0) ++s.sources[s.nsources - 1].line;
+        return c;
+    }
+    if (s.in_p < s.in_end) {
+        int c = *s.in_p;
+        if (c > '\r' && c != kMarker) {
+            ++s.in_p;
+            return c;
+        }
+    }
+    return raw_char_slow();
+}
+
+int join_lines();
+
+// In directive mode a backslash-newline disappears, so a directive may
+// continue on the next line.
+inline int read_char()
+{
+    int c = raw_char();
+    if (c != '\\' || !g->directive_mode) return c;
+    return join_lines();
+}
+
+// As read_char, but the end of all input stops the run.
+int strict_char();
+
+void push_back(int c);
+void push_back_text(const char* s, size_t n);
+
+inline bool is_lead(int c)
+{
+    return g->lead[static_cast<unsigned char>(c)] != 0;
+}
+
+// Sets the lead-byte table for -y ('0', '1', '2', or 0 for none).
+void set_lead_bytes(char set);
+
+// Reads one token into the work buffer at the token start pointer.
+int token();
+int strict_token();
+// Strict, passing over space, tab, vertical tab and form feed (not newlines).
+int token_nb();
+
+inline const char* tok_text()
+{
+    return g->work + g->ts;
+}
+inline size_t tok_len()
+{
+    return static_cast<size_t>(g->te - g->ts);
+}
+
+// Reads tokens up to the end of the line and writes one newline instead.
+void skip_to_eol();
+
+}  // namespace q9pp

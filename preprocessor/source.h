@@ -1,0 +1,30 @@
+// The source stack: the top-level file and the files it includes.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace q9pp {
+
+// Reads a whole regular file; false when it cannot be opened for reading.
+// A read that fails half way keeps what was read and sets `read_error`.
+bool load_file(const std::string& path, std::string& data, bool& read_error);
+
+// Pushes a new innermost source, named `name` (cut to the name field), and
+// writes the #line line that starts its numbering.
+void push_source(const std::string& name, std::string&& data, bool read_error);
+
+// Opens a top-level file by its name as given; reports "can't open" if not.
+void open_top_source(const std::string& name);
+
+// Opens standard input (already read) as a top-level source named "".
+void open_stdin_source(std::string&& data);
+
+// The name and line of the innermost source, or of the outermost entry when
+// no source is open.
+const std::string& current_name();
+int current_line();
+
+// Cuts a name to the field of a source entry.
+std::string fit_name(std::string_view name);
+
+}  // namespace q9pp

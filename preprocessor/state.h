@@ -1,0 +1,130 @@
+// The whole state of one preprocessor run. A run builds a fresh State, points
+// `g` at it and drops it at the end, so several runs in one process (tests,
+// the fuzzer) never see each other's macros, sources or buffers.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace q9 {
+class ToolMsgSender;
+}
+
+namespace q9pp {
+
+// Fixed sizes of the preprocessor's tables and buffers.
+constexpr int kWorkSize = 10000;      // token text + pushed-back characters
+constexpr int kMaxSources = 8;        // main file and 7 nested includes
+constexpr size_t kNameMax = 79;       // file name held in a source entry
+constexpr size_t kPathMax = 99;       // include candidate path
+constexpr size_t kDefineNameMax = 99; // name part of -D
+constexpr int kMaxIncludeDirs = 10;
+constexpr int kCondLevels = 8;
+constexpr int kMacroChains = 1024;
+constexpr int kMaxExpansions = 100;
+constexpr int kMaxArgs = 200;
+constexpr int kMaxParams = 79;        // placeholder index byte stays below 0x7F
+constexpr int kMessageBuffer = 1024;
+constexpr int kMaxExprDepth = 200;    // nesting of ( and unary operators in #if
+
+// Special bytes inside the work buffer and macro bodies.
+constexpr unsigned char kMarker = 0x7F;  // end of one expansion; also starts a placeholder
+
+// Thrown by a fatal message or an internal error; the run ends with `status`.
+struct Stop {
+    int status;
+};
+
+struct Source {
+    std::string data;          // the whole file, read at open
+    size_t pos = 0;            // next byte while the source is not the innermost
+    std::string name;          // at most kNameMax bytes
+    int line = 0;
+    bool read_error = false;
+    bool zero_reported = false;
+};
+
+struct Place {
+    std::string name;
+    int line = 0;
+};
+
+struct State;
+using BuiltinFn = void (*)();
+
+constexpr uint8_t kDefined = 1;
+constexpr uint8_t kBuiltin = 2;
+
+struct Macro {
+    Macro* next = nullptr;
+    std::string name;
+    std::string body;
+    BuiltinFn builtin = nullptr;
+    uint8_t flags = 0;
+    int nparams = -1;
+};
+
+struct State {
+    // options
+    bool line_comments = false;    // -B
+    bool nested_comments = false;  // -c
+    bool no_line_lines = false;    // -s
+    bool no_warnings = false;      // -w
+    bool trace_define = false;     // -xd
+    char language = 0;             // 0 English, else Japanese
+    char lead_set = '0';           // -y: 0 none, '0', '1', '2'
+    std::vector<std::string> include_dirs;
+
+    int status = 0;
+
+    // output
+    std::string out;
+    int out_fd = -1;               // -1: kept in `out` (in-memory run)
+    bool out_error = false;
+    char flushed_last = '\n';      // last byte already handed to out_fd
+    int out_line = 0;
+
+    // messages
+    std::string* err_capture = nullptr;  // in-memory run: messages collected here
+    q9::ToolMsgSender* channel = nullptr;
+    std::tm start_time{};
+    char banner[80] = {};
+
+    // sources
+    Source sources[kMaxSources];
+    int nsources = 0;
+    const unsigned char* in_p = nullptr;   // reading position in the innermost source
+    const unsigned char* in_end = nullptr;
+    bool mid_token = false;        // the token reader has read a token's first byte
+    bool sync_pending = false;     // an included file ended inside a token
+
+    // work buffer: token text grows up from 0, pushed-back text down from the top
+    char work[kWorkSize];
+    int ts = 0;                    // token start
+    int te = 0;                    // terminating zero of the last token
+    int pb = kWorkSize;            // next pushed-back byte
+    int last_kind = 0;
+    bool literal_closed = false;
+    bool directive_mode = false;
+    unsigned char lead[256] = {};
+
+    // conditional stack
+    int cond_depth = 0;
+    Place cond[kCondLevels];
+
+    // macros
+    Macro* chains[kMacroChains] = {};
+    std::deque<Macro> macros;
+    Macro* expansions[kMaxExpansions] = {};
+    int nexpansions = 0;
+    std::vector<int> args;         // start, length pairs of collected arguments
+    int expr_depth = 0;
+    int expr_cur = 0;              // the evaluator's current token or operator
+    int expr_nesting = 0;          // readers nested inside argument lists and built-ins
+};
+
+extern State* g;
+
+}  // namespace q9pp
