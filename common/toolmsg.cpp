@@ -273,6 +273,14 @@ bool ToolMsgReceiver::read_peer(Peer& peer, int& frames)
     return open;
 }
 
+std::vector<int> ToolMsgReceiver::watched_fds() const
+{
+    std::vector<int> fds;
+    if (listen_fd_ >= 0) fds.push_back(listen_fd_);
+    for (const Peer& p : peers_) fds.push_back(p.fd);
+    return fds;
+}
+
 int ToolMsgReceiver::poll(int timeout_ms)
 {
     if (listen_fd_ < 0) return 0;

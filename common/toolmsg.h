@@ -68,6 +68,10 @@ public:
     // The listening socket, for an event loop to watch; -1 when not listening.
     int listen_fd() const { return listen_fd_; }
 
+    // Every descriptor that can make poll() do work (the listening socket and
+    // the connected tools); it changes after each poll().
+    std::vector<int> watched_fds() const;
+
     // Accepts and reads whatever is ready, waiting at most timeout_ms
     // (0: only what is ready now, -1: until something arrives). Returns the
     // number of frames handed to the handler.

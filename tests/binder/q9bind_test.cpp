@@ -44,9 +44,19 @@ struct ToolRun {
 // the call unless given, so parallel tests never meet on a socket. A hang is
 // ended by an alarm and shows as status -1.
 ToolRun run_q9bind(const std::string& program, const std::vector<std::string>& args,
-               const std::string& runtime_dir = "", rlim_t file_size_limit = RLIM_INFINITY)
+                   const std::string& runtime_dir = "", rlim_t file_size_limit = RLIM_INFINITY)
 {
     std::string run_dir = runtime_dir.empty() ? q9test::scratch_folder() : runtime_dir;
+    // Everything the child needs is made before fork: other threads may hold
+    // the allocator's lock at that moment.
+    std::vector<std::string> env{"XDG_RUNTIME_DIR=" + run_dir};
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0) env.emplace_back(*e);
+    std::vector<char*> envp, argv{const_cast<char*>(program.c_str())};
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) return {};
     pid_t pid = fork();
@@ -54,17 +64,13 @@ ToolRun run_q9bind(const std::string& program, const std::vector<std::string>& a
         // A pipe, not a file: the file-size limit must hit only the package.
         close(pipe_fds[0]);
         dup2(pipe_fds[1], 1);
-        setenv("XDG_RUNTIME_DIR", run_dir.c_str(), 1);
         if (file_size_limit != RLIM_INFINITY) {
             rlimit lim{file_size_limit, file_size_limit};
             setrlimit(RLIMIT_FSIZE, &lim);
             signal(SIGXFSZ, SIG_IGN);  // writes past the limit then fail with EFBIG
         }
         alarm(30);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(pipe_fds[1]);
