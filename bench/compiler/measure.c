@@ -1,0 +1,53 @@
+/* Runs a command several times and prints the best wall-clock time in
+   seconds and the largest peak resident memory in kilobytes of any run.
+   Usage: tcc -run measure.c RUNS COMMAND [ARGS...]
+   The command's standard output is discarded; its exit status must be 0. */
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+static double now(void)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+int main(int argc, char **argv)
+{
+    int runs, i;
+    double best = 1e30;
+    long maxrss = 0;
+    if (argc < 3) {
+        fprintf(stderr, "usage: measure RUNS COMMAND [ARGS...]\n");
+        return 2;
+    }
+    runs = atoi(argv[1]);
+    for (i = 0; i < runs; i++) {
+        struct rusage ru;
+        int status;
+        double t0 = now(), t;
+        pid_t pid = fork();
+        if (pid == 0) {
+            int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) dup2(devnull, 1);
+            execvp(argv[2], argv + 2);
+            _exit(127);
+        }
+        if (pid < 0 || wait4(pid, &status, 0, &ru) < 0) return 2;
+        t = now() - t0;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            fprintf(stderr, "measure: %s failed (status %d)\n", argv[2], status);
+            return 1;
+        }
+        if (t < best) best = t;
+        if (ru.ru_maxrss > maxrss) maxrss = ru.ru_maxrss;
+    }
+    printf("%.6f %ld\n", best, maxrss);
+    return 0;
+}

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Compiles one large generated macro source with q9cc and the same text with
+# `tcc -c`, and prints lines per second for both and their ratio; then the
+# peak resident memory and time of q9cc on a 20-line macro.
+# Usage: bench/compiler/run.sh [kit-folder] [functions]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+kit="${1:-$here/../../build/kit}"
+functions="${2:-300}"
+q9cc="$kit/q9cc"
+[ -x "$q9cc" ] || { echo "bench/compiler: no q9cc in $kit" >&2; exit 1; }
+command -v tcc >/dev/null || { echo "bench/compiler: tcc is not installed" >&2; exit 1; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export HOME="$work" XDG_RUNTIME_DIR="$work"   # no q9dev to talk to, no real home
+
+lua5.4 "$here/gen.lua" "$functions" > "$work/big.c"
+lines=$(wc -l < "$work/big.c")
+runs=5
+measure() { tcc -run "$here/measure.c" "$runs" "$@"; }
+
+read -r q9_s q9_kb < <(measure "$q9cc" -o "$work/big.o\$" "$work/big.c")
+read -r tcc_s tcc_kb < <(measure tcc -c "$work/big.c" -o "$work/big.o")
+
+awk -v l="$lines" -v a="$q9_s" -v b="$tcc_s" -v ka="$q9_kb" -v kb="$tcc_kb" 'BEGIN {
+    printf "source: %d lines (best of 5 runs each)\n", l
+    printf "q9cc:   %10.0f lines/s  %8.4f s  peak %6d KiB\n", l / a, a, ka
+    printf "tcc -c: %10.0f lines/s  %8.4f s  peak %6d KiB\n", l / b, b, kb
+    printf "ratio q9cc/tcc: %.2f\n", (l / a) / (l / b)
+}'
+
+cat > "$work/small.c" <<'SRC'
+extern int printf(char *fmt, ...);
+struct P { int x; int y; };
+int g;
+int twice(int v)
+{
+    return v * 2;
+}
+int main()
+{
+    int i;
+    struct P p;
+    p.x = 1;
+    p.y = 2;
+    for (i = 0; i < 10; i++) {
+        g = g + twice(i);
+    }
+    printf("%d %d\n", g, p.x + p.y);
+    return 0;
+}
+SRC
+read -r small_s small_kb < <(measure "$q9cc" -o "$work/small.o\$" "$work/small.c")
+awk -v s="$small_s" -v k="$small_kb" -v l="$(wc -l < "$work/small.c")" 'BEGIN {
+    printf "q9cc on a %d-line macro: %.2f ms, peak %d KiB resident\n", l, s * 1000, k
+}'
