@@ -416,7 +416,7 @@ jump_stmt
     | CONTINUE SEMI { gen_continue(); }
     | BREAK SEMI { gen_break(); }
     | RETURN SEMI { gen_return(nullptr); }
-    | RETURN expr SEMI { gen_return($2.expr); }
+    | RETURN expr SEMI { gen_return_value($2.expr); }
     ;
 
 primary

@@ -205,6 +205,16 @@ void gen_return(Node* e)
     emit_ret();
 }
 
+void gen_return_value(Node* e)
+{
+    if (e) {
+        gen_return(e);
+        return;
+    }
+    emit_line();
+    emit_ret();
+}
+
 // ---- if --------------------------------------------------------------------
 
 void gen_if_head(Node* cond)

@@ -28,6 +28,9 @@ void emit_frame_size(int32_t local_size);
 
 int gen_expr_stmt(Node* e);    // expr ;
 void gen_return(Node* e);      // return ; (nullptr) and return e ;
+// return expr ; whose expression may have failed (nullptr after its
+// diagnostic): no second message about a missing value.
+void gen_return_value(Node* e);
 
 void gen_if_head(Node* cond);  // if ( expr )
 void gen_if_end();             // if_head statement
