@@ -89,7 +89,7 @@ void do_ifdef(bool want_defined)
 {
     open_level();
     if (token_nb() != kIdent) {
-        report_error(Msg::IfdefName);
+        report_error_in_line(Msg::IfdefName);
         return;
     }
     bool defined = lookup(std::string_view(tok_text(), tok_len())) != nullptr;

@@ -41,7 +41,7 @@ void do_define()
     int saved_ts = g->ts;
     int k = token_nb();
     if (k != kIdent) {
-        report_error(Msg::DefineName);
+        report_error_in_line(Msg::DefineName);
         skip_to_eol();
         return;
     }
@@ -135,7 +135,7 @@ void do_undef()
     if (k == kIdent) {
         if (Macro* m = lookup(std::string_view(tok_text(), tok_len()))) m->flags &= ~kDefined;
     } else {
-        report_error(Msg::UndefName);
+        report_error_in_line(Msg::UndefName);
     }
     skip_to_eol();
 }

@@ -17,7 +17,7 @@ namespace {
 void do_line()
 {
     if (xtoken_nb() != kNumber) {
-        report_error(Msg::LineNumber);
+        report_error_in_line(Msg::LineNumber);
         skip_to_eol();
         return;
     }

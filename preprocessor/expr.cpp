@@ -38,7 +38,7 @@ const char* op_text(int op)
 [[noreturn]] void syntax_error()
 {
     const char* text = op_text(g->expr_cur);
-    report_error(Msg::IfSyntax, text ? text : tok_text());
+    report_error_in_line(Msg::IfSyntax, text ? text : tok_text());
     throw SyntaxError{};
 }
 

@@ -71,7 +71,8 @@ void do_include()
             int c = strict_char();
             if (c == '>') break;
             if (c == '\n') {
-                report_error(Msg::IncludeAngle);
+                // The newline is gone; the message names the directive's line.
+                report_error_at(Msg::IncludeAngle, "", current_name(), current_line() - 1);
                 return;
             }
             name.push_back(static_cast<char>(c));
@@ -79,7 +80,7 @@ void do_include()
         open_include(name, '<');
         return;
     }
-    report_error(Msg::IncludeName);
+    report_error_in_line(Msg::IncludeName);
 }
 
 }  // namespace q9pp

@@ -118,6 +118,16 @@ void report_error(Msg m, const char* arg)
     g->status = 1;
 }
 
+void report_error_in_line(Msg m, const char* arg)
+{
+    if (g->last_kind == '\n' && g->nsources > 0) {
+        const Source& s = g->sources[g->nsources - 1];
+        report_error_at(m, arg, s.name, s.line - 1);
+    } else {
+        report_error(m, arg);
+    }
+}
+
 void report_error_at(Msg m, const char* arg, const std::string& file, int line)
 {
     print_message(m, arg, &file, line);

@@ -22,6 +22,9 @@ void print_piece(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 void report_warning(Msg m, const char* arg = "");
 void report_error(Msg m, const char* arg = "");
+// For a directive whose ending newline has just been read: the message
+// names the directive's own line.
+void report_error_in_line(Msg m, const char* arg = "");
 void report_error_at(Msg m, const char* arg, const std::string& file, int line);
 [[noreturn]] void report_fatal(Msg m, const char* arg = "");
 [[noreturn]] void report_fatal_at(Msg m, const char* arg, const std::string& file, int line);
