@@ -4,6 +4,7 @@
 #include "decl.h"
 
 #include <cstring>
+#include <vector>
 
 #include "compilation.h"
 #include "diag.h"
@@ -50,42 +51,51 @@ void append_record(Walk& w, const char* name)
     w.chain = w.chain_tail = nullptr;
 }
 
-void walk(Walk& w, DeclNode* n);
+// The walk runs on an explicit stack: left-recursive productions build trees
+// of any depth (a declaration of 100,000 declarators, a declarator with
+// 100,000 dimensions) that a recursive walk could not follow.
+enum TaskKind { Visit, BeginParams, EndParams, EndParam, VarArgsRecord };
 
-// A parameter list is produced as a list of its own and hung off its
-// function item, so nested lists never mix with the enclosing one.
-TypeRecord* walk_param_list(Walk& w, DeclNode* list)
-{
-    TypeRecord* saved_head = w.head;
-    TypeRecord* saved_tail = w.tail;
-    w.head = w.tail = nullptr;
-    walk(w, list);
-    TypeRecord* params = w.head;
-    w.head = saved_head;
-    w.tail = saved_tail;
-    return params;
-}
+struct Task {
+    TaskKind kind;
+    DeclNode* node;
+    Ctor* ctor;
+};
 
-void walk(Walk& w, DeclNode* n)
+// What a parameter node or a parameter list puts back when it is done.
+struct Saved {
+    int32_t base;
+    TypeRecord* members;
+    const char* ref;
+    Ctor* chain;
+    Ctor* chain_tail;
+    TypeRecord* head;
+    TypeRecord* tail;
+};
+
+void visit(Walk& w, DeclNode* n, std::vector<Task>& tasks, std::vector<Saved>& saved)
 {
-    if (!n) return;
     switch (n->kind) {
     case DeclName:
         append_record(w, n->left.name);
         break;
     case DeclPointer:
         append_ctor(w, CtorPointer, 0);
-        walk(w, n->left.node);
+        tasks.push_back({Visit, n->left.node, nullptr});
         break;
     case DeclFunction: {
+        // A parameter list is produced as a list of its own and hung off its
+        // function item, so nested lists never mix with the enclosing one.
         Ctor* f = append_ctor(w, CtorFunction, 0);
-        walk(w, n->left.node);
-        f->params = walk_param_list(w, n->right.node);
+        tasks.push_back({EndParams, nullptr, f});
+        tasks.push_back({Visit, n->right.node, nullptr});
+        tasks.push_back({BeginParams, nullptr, nullptr});
+        tasks.push_back({Visit, n->left.node, nullptr});
         break;
     }
     case DeclArray:
         append_ctor(w, CtorArray, n->left.number);
-        walk(w, n->right.node);
+        tasks.push_back({Visit, n->right.node, nullptr});
         break;
     case DeclBasic:
         w.base = n->left.number;
@@ -102,49 +112,75 @@ void walk(Walk& w, DeclNode* n)
         w.members = nullptr;
         w.ref = n->left.name;
         break;
-    case DeclParam: {
+    case DeclParam:
         // Everything the parameter sets is put back afterwards, so a
         // parameter without a declarator cannot change the base type of the
         // declarators after it.
-        int32_t base = w.base;
-        TypeRecord* members = w.members;
-        const char* ref = w.ref;
-        Ctor* chain = w.chain;
-        Ctor* chain_tail = w.chain_tail;
+        saved.push_back({w.base, w.members, w.ref, w.chain, w.chain_tail, nullptr, nullptr});
         w.chain = w.chain_tail = nullptr;
         append_ctor(w, CtorParam, 0);
-        walk(w, n->left.node);
-        walk(w, n->right.node);
-        w.base = base;
-        w.members = members;
-        w.ref = ref;
-        w.chain = chain;
-        w.chain_tail = chain_tail;
+        tasks.push_back({EndParam, nullptr, nullptr});
+        tasks.push_back({Visit, n->right.node, nullptr});
+        tasks.push_back({Visit, n->left.node, nullptr});
         break;
-    }
-    case DeclVarArgs: {
-        walk(w, n->left.node);
-        Ctor* chain = w.chain;
-        Ctor* chain_tail = w.chain_tail;
-        int32_t base = w.base;
-        TypeRecord* members = w.members;
-        w.chain = w.chain_tail = nullptr;
-        append_ctor(w, CtorParam, 0);
-        w.base = BaseVoid;
-        w.members = nullptr;
-        append_record(w, "...");
-        w.base = base;
-        w.members = members;
-        w.chain = chain;
-        w.chain_tail = chain_tail;
-        w.chain = w.chain_tail = nullptr;
+    case DeclVarArgs:
+        tasks.push_back({VarArgsRecord, nullptr, nullptr});
+        tasks.push_back({Visit, n->left.node, nullptr});
         break;
-    }
     case DeclPair:
     case DeclList:
-        walk(w, n->left.node);
-        walk(w, n->right.node);
+        tasks.push_back({Visit, n->right.node, nullptr});
+        tasks.push_back({Visit, n->left.node, nullptr});
         break;
+    }
+}
+
+void walk(Walk& w, DeclNode* root)
+{
+    std::vector<Task> tasks;
+    std::vector<Saved> saved;
+    tasks.push_back({Visit, root, nullptr});
+    while (!tasks.empty()) {
+        Task t = tasks.back();
+        tasks.pop_back();
+        switch (t.kind) {
+        case Visit:
+            if (t.node) visit(w, t.node, tasks, saved);
+            break;
+        case BeginParams:
+            saved.push_back({0, nullptr, nullptr, nullptr, nullptr, w.head, w.tail});
+            w.head = w.tail = nullptr;
+            break;
+        case EndParams:
+            t.ctor->params = w.head;
+            w.head = saved.back().head;
+            w.tail = saved.back().tail;
+            saved.pop_back();
+            break;
+        case EndParam: {
+            // A parameter without a declarator leaves its constructors here.
+            const Saved& s = saved.back();
+            w.base = s.base;
+            w.members = s.members;
+            w.ref = s.ref;
+            w.chain = s.chain;
+            w.chain_tail = s.chain_tail;
+            saved.pop_back();
+            break;
+        }
+        case VarArgsRecord: {
+            int32_t base = w.base;
+            TypeRecord* members = w.members;
+            w.chain = w.chain_tail = nullptr;
+            append_ctor(w, CtorParam, 0);
+            w.base = BaseVoid;
+            w.members = nullptr;
+            append_record(w, "...");
+            w.base = base;
+            w.members = members;
+            break;
+        }
+        }
     }
 }
 
@@ -202,7 +238,7 @@ void resolve_record(TypeRecord* r, int depth)
         }
     }
     // Deeper parameter lists are part of this record's type.
-    if (depth < 64)
+    if (depth < 512)
         for (Ctor* c = r->chain; c; c = c->next)
             if (c->kind == CtorFunction && c->params) resolve_list(c->params, depth + 1);
     r->size = type_size(r);

@@ -1,0 +1,114 @@
+// The q9cc program: command line, exit statuses, and what it prints where.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+class Driver : public ::testing::Test {
+protected:
+    fs::path dir = fs::path(Q9_TEST_HOME) / "driver";
+
+    void SetUp() override
+    {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        write("ok.i$", "int main() { return 0; }\n");
+        write("warn.i$", "int f(int a);\nint f(char *a) { return 0; }\nint main() { return 0; }\n");
+        write("bad.i$", "int main() { x = 1; }\n");
+    }
+
+    void write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+
+    static std::string slurp(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Runs q9cc in the scratch folder with the given arguments (shell words).
+    ToolRun run(const std::string& args, const std::string& stdin_file = "ok.i$")
+    {
+        std::string cmd = "cd '" + dir.string() + "' && '" + std::string(Q9_KIT_DIR) + "q9cc' " + args +
+                          " < " + stdin_file + " > out.txt 2> err.txt";
+        int rc = std::system(cmd.c_str());
+        ToolRun r;
+        r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1000;
+        r.out = slurp(dir / "out.txt");
+        r.err = slurp(dir / "err.txt");
+        return r;
+    }
+};
+
+TEST_F(Driver, CommandLines)
+{
+    ToolRun r = run("", "bad.i$");  // no arguments: standard input, no object file
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.substr(0, 9), " 1: F6006");
+
+    r = run("ok.i$ -o x.o$");  // -o after the input is not an option
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(fs::exists(dir / "x.o$"));
+
+    r = run("-x");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.find("unrecognized option '-x'\n") != std::string::npos, true) << r.err;
+    EXPECT_EQ(r.out.substr(0, 27), "Q9 Macro Compiler Ver 3.29\n");
+    EXPECT_NE(r.out.find("usage: -d -o objfilename\n       -d: dump debug list\n"), std::string::npos);
+
+    r = run("-dy -ox.o$ ok.i$");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("main"), std::string::npos);  // the listing
+    EXPECT_TRUE(fs::exists(dir / "x.o$"));
+
+    r = run("-d -o y.o$ ok.i$");  // -o's name as the next argument
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(fs::exists(dir / "y.o$"));
+
+    r = run("-- ok.i$");
+    EXPECT_EQ(r.status, 0);
+
+    r = run("-o");
+    EXPECT_NE(r.err.find("no argument for '-o' option"), std::string::npos);
+    EXPECT_EQ(r.status, 0);
+
+    r = run("-o w.o$ warn.i$");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, 9), " 2: W4001");
+    EXPECT_TRUE(fs::exists(dir / "w.o$"));
+
+    r = run("-o b.o$ bad.i$");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(fs::exists(dir / "b.o$"));
+
+    r = run("missing.i$");
+    EXPECT_EQ(r.status, 255);  // -1
+    EXPECT_EQ(r.out.substr(0, 9), " 0: S2001");
+    EXPECT_NE(r.out.find("'missing.i$'"), std::string::npos);
+}
+
+TEST_F(Driver, LongObjectNameIsCut)
+{
+    ToolRun r = run("-o" + std::string(300, 'n') + " ok.i$");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(fs::exists(dir / std::string(255, 'n')));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The object file: header, data segment, symbol tables, fix-ups, and what is
+// left on disk.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "compile_helpers.h"
+#include "diag_state.h"
+#include "instr.h"
+#include "objfile.h"
+
+namespace {
+
+using q9test::compile_source;
+using q9test::diagnostic_codes;
+using q9test::hex;
+using q9test::split_object;
+
+std::string hexv(const std::vector<uint8_t>& v) { return hex(v.data(), v.size()); }
+
+TEST(ObjectFile, MainOnly)
+{
+    q9cc::CompileResult r = compile_source("int main() { return 0; }", true);
+    ASSERT_EQ(r.status, 0);
+    // Header, N = 0, T1 = 0, T2 = 17 with main's record, then the code.
+    EXPECT_EQ(hexv(r.object),
+              "71 39 20 6d 61 63 72 6f 20 6f 62 6a 65 63 74 20 32 2e 30 30 00 00 00 00 00 00 00 00 00 00 00 00 "
+              "64 00 00 00 00 01 00 00 00 01 00 00 00 01 00 00 "
+              "00 00 00 00 "
+              "00 00 00 00 "
+              "11 00 00 00 11 00 00 00 00 01 00 00 04 00 00 00 6d 61 69 6e 00 "
+              "30 00 00 00 "
+              "29 00 00 00 01 00 00 00 30 30 30 30 "
+              "01 04 00 00 00 00 00 00 30 30 30 30 "
+              "27 00 00 00 30 30 30 30 30 30 30 30 "
+              "27 00 00 00 30 30 30 30 30 30 30 30");
+}
+
+TEST(ObjectFile, DataAndVariables)
+{
+    q9cc::CompileResult r =
+        compile_source("char *s; int b; double a;\nint main() { s = \"ab\"; }\nint f() { return 1; }", true);
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    q9test::ObjectParts o = split_object(r.object);
+    ASSERT_TRUE(o.ok);
+    EXPECT_EQ(hexv(o.data), "02 00 61 62 00");
+    // The variables lie behind the 5 data bytes (data size 261), by address.
+    EXPECT_EQ(hexv(o.vars),
+              "0e 00 00 00 05 01 00 00 04 00 00 00 73 00 "
+              "0e 00 00 00 09 01 00 00 04 00 00 00 62 00 "
+              "0e 00 00 00 0d 01 00 00 08 00 00 00 61 00");
+    // Functions by code address: main, then f.
+    ASSERT_EQ(o.funcs.size(), 17u + 14u);
+    EXPECT_EQ(std::string(o.funcs.begin() + 12, o.funcs.begin() + 16), "main");
+    EXPECT_EQ(std::string(o.funcs.begin() + 17 + 12, o.funcs.begin() + 17 + 13), "f");
+    // The string's load carries the address after the length word, 258.
+    std::vector<int32_t> loads = q9test::operands_of(o.code, 1);
+    EXPECT_NE(std::find(loads.begin(), loads.end(), 258), loads.end());
+}
+
+TEST(ObjectFile, FixUps)
+{
+    // A function defined after its use is resolved by name: its address in a
+    // call and in a function pointer, never 0.
+    q9cc::CompileResult r = compile_source(
+        "int g(); int (*fp)();\nint main() { fp = g; return g(); }\nint g() { return 7; }", true);
+    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    q9test::ObjectParts o = split_object(r.object);
+    ASSERT_TRUE(o.ok);
+    // g is the second function record: its address is at byte 17 + 4.
+    int32_t g = o.funcs[21] | o.funcs[22] << 8;
+    int refs = 0;
+    for (size_t i = 0; i + 12 <= o.code.size(); i += 12) {
+        if ((o.code[i] == 1 || o.code[i] == 36) && o.code[i + 1] == 16) {
+            EXPECT_EQ(o.code[i + 4] | o.code[i + 5] << 8, g);
+            ++refs;
+        }
+        // A global's address is relocated behind the (empty) data segment.
+        if (o.code[i] == 1 && o.code[i + 1] == 13) {
+            EXPECT_EQ(o.code[i + 4] | o.code[i + 5] << 8, 256);
+        }
+    }
+    EXPECT_EQ(refs, 2);
+
+    // Called but only declared: F4009, and the file is still complete.
+    r = compile_source("int h();\nint main() { return h(); }\n", true);
+    EXPECT_EQ(diagnostic_codes(r), "2:F4009");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(split_object(r.object).ok);
+}
+
+TEST(ObjectFile, UnresolvableReferences)
+{
+    q9cc::compile("int main() { return 0; }", {});
+    q9cc::Instr* a = q9cc::emit(q9cc::OpCall, q9cc::KindCo, 0, 0);
+    a->set_operand(q9cc::add_function_ref("nosuch"));
+    q9cc::Instr* b = q9cc::emit(q9cc::OpLoad, q9cc::KindCo, 0, 0);
+    b->set_operand(12345);
+    q9cc::build_object_image();
+    std::string codes = diagnostic_codes(q9cc::CompileResult{0, "", q9cc::g_diag.diagnostics, {}, false});
+    EXPECT_EQ(codes, "1:F4008 1:F4007");
+}
+
+TEST(ObjectFile, OnDisk)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(Q9_TEST_HOME) / "objfile";
+    fs::create_directories(dir);
+    fs::path obj = dir / "x.o$";
+
+    q9cc::CompileOptions o;
+    o.object_name = obj.string();
+    q9cc::CompileResult r = q9cc::compile("int main() { return 0; }", o);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(fs::file_size(obj), 48u + 4 + 4 + 4 + 17 + 4 + 48);
+
+    // Without main: F2001 and no file at all, not even the old one.
+    r = q9cc::compile("int f() { return 0; }", o);
+    EXPECT_EQ(diagnostic_codes(r), "1:F2001");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(fs::exists(obj));
+
+    // An F diagnostic while parsing: no file is created.
+    r = q9cc::compile("int main() { x = 1; }", o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(fs::exists(obj));
+
+    // Only warnings: the file is written and the status is 0.
+    r = q9cc::compile("int f(int a);\nint f(char *a) { return 0; }\nint main() { return 0; }", o);
+    EXPECT_EQ(diagnostic_codes(r), "2:W4001");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(fs::exists(obj));
+
+    o.object_name = (dir / "missing" / "x.o$").string();
+    r = q9cc::compile("int main() { return 0; }", o);
+    EXPECT_EQ(diagnostic_codes(r), "1:S2002");
+    EXPECT_EQ(r.status, -1);
+}
+
+}  // namespace
