@@ -1,0 +1,2 @@
+# The compiler, fed arbitrary bytes in-process.
+q9_fuzzer(fuzz_compiler ${CMAKE_CURRENT_LIST_DIR}/fuzz_compiler.cpp LIBS q9compiler)
