@@ -73,6 +73,8 @@ void marks_in_source(const std::string& file, const std::string& text, std::map<
 }
 
 const char* kHeader =
+    "#ifndef HEADER_H\n"
+    "#define HEADER_H\n"
     "/* a header\n"
     "   with a long comment */\n"
     "#define TWICE(x) \\\n"
@@ -82,7 +84,8 @@ const char* kHeader =
     "#include \"inner.h\"\n"
     "int MARK_H2; /* one\n"
     "two */ int MOVED_H3;\n"
-    "int MARK_H4;\n";
+    "int MARK_H4;\n"
+    "#endif\n";
 
 const char* kInner = "#ifndef INNER\n#define INNER\nint MARK_I1;\n#endif\nint MARK_I2;";
 
@@ -96,9 +99,8 @@ const char* kMain =
     "    return TWICE(a +\n"
     "                 b) +\n"
     "           TWICE(\n"
-    "              1);  int MOVED_M2;\n"
+    "              1); }  int MOVED_M2;\n"
     "int MARK_M2;\n"
-    "}\n"
     "/* a comment\n"
     "   over\n"
     "   three lines */ int MOVED_M3;\n"
@@ -110,7 +112,8 @@ const char* kMain =
     "#endif\n"
     "// a line comment\n"
     "#include \"lib/header.h\"\n"
-    "int MARK_M5 = __LINE__;\n"
+    "int MARK_M5;\n"
+    "void h(void) { MARK_M5 = __LINE__; }\n"
     "#define LONG_ONE 1 + \\\n"
     "  2\n"
     "int MARK_M6;\n"
@@ -123,7 +126,7 @@ protected:
         write_file("proj/main.c", kMain);
         write_file("proj/lib/header.h", kHeader);
         write_file("proj/lib/inner.h", kInner);
-        write_file("kit/include/sys.h", "extern int MARK_S1;\n");
+        write_file("kit/include/sys.h", "extern int sysfunc(int MARK_S1);\n");
     }
     pptest::InFolder folder_;
 };
@@ -140,13 +143,13 @@ TEST_F(Pipeline, EveryTokenKeepsItsFileAndLine)
     expected.erase("MARK_LATE_ERROR");  // inside a comment: gone
     // The rest of the line that ends a multi-line comment or macro call is
     // written on the line where the comment or call began.
-    expected["MOVED_H3"] = {"proj/lib/header.h", 8};
+    expected["MOVED_H3"] = {"proj/lib/header.h", 10};
     expected["MOVED_M2"] = {"proj/main.c", 9};
-    expected["MOVED_M3"] = {"proj/main.c", 13};
+    expected["MOVED_M3"] = {"proj/main.c", 12};
     std::map<std::string, Place> got = marks_in_output(r.output);
     for (const auto& [mark, place] : expected) EXPECT_EQ(got[mark], place) << mark << "\n" << r.output;
     EXPECT_EQ(got.count("MARK_LATE_ERROR"), 0u);
-    EXPECT_NE(r.output.find("int MARK_M5 = 24;"), std::string::npos);
+    EXPECT_NE(r.output.find("MARK_M5 = 24;"), std::string::npos);
 }
 
 // With the compiler built beside the preprocessor, the late error must be
