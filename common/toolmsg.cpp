@@ -107,7 +107,7 @@ bool send_frame(int fd, char type, std::string_view text)
     frame[0] = static_cast<unsigned char>(type);
     frame[1] = static_cast<unsigned char>(text.size() & 0xFF);
     frame[2] = static_cast<unsigned char>(text.size() >> 8);
-    std::memcpy(frame + 3, text.data(), text.size());
+    if (!text.empty()) std::memcpy(frame + 3, text.data(), text.size());
     return send_all(fd, frame, 3 + text.size()) && wait_ack(fd);
 }
 
