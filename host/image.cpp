@@ -1,0 +1,320 @@
+#include "image.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "messages.h"
+
+namespace q9host {
+
+namespace {
+
+constexpr size_t kMaxFileSize = 64u << 20;
+
+struct Reader {
+    const uint8_t* p;
+    size_t size;
+    size_t pos = 0;
+    bool has(size_t n) const { return size - pos >= n; }
+    int32_t i32()
+    {
+        int32_t v;
+        uint32_t u = uint32_t(p[pos]) | uint32_t(p[pos + 1]) << 8 |
+                     uint32_t(p[pos + 2]) << 16 | uint32_t(p[pos + 3]) << 24;
+        std::memcpy(&v, &u, 4);
+        pos += 4;
+        return v;
+    }
+};
+
+bool fail(std::string& error, std::string text)
+{
+    error = std::move(text);
+    return false;
+}
+
+bool truncated(std::string& error, const char* section)
+{
+    return fail(error, format(Q9MSG(truncated), section));
+}
+
+bool read_header(Reader& r, Image& img, std::string& error)
+{
+    char magic[32] = {};
+    std::memcpy(magic, kObjectMagic, sizeof kObjectMagic - 1);
+    if (!r.has(32) || std::memcmp(r.p + r.pos, magic, 32) != 0)
+        return fail(error, Q9MSG(bad_signature));
+    if (!r.has(48)) return truncated(error, Q9MSG(sec_header));
+    r.pos += 32;
+    img.version = r.i32();
+    img.main_address = r.i32();
+    img.code_base = r.i32();
+    img.data_base = r.i32();
+    const int32_t want[4] = {100, img.main_address, kFirstAddress, kFirstAddress};
+    const int32_t got[4] = {img.version, img.main_address, img.code_base, img.data_base};
+    for (int i = 0; i < 4; ++i)
+        if (got[i] != want[i])
+            return fail(error, format(Q9MSG(bad_header), 32 + 4 * i, got[i], want[i]));
+    return true;
+}
+
+bool read_data(Reader& r, Image& img, std::string& error)
+{
+    if (!r.has(4)) return truncated(error, Q9MSG(sec_data));
+    int32_t n = r.i32();
+    if (n < 0 || n > kMaxDataSize - kFirstAddress)
+        return fail(error, format(Q9MSG(bad_length), Q9MSG(sec_data), n));
+    if (!r.has(static_cast<size_t>(n))) return truncated(error, Q9MSG(sec_data));
+    img.data.assign(r.p + r.pos, r.p + r.pos + n);
+    r.pos += static_cast<size_t>(n);
+    return true;
+}
+
+// One symbol table: a byte length, then records of (length, address, size,
+// zero-terminated name) whose length is exactly the name's length + 13.
+bool read_table(Reader& r, std::vector<Symbol>& out, const char* section, std::string& error)
+{
+    if (!r.has(4)) return truncated(error, section);
+    int32_t total = r.i32();
+    if (total < 0) return fail(error, format(Q9MSG(bad_length), section, total));
+    if (!r.has(static_cast<size_t>(total))) return truncated(error, section);
+    size_t end = r.pos + static_cast<size_t>(total);
+    while (r.pos < end) {
+        size_t start = r.pos;
+        int at = static_cast<int>(start);
+        if (end - r.pos < 13) return fail(error, format(Q9MSG(bad_record), section, at));
+        int32_t len = r.i32();
+        if (len < 14 || static_cast<size_t>(len) > end - start)
+            return fail(error, format(Q9MSG(bad_record), section, at));
+        Symbol s;
+        s.address = r.i32();
+        s.size = r.i32();
+        const char* name = reinterpret_cast<const char*>(r.p + start + 12);
+        size_t name_len = static_cast<size_t>(len) - 13;
+        if (std::memchr(name, 0, name_len) != nullptr || name[name_len] != 0 || s.size < 0)
+            return fail(error, format(Q9MSG(bad_record), section, at));
+        s.name.assign(name, name_len);
+        if (!out.empty() && s.address < out.back().address)
+            return fail(error, format(Q9MSG(record_order), section, s.name.c_str()));
+        out.push_back(std::move(s));
+        r.pos = start + static_cast<size_t>(len);
+    }
+    return true;
+}
+
+bool read_code(Reader& r, Image& img, std::string& error)
+{
+    if (!r.has(4)) return truncated(error, Q9MSG(sec_code));
+    int32_t m = r.i32();
+    if (m < 0 || m % kInstrSize != 0 || m / kInstrSize > kMaxInstructions - kFirstAddress)
+        return fail(error, format(Q9MSG(bad_length), Q9MSG(sec_code), m));
+    if (!r.has(static_cast<size_t>(m))) return truncated(error, Q9MSG(sec_code));
+    size_t count = static_cast<size_t>(m / kInstrSize);
+    img.code.resize(count);
+    for (size_t i = 0; i < count; ++i) img.code[i] = decode_instr(r.p + r.pos + i * kInstrSize);
+    r.pos += static_cast<size_t>(m);
+    if (r.pos != r.size)
+        return fail(error, format(Q9MSG(trailing), static_cast<int>(r.size - r.pos)));
+    return true;
+}
+
+bool check_globals(Image& img, std::string& error, const LoadLimits& limits)
+{
+    int64_t end = img.data_end();
+    for (const Symbol& v : img.vars) {
+        int64_t last = int64_t(v.address) + v.size;
+        if (v.address < img.data_end())
+            return fail(error, format(Q9MSG(bad_var), v.name.c_str(), v.address, v.size));
+        end = std::max(end, last);
+    }
+    if (end - img.data_end() > limits.max_global_bytes)
+        return fail(error, format(Q9MSG(globals_too_large),
+                                  static_cast<long long>(end - img.data_end()),
+                                  static_cast<long long>(limits.max_global_bytes)));
+    img.global_end = end;
+    return true;
+}
+
+bool check_functions(const Image& img, std::string& error)
+{
+    for (const Symbol& f : img.funcs)
+        if (!img.is_code_address(f.address))
+            return fail(error, format(Q9MSG(bad_func), f.name.c_str(), f.address));
+    if (!img.is_code_address(img.main_address))
+        return fail(error, format(Q9MSG(bad_main), img.main_address));
+    return true;
+}
+
+bool allowed_kind(int op, int k)
+{
+    const bool value = k == K_CHR || k == K_INT || k == K_DBL;
+    switch (op) {
+    case OP_LOAD:
+        return value || k == K_STR || k == K_GL || k == K_LO || k == K_CO;
+    case OP_LOADSP: return k == K_NONE || k == K_SP;
+    case OP_MOV: return value || k == K_REG || k == K_SP;
+    case OP_STR: return k == K_PTR;
+    case OP_ADD:
+    case OP_SUB: return value || k == K_PTR || k == K_SP;
+    case OP_COND: return value || k == K_NONE;
+    case OP_JZ:
+    case OP_JNZ:
+    case OP_JMP: return k == K_INT || k == K_NONE;
+    case OP_CALL: return k == K_GL || k == K_LO || k == K_EX || k == K_CO;
+    case OP_PUSH: return value || k == K_PTR || k == K_REG;
+    case OP_POP: return k == K_REG;
+    case OP_RET:
+    case OP_LINE: return k == K_NONE;
+    case OP_NOP: return k == K_INT || k == K_NONE;
+    default: return value;  // every other opcode combines values
+    }
+}
+
+// Which register fields an instruction reads or writes.
+bool uses_r1(const RawInstr& in)
+{
+    switch (in.op) {
+    case OP_LOADSP:
+    case OP_JMP:
+    case OP_RET:
+    case OP_NOP:
+    case OP_LINE: return false;
+    case OP_ADD:
+    case OP_SUB: return in.kind != K_SP;
+    default: return true;
+    }
+}
+
+bool uses_r2(const RawInstr& in)
+{
+    switch (in.op) {
+    case OP_MOV: return in.kind != K_SP;
+    case OP_STR:
+    case OP_COND: return true;
+    case OP_ADD:
+    case OP_SUB: return in.kind != K_SP;
+    default: return in.op >= OP_MUL && in.op <= OP_LOR;
+    }
+}
+
+std::string check_instr(const Image& img, const RawInstr& in, int64_t last_nul)
+{
+    const char* name = mnemonic(in.op);
+    if (!name) return format(Q9MSG(unknown_opcode), in.op);
+    if (!allowed_kind(in.op, in.kind)) return format(Q9MSG(bad_kind), in.kind, name);
+    if (uses_r1(in) && in.r1 >= kRegisterCount) return format(Q9MSG(bad_register), in.r1);
+    if (uses_r2(in) && in.r2 >= kRegisterCount) return format(Q9MSG(bad_register), in.r2);
+    if (in.op == OP_COND) {
+        if (in.r3() >= kRegisterCount) return format(Q9MSG(bad_register), in.r3());
+        if (in.r4() >= kRegisterCount) return format(Q9MSG(bad_register), in.r4());
+    }
+    const int32_t v = in.operand;
+    switch (in.op) {
+    case OP_JZ:
+    case OP_JNZ:
+    case OP_JMP:
+        if (!img.is_code_address(v)) return format(Q9MSG(bad_target), v);
+        break;
+    case OP_STR:
+        if (v < 0) return format(Q9MSG(bad_count), v);
+        break;
+    case OP_PUSH:
+        if (in.kind == K_PTR && v < 0) return format(Q9MSG(bad_count), v);
+        break;
+    case OP_LOAD:
+    case OP_CALL:
+        if (in.kind == K_STR && (v < kFirstAddress + 2 || v >= img.data_end() || v > last_nul))
+            return format(Q9MSG(bad_string), v);
+        if (in.kind == K_GL) {
+            int64_t need = in.op == OP_CALL ? 4 : 0;
+            if (v < img.data_end() || int64_t(v) + need > img.global_end)
+                return format(Q9MSG(bad_global), v);
+        }
+        // A function that was declared but never defined keeps an address
+        // below 256; calling it is a run-time error, not a load error.
+        if (in.kind == K_CO && v >= img.code_end()) return format(Q9MSG(bad_target), v);
+        break;
+    default: break;
+    }
+    return {};
+}
+
+bool check_code(const Image& img, std::string& error)
+{
+    int64_t last_nul = -1;
+    for (size_t i = img.data.size(); i-- > 0;)
+        if (img.data[i] == 0) {
+            last_nul = kFirstAddress + static_cast<int64_t>(i);
+            break;
+        }
+    for (size_t i = 0; i < img.code.size(); ++i) {
+        std::string why = check_instr(img, img.code[i], last_nul);
+        if (!why.empty())
+            return fail(error, format(Q9MSG(bad_instr), kFirstAddress + static_cast<int>(i),
+                                      why.c_str()));
+    }
+    return true;
+}
+
+}  // namespace
+
+const char* Image::function_at(int32_t a) const
+{
+    auto it = std::lower_bound(funcs.begin(), funcs.end(), a,
+                               [](const Symbol& s, int32_t x) { return s.address < x; });
+    if (it != funcs.end() && it->address == a) return it->name.c_str();
+    return nullptr;
+}
+
+int32_t Image::line_before(int32_t a) const
+{
+    if (code.empty()) return 0;
+    int64_t i = std::min<int64_t>(int64_t(a) - kFirstAddress, int64_t(code.size()) - 1);
+    for (; i >= 0; --i)
+        if (code[static_cast<size_t>(i)].op == OP_LINE) return code[static_cast<size_t>(i)].operand;
+    return 0;
+}
+
+bool read_whole_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return fail(error, Q9MSG(open_failed));
+    bytes.clear();
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (bytes.size() + n > kMaxFileSize) {
+            std::fclose(f);
+            return fail(error, format(Q9MSG(bad_length), Q9MSG(sec_code),
+                                      static_cast<int>(kMaxFileSize)));
+        }
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad) return fail(error, Q9MSG(open_failed));
+    return true;
+}
+
+bool load_image(const uint8_t* bytes, size_t size, Image& img, std::string& error,
+                const LoadLimits& limits)
+{
+    img = Image{};
+    Reader r{bytes, size};
+    char sig[32] = {};
+    std::memcpy(sig, kPackageMagic, sizeof kPackageMagic - 1);
+    if (size >= 32 && std::memcmp(bytes, sig, 32) == 0) {
+        if (size < kPackageHeaderSize) return truncated(error, Q9MSG(sec_thumbnail));
+        img.is_package = true;
+        img.thumbnail.assign(bytes + 32, bytes + kPackageHeaderSize);
+        r.pos = kPackageHeaderSize;
+    }
+    return read_header(r, img, error) && read_data(r, img, error) &&
+           read_table(r, img.vars, Q9MSG(sec_vars), error) &&
+           read_table(r, img.funcs, Q9MSG(sec_funcs), error) && read_code(r, img, error) &&
+           check_globals(img, error, limits) && check_functions(img, error) &&
+           check_code(img, error);
+}
+
+}  // namespace q9host

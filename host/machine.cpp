@@ -1,0 +1,219 @@
+// Memory layout, checked access, calls into macro code and error texts.
+#include "machine.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "files.h"
+#include "messages.h"
+#include "services.h"
+#include "sys_call.h"
+#include "sysfunc_table.h"
+
+static_assert(std::endian::native == std::endian::little, "VM memory is little-endian");
+
+namespace q9host {
+
+uint64_t clock_start_ms();
+
+namespace {
+constexpr int kMaxCallbackDepth = 64;
+constexpr uint64_t kMaxMemory = 1ULL << 31;
+
+uint32_t align16(uint64_t v) { return static_cast<uint32_t>((v + 15) & ~uint64_t(15)); }
+}  // namespace
+
+Machine::Machine(const Image& image, const RunOptions& options)
+    : image_(image), opt_(options)
+{
+    files_ = std::make_unique<FileTable>(opt_.in, opt_.out);
+    services_ = std::make_unique<HostServices>(*this);
+}
+
+Machine::~Machine() = default;
+
+bool Machine::prepare(std::string& error)
+{
+    // data | globals | host buffers | stack | heap, each zeroed at start.
+    uint64_t globals_end = static_cast<uint64_t>(image_.global_end);
+    uint64_t host = align16(globals_end);
+    uint64_t stack = align16(host + kHostAreaSize);
+    uint64_t heap = align16(stack + opt_.stack_size);
+    uint64_t end = heap + opt_.heap_size;
+    if (end > kMaxMemory) {
+        error = format(Q9MSG(memory_limit), static_cast<long long>(end));
+        return false;
+    }
+    mem_.assign(end, 0);
+    mem_size_ = end;
+    std::copy(image_.data.begin(), image_.data.end(), mem_.begin() + kFirstAddress);
+    host_area_ = static_cast<uint32_t>(host);
+    stack_base_ = static_cast<uint32_t>(stack);
+    stack_end_ = static_cast<uint32_t>(stack + opt_.stack_size);
+    sp_ = fb_ = stack_base_;
+    heap_.reset(static_cast<uint32_t>(heap), opt_.heap_size);
+    translate();
+    if (!services_->load_answers(opt_.answers, opt_.answers_name, error)) return false;
+    lib_.start_ms = clock_start_ms();
+    steps_left_ = opt_.step_limit ? opt_.step_limit + 1 : UINT64_MAX;
+    return true;
+}
+
+void Machine::fail(std::string text) const { throw RunError{std::move(text), -1}; }
+
+void Machine::bad_address(uint32_t addr, uint64_t n) const
+{
+    fail(format(Q9MSG(rt_bad_address), addr, static_cast<unsigned>(n)));
+}
+
+void Machine::step_limit_reached() const
+{
+    fail(format(Q9MSG(rt_step_limit), static_cast<unsigned long long>(opt_.step_limit)));
+}
+
+uint8_t* Machine::ptr(uint32_t addr, uint64_t n)
+{
+    if (addr < kFirstAddress || uint64_t(addr) + n > mem_size_) bad_address(addr, n);
+    return mem_.data() + addr;
+}
+
+int32_t Machine::load_i32(uint32_t addr)
+{
+    int32_t v;
+    std::memcpy(&v, ptr(addr, 4), 4);
+    return v;
+}
+
+double Machine::load_f64(uint32_t addr)
+{
+    double v;
+    std::memcpy(&v, ptr(addr, 8), 8);
+    return v;
+}
+
+void Machine::store_i32(uint32_t addr, int32_t v) { std::memcpy(ptr(addr, 4), &v, 4); }
+void Machine::store_f64(uint32_t addr, double v) { std::memcpy(ptr(addr, 8), &v, 8); }
+
+void Machine::store_bytes(uint32_t addr, const void* src, size_t n)
+{
+    if (n) std::memcpy(ptr(addr, n), src, n);
+}
+
+uint32_t Machine::string_length(uint32_t addr)
+{
+    if (addr < kFirstAddress || addr >= mem_size_) bad_address(addr, 1);
+    const uint8_t* start = mem_.data() + addr;
+    const void* z = std::memchr(start, 0, mem_size_ - addr);
+    if (!z) fail(format(Q9MSG(rt_unterminated), addr));
+    return static_cast<uint32_t>(static_cast<const uint8_t*>(z) - start);
+}
+
+std::string Machine::load_string(uint32_t addr)
+{
+    uint32_t n = string_length(addr);
+    return std::string(reinterpret_cast<const char*>(mem_.data() + addr), n);
+}
+
+std::string Machine::describe(const RunError& e) const
+{
+    int32_t line = e.pc >= 0 ? image_.line_before(e.pc) : 0;
+    if (line > 0) return format(Q9MSG(runtime_line), e.pc, line, e.text.c_str());
+    return format(Q9MSG(runtime), e.pc < 0 ? 0 : e.pc, e.text.c_str());
+}
+
+int32_t Machine::run_main()
+{
+    Value v = call_macro(image_.main_address, {});
+    return v.tag == K_DBL ? static_cast<int32_t>(v.d) : v.i;
+}
+
+Value Machine::call_macro(int32_t target, const std::vector<int32_t>& args)
+{
+    if (depth_ >= kMaxCallbackDepth) fail(format(Q9MSG(rt_callback_depth), "qsort/bsearch"));
+    if (target == 0) fail(Q9MSG(rt_null_call));
+    if (!image_.is_code_address(target)) fail(format(Q9MSG(rt_bad_call), target));
+    uint32_t saved_sp = sp_, saved_fb = fb_;
+    for (size_t i = args.size(); i-- > 0;) {
+        if (uint64_t(sp_) + 4 > stack_end_) fail(Q9MSG(rt_stack_overflow));
+        store_i32(sp_, args[i]);
+        sp_ += 4;
+    }
+    ++depth_;
+    int32_t pc = 0;
+    enter(target, 0, pc);
+    struct DepthGuard {
+        int& d;
+        ~DepthGuard() { --d; }
+    } guard{depth_};
+    execute(pc);
+    sp_ = saved_sp;
+    fb_ = saved_fb;
+    return regs_[0];
+}
+
+// Writes the 12 bytes of linkage (return address, frame base, stack pointer)
+// at the stack top and opens the callee's frame behind them.
+void Machine::enter(int32_t target, int32_t return_pc, int32_t& pc)
+{
+    if (uint64_t(sp_) + 12 > stack_end_) fail(Q9MSG(rt_stack_overflow));
+    uint32_t link = sp_;
+    store_i32(link, return_pc);
+    store_i32(link + 4, static_cast<int32_t>(fb_));
+    store_i32(link + 8, static_cast<int32_t>(sp_));
+    fb_ = sp_ = link + 12;
+    pc = target;
+}
+
+// Undoes `enter`; returns the return address (0: back to the host).
+int32_t Machine::leave(int32_t& pc)
+{
+    if (fb_ < stack_base_ + 12 || fb_ > stack_end_) fail(Q9MSG(rt_bad_return));
+    int32_t ret = load_i32(fb_ - 12);
+    uint32_t ofb = static_cast<uint32_t>(load_i32(fb_ - 8));
+    uint32_t osp = static_cast<uint32_t>(load_i32(fb_ - 4));
+    bool ok = ofb >= stack_base_ && ofb <= stack_end_ && osp >= stack_base_ &&
+              osp <= stack_end_ && (ret == 0 || (ret >= kFirstAddress && ret <= image_.code_end()));
+    if (!ok) fail(Q9MSG(rt_bad_return));
+    fb_ = ofb;
+    sp_ = osp;
+    pc = ret;
+    return ret;
+}
+
+void Machine::call_system(int32_t number)
+{
+    SysFn fn = find_system_function(number);
+    const char* name = q9::sysfunc_name(number);
+    if (!fn || !name) fail(format(Q9MSG(rt_unknown_sysfunc), number));
+    SysCall call(*this, number, name);
+    fn(call);
+}
+
+SysCall::SysCall(Machine& machine, int32_t number, const char* name)
+    : m(machine), number_(number), name_(name), cursor_(machine.sp_)
+{
+}
+
+uint32_t SysCall::take(uint32_t n)
+{
+    if (cursor_ < m.stack_base_ || cursor_ - m.stack_base_ < n)
+        m.fail(format(Q9MSG(rt_args), name_));
+    cursor_ -= n;
+    return cursor_;
+}
+
+uint32_t SysCall::struct_return(uint32_t size) { return take(size); }
+int32_t SysCall::i32() { return m.load_i32(take(4)); }
+double SysCall::f64() { return m.load_f64(take(8)); }
+uint32_t SysCall::block(uint32_t n) { return take(n); }
+
+int64_t SysCall::i64()
+{
+    uint32_t a = take(8);
+    int64_t v;
+    std::memcpy(&v, m.ptr(a, 8), 8);
+    return v;
+}
+
+}  // namespace q9host

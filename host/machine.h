@@ -1,0 +1,142 @@
+// The virtual machine that runs a loaded macro: one checked byte array for
+// data, globals, stack and heap, 52 tagged registers, and the system
+// functions behind `call ex`.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "heap.h"
+#include "image.h"
+#include "isa.h"
+
+namespace q9host {
+
+struct Value {
+    int32_t i = 0;
+    double d = 0;
+    uint8_t tag = K_INT;  // K_CHR, K_INT or K_DBL
+
+    static Value chr(int32_t v) { return {static_cast<int8_t>(v), 0, K_CHR}; }
+    static Value integer(int32_t v) { return {v, 0, K_INT}; }
+    static Value dbl(double v) { return {0, v, K_DBL}; }
+};
+
+// A run-time error: one line of text; the machine adds where it happened.
+struct RunError {
+    std::string text;
+    int32_t pc = -1;  // address of the failing instruction, once known
+};
+
+struct RunOptions {
+    uint64_t step_limit = 10'000'000'000ULL;  // 0 = no limit
+    uint32_t stack_size = 1u << 20;
+    uint32_t heap_size = 16u << 20;
+    bool trace = false;                 // every instruction on trace_out
+    FILE* trace_out = stderr;
+    FILE* service_log = stderr;         // host-service trace; nullptr = none
+    FILE* out = stdout;                 // the macro's standard output
+    FILE* in = stdin;
+    std::string answers;                // text of the answers script
+    std::string answers_name;           // its file name, for messages
+    std::string program_path;           // the package or object file run
+    LoadLimits limits;
+};
+
+class HostServices;
+class FileTable;
+
+// State the C-library functions keep between calls.
+struct LibState {
+    uint32_t strtok_next = 0;
+    uint32_t rand_seed = 1;
+    uint64_t start_ms = 0;  // tickcount and clock count from here
+};
+
+// Execution form of an instruction: opcode and kind fused into one handler.
+struct ExecInstr {
+    uint16_t xop = 0;
+    uint8_t r1 = 0, r2 = 0, r3 = 0, r4 = 0;
+    int32_t a = 0;
+    double d = 0;
+};
+
+class Machine {
+public:
+    Machine(const Image& image, const RunOptions& options);
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // Sets up memory; false with a message when the layout does not fit.
+    bool prepare(std::string& error);
+    // Calls main and returns its result; throws RunError.
+    int32_t run_main();
+    // Formats a RunError as the one-line message q9run prints.
+    std::string describe(const RunError& e) const;
+
+    // Calls the macro function at code address `target` with int arguments
+    // (first argument first) and returns register 0. Used by qsort/bsearch.
+    Value call_macro(int32_t target, const std::vector<int32_t>& args);
+
+    // Checked memory access: throws RunError for any byte outside the map.
+    uint8_t* ptr(uint32_t addr, uint64_t n);
+    int32_t load_i32(uint32_t addr);
+    double load_f64(uint32_t addr);
+    void store_i32(uint32_t addr, int32_t v);
+    void store_f64(uint32_t addr, double v);
+    // A zero-terminated string in VM memory (without the zero).
+    std::string load_string(uint32_t addr);
+    // Length of the string at addr; checks that it is terminated.
+    uint32_t string_length(uint32_t addr);
+    // Copies bytes into VM memory, checked.
+    void store_bytes(uint32_t addr, const void* src, size_t n);
+
+    [[noreturn]] void fail(std::string text) const;
+
+    const Image& image() const { return image_; }
+    const RunOptions& options() const { return opt_; }
+    Heap& heap() { return heap_; }
+    FileTable& files() { return *files_; }
+    HostServices& services() { return *services_; }
+    Value& reg(int i) { return regs_[i]; }
+    uint32_t sp() const { return sp_; }
+    uint32_t stack_base() const { return stack_base_; }
+    uint32_t host_area() const { return host_area_; }
+    uint64_t steps() const { return steps_done_; }
+    LibState& lib() { return lib_; }
+
+private:
+    void translate();
+    void execute(int32_t pc);
+    void trace_instr(int32_t pc) const;
+    void call_system(int32_t number);
+    void enter(int32_t target, int32_t return_pc, int32_t& pc);
+    int32_t leave(int32_t& pc);
+    [[noreturn]] void bad_address(uint32_t addr, uint64_t n) const;
+    [[noreturn]] void step_limit_reached() const;
+
+    const Image& image_;
+    RunOptions opt_;
+    std::vector<ExecInstr> xcode_;  // indexed by address; [code_end] = sentinel
+    std::vector<uint8_t> mem_;
+    uint64_t mem_size_ = 0;
+    uint32_t host_area_ = 0, stack_base_ = 0, stack_end_ = 0;
+    uint32_t sp_ = 0, fb_ = 0;
+    Value regs_[kRegisterCount];
+    uint64_t steps_left_ = 0;  // counts down; the limit check is one compare
+    uint64_t steps_done_ = 0;
+    int depth_ = 0;             // nested calls from system functions
+    Heap heap_;
+    LibState lib_;
+    std::unique_ptr<FileTable> files_;
+    std::unique_ptr<HostServices> services_;
+    friend class SysCall;
+};
+
+// Size of the host's own static buffers (asctime, localtime, ...).
+inline constexpr uint32_t kHostAreaSize = 512;
+
+}  // namespace q9host

@@ -1,0 +1,52 @@
+// q9dis: writes a readable listing of a macro package or object file.
+// Usage: q9dis [-j] file [out.asm]; without out.asm the listing goes to
+// standard output. Exit status: 0, 64 bad command line, 65 bad file,
+// 73 the listing cannot be written.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "disasm.h"
+#include "image.h"
+#include "messages.h"
+
+using namespace q9host;
+
+int main(int argc, char** argv)
+{
+    int i = 1;
+    if (i < argc && std::strcmp(argv[i], "-j") == 0) {
+        set_japanese(true);
+        ++i;
+    }
+    if (argc - i < 1 || argc - i > 2) {
+        std::fputs(Q9MSG(usage_dis), stderr);
+        return 64;
+    }
+    const std::string path = argv[i];
+    std::vector<uint8_t> bytes;
+    std::string error;
+    Image image;
+    if (!read_whole_file(path, bytes, error) || !load_image(bytes.data(), bytes.size(), image, error)) {
+        std::fprintf(stderr, "q9dis: %s: %s\n", path.c_str(), error.c_str());
+        return 65;
+    }
+    std::string listing = format_listing(image, path);
+    FILE* out = stdout;
+    if (argc - i == 2) {
+        out = std::fopen(argv[i + 1], "wb");
+        if (!out) {
+            std::fprintf(stderr, "q9dis: %s\n", format(Q9MSG(cannot_write), argv[i + 1]).c_str());
+            return 73;
+        }
+    }
+    bool ok = std::fwrite(listing.data(), 1, listing.size(), out) == listing.size();
+    ok = (out == stdout ? std::fflush(out) : std::fclose(out)) == 0 && ok;
+    if (!ok) {
+        std::fprintf(stderr, "q9dis: %s\n",
+                     format(Q9MSG(cannot_write), argc - i == 2 ? argv[i + 1] : "-").c_str());
+        return 73;
+    }
+    return 0;
+}

@@ -1,0 +1,135 @@
+// q9run: runs a macro package or object file without the CAD host.
+// Exit status: main's result; 64 bad command line, 65 bad file, 70 run-time error.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "image.h"
+#include "machine.h"
+#include "messages.h"
+
+using namespace q9host;
+
+namespace {
+
+constexpr int kExitUsage = 64, kExitBadFile = 65, kExitRuntime = 70;
+
+bool parse_number(const char* opt, const char* text, uint64_t max, uint64_t& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text, &end, 0);
+    if (!*text || *end || errno || v > max || text[0] == '-') {
+        std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(bad_number), opt, text).c_str());
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+int usage()
+{
+    std::fputs(Q9MSG(usage_run), stderr);
+    return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    RunOptions opt;
+    std::string answers_file, log_file;
+    bool quiet = false;
+    int i = 1;
+    for (int k = 1; k < argc; ++k)
+        if (std::strcmp(argv[k], "-j") == 0) set_japanese(true);
+    for (; i < argc && argv[i][0] == '-' && argv[i][1]; ++i) {
+        const char* a = argv[i];
+        char o = a[1];
+        if (o == 't' || o == 'q' || o == 'j') {
+            if (a[2]) {
+                std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(bad_option), a).c_str());
+                return usage();
+            }
+            if (o == 't') opt.trace = true;
+            if (o == 'q') quiet = true;
+            continue;
+        }
+        if (!std::strchr("sSHal", o)) {
+            std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(bad_option), a).c_str());
+            return usage();
+        }
+        const char* value = a[2] ? a + 2 : (i + 1 < argc ? argv[++i] : nullptr);
+        if (!value) return usage();
+        uint64_t n = 0;
+        std::string name = std::string("-") + o;
+        switch (o) {
+        case 's':
+            if (!parse_number(name.c_str(), value, UINT64_MAX / 2, n)) return kExitUsage;
+            opt.step_limit = n;
+            break;
+        case 'S':
+            if (!parse_number(name.c_str(), value, 1u << 30, n) || n < 64) return kExitUsage;
+            opt.stack_size = static_cast<uint32_t>(n);
+            break;
+        case 'H':
+            if (!parse_number(name.c_str(), value, 1u << 30, n)) return kExitUsage;
+            opt.heap_size = static_cast<uint32_t>(n);
+            break;
+        case 'a': answers_file = value; break;
+        case 'l': log_file = value; break;
+        }
+    }
+    if (i + 1 != argc) return usage();
+    const std::string path = argv[i];
+    opt.program_path = path;
+
+    std::vector<uint8_t> bytes;
+    std::string error;
+    Image image;
+    if (!read_whole_file(path, bytes, error) || !load_image(bytes.data(), bytes.size(), image, error)) {
+        std::fprintf(stderr, "q9run: %s: %s\n", path.c_str(), error.c_str());
+        return kExitBadFile;
+    }
+    if (!answers_file.empty()) {
+        std::vector<uint8_t> text;
+        if (!read_whole_file(answers_file, text, error)) {
+            std::fprintf(stderr, "q9run: %s: %s\n", answers_file.c_str(), error.c_str());
+            return kExitBadFile;
+        }
+        opt.answers.assign(text.begin(), text.end());
+        opt.answers_name = answers_file;
+    }
+    FILE* log = nullptr;
+    if (quiet) {
+        opt.service_log = nullptr;
+    } else if (!log_file.empty()) {
+        log = std::fopen(log_file.c_str(), "w");
+        if (!log) {
+            std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(cannot_write), log_file.c_str()).c_str());
+            return kExitUsage;
+        }
+        opt.service_log = log;
+    }
+
+    int status;
+    {
+        Machine machine(image, opt);
+        if (!machine.prepare(error)) {
+            std::fprintf(stderr, "q9run: %s: %s\n", path.c_str(), error.c_str());
+            if (log) std::fclose(log);
+            return kExitBadFile;
+        }
+        try {
+            status = machine.run_main();
+        } catch (const RunError& e) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "q9run: %s\n", machine.describe(e).c_str());
+            status = kExitRuntime;
+        }
+    }
+    std::fflush(stdout);
+    if (log) std::fclose(log);
+    return status;
+}

@@ -1,0 +1,51 @@
+// What a system function sees of the machine: its arguments on the VM stack
+// (first argument directly below the stack pointer), checked memory, and
+// register 0 for its result.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "machine.h"
+
+namespace q9host {
+
+class SysCall {
+public:
+    SysCall(Machine& m, int32_t number, const char* name);
+
+    Machine& m;
+    int32_t number() const { return number_; }
+    const char* name() const { return name_; }
+
+    // Reserves the area of a returned structure (call this before reading
+    // any argument); returns its address.
+    uint32_t struct_return(uint32_t size);
+    int32_t i32();
+    uint32_t ptr() { return static_cast<uint32_t>(i32()); }
+    double f64();
+    int64_t i64();
+    // Skips a block argument of n bytes and returns its address.
+    uint32_t block(uint32_t n);
+
+    void ret_int(int32_t v) { m.reg(0) = Value::integer(v); }
+    void ret_ptr(uint32_t v) { m.reg(0) = Value::integer(static_cast<int32_t>(v)); }
+    void ret_dbl(double v) { m.reg(0) = Value::dbl(v); }
+
+private:
+    uint32_t take(uint32_t n);
+    int32_t number_;
+    const char* name_;
+    uint32_t cursor_;
+};
+
+using SysFn = void (*)(SysCall&);
+
+struct SysEntry {
+    int32_t number;
+    SysFn fn;
+};
+
+// The handler for a system-function number, or nullptr.
+SysFn find_system_function(int32_t number);
+
+}  // namespace q9host
