@@ -338,7 +338,7 @@ Node* check_assignment(int op, Node* l, Node* r)
         return assign_node(op, lt, target, r);
     }
     if (is_pointer_type(lt) && is_function_type(rt)) {
-        TypeRecord* elem = element_type(lt);
+        TypeRecord* elem = shared_element_type(lt);
         if (!elem || !same_kind(elem, rt)) report_diagnostic(q9msg::bk_W3009);
         // The function's address is loaded by reference and resolved by name
         // when the object file is written, so a function defined further

@@ -170,7 +170,7 @@ Node* check_call(Node* callee, Node* args)
         if (p && !is_ellipsis(p)) report_diagnostic(q9msg::bk_F3006);
         if (failed) return nullptr;
     }
-    TypeRecord* rt = function_result_type(sym);
+    TypeRecord* rt = shared_result_type(sym);
     if (is_struct_value(rt) && type_size(rt) == 0) report_diagnostic(q9msg::bk_F3007);
     Node* n = new_node(Call, 0, rt, args);
     n->symbol = sym;

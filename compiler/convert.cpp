@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 #include "arena.h"
 #include "back_msg.h"
@@ -12,6 +13,18 @@
 
 namespace q9cc {
 namespace {
+
+std::unordered_map<const TypeRecord*, TypeRecord*> g_pointer_types;
+std::unordered_map<const TypeRecord*, TypeRecord*> g_element_types;
+std::unordered_map<const TypeRecord*, TypeRecord*> g_result_types;
+
+TypeRecord* shared(std::unordered_map<const TypeRecord*, TypeRecord*>& cache, const TypeRecord* t,
+                   TypeRecord* (*make)(const TypeRecord*))
+{
+    auto [it, added] = cache.emplace(t, nullptr);
+    if (added) it->second = make(t);
+    return it->second;
+}
 
 // The chain's items from the outermost inward, parameter markers left out.
 // Chains are short; a declaration deeper than this is counted as far as it goes.
@@ -109,7 +122,7 @@ TypeRecord* wider_type(const TypeRecord* a, const TypeRecord* b)
 int32_t element_size(const TypeRecord* t)
 {
     if (!is_pointer_type(t)) return 0;
-    TypeRecord* e = element_type(t);
+    TypeRecord* e = shared_element_type(t);
     return e ? type_size(e) : 0;
 }
 
@@ -130,6 +143,28 @@ int32_t slot_size(const TypeRecord* t)
     if (is_pointer_type(t)) return 4;
     if (t && t->base == BaseChar && !is_function_type(t)) return 4;
     return t ? type_size(t) : 0;
+}
+
+TypeRecord* shared_pointer_to(const TypeRecord* t)
+{
+    return shared(g_pointer_types, t, pointer_to);
+}
+
+TypeRecord* shared_element_type(const TypeRecord* t)
+{
+    return shared(g_element_types, t, element_type);
+}
+
+TypeRecord* shared_result_type(const TypeRecord* fn)
+{
+    return shared(g_result_types, fn, function_result_type);
+}
+
+void convert_reset()
+{
+    g_pointer_types.clear();
+    g_element_types.clear();
+    g_result_types.clear();
 }
 
 TypeRecord* function_result_type(const TypeRecord* fn)

@@ -42,6 +42,14 @@ Node* function_address(Node* function_name);
 // function returning a function pointer returns that pointer.
 TypeRecord* function_result_type(const TypeRecord* fn);
 
+// The pointer-to type of a record, made once per record and shared: every
+// reference to a variable needs it, and a copy each time would fill the
+// local arena with identical records.
+TypeRecord* shared_pointer_to(const TypeRecord* t);
+TypeRecord* shared_element_type(const TypeRecord* t);
+TypeRecord* shared_result_type(const TypeRecord* fn);
+void convert_reset();
+
 // Nodes live in the local arena.
 Node* new_node(int32_t kind, TypeRecord* type);
 Node* new_node(int32_t kind, int32_t op, TypeRecord* type, Node* a, Node* b = nullptr);

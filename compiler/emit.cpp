@@ -123,6 +123,7 @@ int opcode_for(const Node* e)
 void codegen_reset()
 {
     g_register_overflow = false;
+    convert_reset();
     instr_reset();
     stmt_reset();
     listing_reset();

@@ -39,7 +39,7 @@ Node* make_variable_ref(const char* name)
         addr->type = sym;
         return addr;
     }
-    addr->type = pointer_to(sym);
+    addr->type = shared_pointer_to(sym);
     return new_node(Deref, sym->storage, sym, addr);
 }
 
@@ -79,7 +79,7 @@ Node* check_index(Node* array, Node* index)
         report_diagnostic(q9msg::bk_F3009);
         return nullptr;
     }
-    TypeRecord* elem = element_type(array->type);
+    TypeRecord* elem = shared_element_type(array->type);
     if (!elem) {
         report_diagnostic(q9msg::bk_F3010);
         return nullptr;
@@ -98,7 +98,7 @@ static Node* member_node(TypeRecord* member, int32_t offset, Node* base)
 {
     Node* off = make_int_constant(offset);
     if (is_array_type(member)) return new_node(Add, '+', member, base, off);
-    Node* at = new_node(Add, '+', pointer_to(member), base, off);
+    Node* at = new_node(Add, '+', shared_pointer_to(member), base, off);
     return new_node(Deref, 0, member, at);
 }
 
@@ -143,8 +143,8 @@ Node* check_arrow(const char* name, Node* e)
 static Node* same_constant(const Node* e)
 {
     Node* n = new_node(e->kind, e->type);
-    n->value = e->kind == CharConst ? (e->value & 0xFF) : e->value;
-    n->value_hi = e->value_hi;
+    *n = *e;
+    if (n->kind == CharConst) n->value &= 0xFF;
     return n;
 }
 
@@ -191,7 +191,7 @@ Node* check_addr_deref(int op, Node* e)
         report_diagnostic(q9msg::bk_F3022, op);
         return nullptr;
     }
-    TypeRecord* elem = element_type(e->type);
+    TypeRecord* elem = shared_element_type(e->type);
     if (!elem) {
         report_diagnostic(q9msg::bk_F3020, op);
         return nullptr;

@@ -2,7 +2,6 @@
 // never allocates. Untouched slots cost no memory until they are used.
 #include "instr.h"
 
-#include <string>
 #include <vector>
 
 namespace q9cc {
@@ -11,19 +10,21 @@ namespace {
 Instr g_code[kCodeSlots];
 int32_t g_count = kFirstCodeAddress;
 bool g_overflowed = false;
-std::vector<std::string> g_function_refs;  // reference n at index n - 1
-std::vector<std::string> g_label_refs;
+// Reference n at index n - 1. The names live in the arenas, which outlast
+// the object file's fix-ups.
+std::vector<const char*> g_function_refs;
+std::vector<const char*> g_label_refs;
 
-int32_t add_ref(std::vector<std::string>& refs, const char* name)
+int32_t add_ref(std::vector<const char*>& refs, const char* name)
 {
-    refs.emplace_back(name ? name : "");
+    refs.push_back(name ? name : "");
     return static_cast<int32_t>(refs.size());
 }
 
-const char* ref_name(const std::vector<std::string>& refs, int32_t ref)
+const char* ref_name(const std::vector<const char*>& refs, int32_t ref)
 {
     if (ref < 1 || ref > static_cast<int32_t>(refs.size())) return nullptr;
-    return refs[ref - 1].c_str();
+    return refs[static_cast<size_t>(ref) - 1];
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ bool code_overflowed();
 
 // Function references carried by load/call of kind co. The operand is a
 // reference number from 1 up; the object file writer resolves it to the code
-// address of the global symbol of that name. 0 is never handed out.
+// address of the global symbol of that name. 0 is never handed out. The name
+// is kept by reference: it must live as long as the compilation (arena text).
 int32_t add_function_ref(const char* name);
 // The name for a reference, or nullptr when there is no such reference.
 const char* function_ref_name(int32_t ref);

@@ -43,19 +43,22 @@ struct Node {
     // Element size (PtrAdd, PtrDiff), step (IncDec), structure size (Assign),
     // variable address (Address).
     int32_t aux = 0;
+    // Constants: the int value, the string's data address, or the low word
+    // of a double.
+    int32_t value = 0;
     TypeRecord* type = nullptr;
     Node* a = nullptr;
     Node* b = nullptr;
-    Node* c = nullptr;
-    // Constants: the int value (or string address), or the double split into
-    // its low and high 32-bit words.
-    int32_t value = 0;
-    int32_t value_hi = 0;
-    // Address nodes: the record of the named variable or function, so that a
-    // function's code address can be resolved by name when the object file
-    // is written.
-    TypeRecord* symbol = nullptr;
+    // Which member is in use follows from the kind; nodes stay small because
+    // every one of them lives until the compilation ends.
+    union {
+        Node* c = nullptr;     // Cond: the else operand
+        TypeRecord* symbol;    // Address: the named variable or function;
+                               // Call: the function or function pointer called
+        int32_t value_hi;      // DoubleConst: the high word
+    };
 };
+static_assert(sizeof(void*) != 8 || sizeof(Node) == 48);
 
 // A constant's double value (DoubleConst) from its two words, and back.
 double node_double(const Node* n);

@@ -1,8 +1,9 @@
 -- Writes a large macro source that both q9cc and a C compiler accept:
 -- structures, a function-pointer typedef, hundreds of functions with loops,
 -- switches, calls and string literals. Usage: lua5.4 gen.lua [functions] > big.c
--- The default stays well inside the compiler's code buffer and name tables.
-local count = tonumber(arg[1]) or 300
+-- The default of 250 functions is about 80000 instructions, inside the 98048
+-- the code buffer holds, and about half of the local arena.
+local count = tonumber(arg[1]) or 250
 local out = {}
 local function w(s) out[#out + 1] = s end
 

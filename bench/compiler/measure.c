@@ -1,5 +1,7 @@
-/* Runs a command several times and prints the best wall-clock time in
-   seconds and the largest peak resident memory in kilobytes of any run.
+/* Runs a command several times and prints the best wall-clock time and the
+   best processor time (user + system) in seconds, and the largest peak
+   resident memory in kilobytes of any run. On a shared machine the processor
+   time is the steadier of the two.
    Usage: tcc -run measure.c RUNS COMMAND [ARGS...]
    The command's standard output is discarded; its exit status must be 0. */
 #include <fcntl.h>
@@ -21,7 +23,7 @@ static double now(void)
 int main(int argc, char **argv)
 {
     int runs, i;
-    double best = 1e30;
+    double best = 1e30, best_cpu = 1e30;
     long maxrss = 0;
     if (argc < 3) {
         fprintf(stderr, "usage: measure RUNS COMMAND [ARGS...]\n");
@@ -46,8 +48,10 @@ int main(int argc, char **argv)
             return 1;
         }
         if (t < best) best = t;
+        t = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec + ru.ru_stime.tv_usec / 1e6;
+        if (t < best_cpu) best_cpu = t;
         if (ru.ru_maxrss > maxrss) maxrss = ru.ru_maxrss;
     }
-    printf("%.6f %ld\n", best, maxrss);
+    printf("%.6f %.6f %ld\n", best, best_cpu, maxrss);
     return 0;
 }

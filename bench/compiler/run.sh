@@ -6,7 +6,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 kit="${1:-$here/../../build/kit}"
-functions="${2:-300}"
+functions="${2:-250}"
 q9cc="$kit/q9cc"
 [ -x "$q9cc" ] || { echo "bench/compiler: no q9cc in $kit" >&2; exit 1; }
 command -v tcc >/dev/null || { echo "bench/compiler: tcc is not installed" >&2; exit 1; }
@@ -20,14 +20,15 @@ lines=$(wc -l < "$work/big.c")
 runs=5
 measure() { tcc -run "$here/measure.c" "$runs" "$@"; }
 
-read -r q9_s q9_kb < <(measure "$q9cc" -o "$work/big.o\$" "$work/big.c")
-read -r tcc_s tcc_kb < <(measure tcc -c "$work/big.c" -o "$work/big.o")
+read -r q9_s q9_cpu q9_kb < <(measure "$q9cc" -o "$work/big.o\$" "$work/big.c")
+read -r tcc_s tcc_cpu tcc_kb < <(measure tcc -c "$work/big.c" -o "$work/big.o")
 
-awk -v l="$lines" -v a="$q9_s" -v b="$tcc_s" -v ka="$q9_kb" -v kb="$tcc_kb" 'BEGIN {
-    printf "source: %d lines (best of 5 runs each)\n", l
-    printf "q9cc:   %10.0f lines/s  %8.4f s  peak %6d KiB\n", l / a, a, ka
-    printf "tcc -c: %10.0f lines/s  %8.4f s  peak %6d KiB\n", l / b, b, kb
-    printf "ratio q9cc/tcc: %.2f\n", (l / a) / (l / b)
+awk -v l="$lines" -v a="$q9_s" -v b="$tcc_s" -v ca="$q9_cpu" -v cb="$tcc_cpu" \
+    -v ka="$q9_kb" -v kb="$tcc_kb" 'BEGIN {
+    printf "source: %d lines (best of 5 runs each; lines/s by wall clock and by cpu time)\n", l
+    printf "q9cc:   %10.0f lines/s  %10.0f lines/s cpu  %8.4f s  peak %6d KiB\n", l / a, l / ca, a, ka
+    printf "tcc -c: %10.0f lines/s  %10.0f lines/s cpu  %8.4f s  peak %6d KiB\n", l / b, l / cb, b, kb
+    printf "ratio q9cc/tcc: %.2f (cpu %.2f)\n", (l / a) / (l / b), (l / ca) / (l / cb)
 }'
 
 cat > "$work/small.c" <<'SRC'
@@ -51,7 +52,7 @@ int main()
     return 0;
 }
 SRC
-read -r small_s small_kb < <(measure "$q9cc" -o "$work/small.o\$" "$work/small.c")
-awk -v s="$small_s" -v k="$small_kb" -v l="$(wc -l < "$work/small.c")" 'BEGIN {
-    printf "q9cc on a %d-line macro: %.2f ms, peak %d KiB resident\n", l, s * 1000, k
+read -r small_s small_cpu small_kb < <(measure "$q9cc" -o "$work/small.o\$" "$work/small.c")
+awk -v s="$small_s" -v c="$small_cpu" -v k="$small_kb" -v l="$(wc -l < "$work/small.c")" 'BEGIN {
+    printf "q9cc on a %d-line macro: %.2f ms (cpu %.2f ms), peak %d KiB resident\n", l, s * 1000, c * 1000, k
 }'
