@@ -217,22 +217,29 @@ TEST(ToolMsg, ReceiverDyingMidLineNeitherHangsNorKillsTheSender)
     }
 }
 
+// Frames no tool sends: an unknown type, or a length past the receiver's
+// 1024-byte buffer.
 TEST(ToolMsg, ReceiverDropsAGarbledPeerAndKeepsServing)
 {
     std::string path = socket_in_scratch();
     Received got;
     ReceiverThread rx([&](char t, std::string_view s) { got.add(t, s); });
     ASSERT_EQ(rx.start(path), q9::ToolMsgReceiver::Start::listening);
-    int c = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-    ASSERT_EQ(connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    const unsigned char bad[] = {'Z', 1, 0, 'q'};
-    ASSERT_EQ(send(c, bad, sizeof bad, MSG_NOSIGNAL), 4);
-    unsigned char ack;
-    EXPECT_EQ(recv(c, &ack, 1, 0), 0);  // dropped without an acknowledgement
-    close(c);
+    const std::vector<unsigned char> garbled[] = {
+        {'Z', 1, 0, 'q'},
+        {'M', 0x01, 0x04, 'q'},  // 1025 bytes announced
+    };
+    for (const auto& bad : garbled) {
+        int c = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+        ASSERT_EQ(connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ASSERT_EQ(send(c, bad.data(), bad.size(), MSG_NOSIGNAL), ssize_t(bad.size()));
+        unsigned char ack;
+        EXPECT_LE(recv(c, &ack, 1, 0), 0);  // dropped without an acknowledgement
+        close(c);
+    }
     q9::ToolMsgSender tx(path);
     tx.send("ok\n");
     std::lock_guard<std::mutex> lock(got.mu);
