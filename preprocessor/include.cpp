@@ -16,7 +16,7 @@ namespace {
 bool try_candidate(const std::string& path, std::string& data, bool& read_error)
 {
     if (path.size() > kPathMax) return false;
-    return load_file(path, data, read_error);
+    return load_file(path, data, read_error, true);
 }
 
 void open_include(const std::string& name, char kind)

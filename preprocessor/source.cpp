@@ -47,12 +47,12 @@ void pop_source()
 
 }  // namespace
 
-bool load_file(const std::string& path, std::string& data, bool& read_error)
+bool load_file(const std::string& path, std::string& data, bool& read_error, bool regular_only)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0));
     if (fd < 0) return false;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (regular_only && !S_ISREG(st.st_mode))) {
         ::close(fd);
         return false;
     }

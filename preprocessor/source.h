@@ -5,9 +5,11 @@
 
 namespace q9pp {
 
-// Reads a whole regular file; false when it cannot be opened for reading.
+// Reads a whole file; false when it cannot be opened for reading or is a
+// folder. With `regular_only`, devices and pipes count as not found, so an
+// #include can never block on a terminal or read an endless device.
 // A read that fails half way keeps what was read and sets `read_error`.
-bool load_file(const std::string& path, std::string& data, bool& read_error);
+bool load_file(const std::string& path, std::string& data, bool& read_error, bool regular_only = false);
 
 // Pushes a new innermost source, named `name` (cut to the name field), and
 // writes the #line line that starts its numbering.

@@ -1,0 +1,48 @@
+// Preprocesses arbitrary bytes in-process. The first byte picks the options
+// (-B, -c, -s, -j, the lead-byte set); the rest is the source, read as
+// standard input, with a small include folder of its own.
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "q9cpp.h"
+
+namespace {
+
+std::string make_include_folder()
+{
+    char tmpl[] = "/tmp/q9cpp-fuzz-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    if (!dir) return "";
+    std::string d = dir;
+    std::ofstream(d + "/a.h") << "#define A(x, y) x ## y #x\n#define B 1\nint a;\n";
+    std::ofstream(d + "/b.h") << "#include \"a.h\"\n#if B\nA(b, c)\n#endif\n";
+    std::ofstream(d + "/self.h") << "#include \"self.h\"\n";
+    std::ofstream(d + "/open.h") << "/* open comment \"\n#if 1\n";
+    return d;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string folder = make_include_folder();
+    if (size == 0) return 0;
+    uint8_t flags = data[0];
+    std::vector<std::string> args;
+    if (flags & 1) args.push_back("-B");
+    if (flags & 2) args.push_back("-c");
+    if (flags & 4) args.push_back("-s");
+    if (flags & 8) args.push_back("-j");
+    static const char* const kLead[] = {"-y0", "-y", "-y1", "-y2"};
+    args.push_back(kLead[(flags >> 4) & 3]);
+    if (flags & 0x40) args.push_back("-DX=__eval__(1+2)");
+    args.push_back("-I" + folder);
+    std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::tm t{};
+    q9pp::preprocess(args, input, &t);
+    return 0;
+}
