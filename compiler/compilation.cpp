@@ -116,7 +116,8 @@ int report_input_error(const char* name, q9::ToolMsgSender* sender)
     diag_reset(true, sender);
     lexer_reset("");
     try {
-        report_diagnostic(q9msg::fr_S2001, name);
+        if (name) report_diagnostic(q9msg::fr_S2001, name);
+        report_diagnostic(q9msg::fr_S1002);
     } catch (const CompileStop& stop) {
         return stop.status;
     }

@@ -37,6 +37,7 @@ int function_depth();
 }  // namespace q9cc
 
 namespace q9cc {
-// Reports S2001 for an input file that cannot be opened; returns the status.
+// Reports S2001 for an input file that cannot be opened, or S1002 (name
+// none) for one that cannot be read; returns the exit status.
 int report_input_error(const char* name, q9::ToolMsgSender* sender);
 }  // namespace q9cc

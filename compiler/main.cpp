@@ -85,9 +85,9 @@ int main(int argc, char** argv)
             if (!f) return q9cc::report_input_error(input, &sender);
             bool ok = read_all(f, source);
             std::fclose(f);
-            if (!ok) source.clear();
-        } else {
-            read_all(stdin, source);
+            if (!ok) return q9cc::report_input_error(nullptr, &sender);
+        } else if (!read_all(stdin, source)) {
+            return q9cc::report_input_error(nullptr, &sender);
         }
     } catch (const std::bad_alloc&) {
         return 2;

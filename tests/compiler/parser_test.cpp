@@ -38,6 +38,14 @@ TEST(Parser, SyntaxTable)
         {"int main() { break; }", "1:F0003"},
         {"int f(int a, ...); int main() { f(1, 2, 3); }", ""},
         {"int x; int main() {\nx = 1;\nx = 2\n}\n", "4:F0001"},
+        // A callback's own parameter is not one of the outer function's,
+        // and a call through a pointer is checked against its own list.
+        {"int h(int (*cb)(int x), int y); int sq(int v) { return v; }\n"
+         "int main() { return h(sq, 2); }", ""},
+        {"typedef int (*CB)(int x); int call(CB f, int v) { return f(v); }", ""},
+        {"int (*fp)(int a, int b); int main() { return fp(1); }", "1:F3006"},
+        {"typedef int A[3]; int g(A a, int n) { return a[n]; }\n"
+         "int main() { int z[3]; return g(z, 1); }", ""},
     };
     for (auto& c : cases) EXPECT_EQ(diagnostic_codes(compile_source(c.src)), c.codes) << c.src;
 }
