@@ -176,7 +176,9 @@ Node* check_additive(int op, Node* l, Node* r)
             report_diagnostic(q9msg::bk_F3029, op);
             return nullptr;
         }
-        Node* n = new_node(PtrDiff, '-', l->type, l, r);
+        // The difference counts elements: an int. Typed as the pointer it
+        // would be scaled once more by whatever is added to it.
+        Node* n = new_node(PtrDiff, '-', int_type(), l, r);
         n->aux = size;
         return n;
     }

@@ -241,7 +241,16 @@ void set_node_double(Node* n, double d)
 Node* make_conversion(TypeRecord* type, Node* e)
 {
     if (!e || !type) return nullptr;
-    if (same_kind(e->type, type)) return e;
+    if (same_kind(e->type, type)) {
+        // Pointers of one depth need no instruction to convert, but the value
+        // takes the type it is converted to: `*(int *)p` on a void or char
+        // pointer reads an int.
+        if (pointer_depth(type) == 0 || e->type == type) return e;
+        Node* n = new_node(e->kind, type);
+        *n = *e;
+        n->type = type;
+        return n;
+    }
     // No instruction converts to or from a structure value: such a cast (or a
     // conditional between two different structures) is rejected.
     if (is_struct_value(type) || is_struct_value(e->type)) {
