@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     for (; i < argc; ++i) {
         const char* a = argv[i];
         if (a[0] != '-') break;
-        if (a[1] == '\0') break;  // "-" alone is the input name
+        if (a[1] == '\0') break;
         if (std::strcmp(a, "--") == 0) {
             ++i;
             break;
@@ -80,7 +80,8 @@ int main(int argc, char** argv)
 
     std::string source;
     try {
-        if (input && std::strcmp(input, "-") != 0) {
+        // "-" ends the options and is an input name like any other.
+        if (input) {
             std::FILE* f = std::fopen(input, "rb");
             if (!f) return q9cc::report_input_error(input, &sender);
             bool ok = read_all(f, source);

@@ -85,6 +85,10 @@ TEST_F(Driver, CommandLines)
     r = run("-- ok.i$");
     EXPECT_EQ(r.status, 0);
 
+    r = run("- -d");  // "-" ends the options and names the input file
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.out.find("'-'"), std::string::npos);
+
     r = run("-o");
     EXPECT_NE(r.err.find("no argument for '-o' option"), std::string::npos);
     EXPECT_EQ(r.status, 0);
