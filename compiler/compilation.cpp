@@ -56,7 +56,12 @@ void write_object(const CompileOptions& opts, CompileResult& res)
     std::FILE* f = nullptr;
     if (!opts.object_name.empty()) {
         f = std::fopen(name, "wb");
-        if (!f) report_diagnostic(q9msg::fr_S2002, name);
+        if (!f) {
+            report_diagnostic(q9msg::fr_S2002, name);
+            return;
+        }
+        // Unbuffered, so that a failed write is seen in the section it hits.
+        std::setvbuf(f, nullptr, _IONBF, 0);
     }
     ObjectImage img = build_object_image();
     if (!img.has_main) {

@@ -135,6 +135,14 @@ TEST(ObjectFile, OnDisk)
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(fs::exists(obj));
 
+    // A device that takes nothing: the first section's write fails.
+    if (fs::exists("/dev/full")) {
+        o.object_name = "/dev/full";
+        r = q9cc::compile("int main() { return 0; }", o);
+        EXPECT_EQ(diagnostic_codes(r), "1:S2003");
+        EXPECT_EQ(r.status, -1);
+    }
+
     o.object_name = (dir / "missing" / "x.o$").string();
     r = q9cc::compile("int main() { return 0; }", o);
     EXPECT_EQ(diagnostic_codes(r), "1:S2002");
