@@ -286,8 +286,9 @@ Node* make_conditional(Node* c, Node* t, Node* e)
 {
     if (!c || !t || !e) return nullptr;
     TypeRecord* type = both_arithmetic(t, e) ? wider_type(t->type, e->type) : t->type;
-    Node* b = make_conversion(type, t);
-    Node* cc = make_conversion(type, e);
+    // A comma expression in the middle has no type to convert to.
+    Node* b = type ? make_conversion(type, t) : t;
+    Node* cc = type ? make_conversion(type, e) : e;
     if (!b || !cc) return nullptr;
     Node* n = new_node(Cond, 0, type, c, b);
     n->c = cc;

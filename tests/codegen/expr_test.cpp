@@ -93,6 +93,7 @@ const DiagRow kDiagnostics[] = {
     {"int f(double *p) { return 0; } int main() { int *q; f(q); return 0; }", "W3004"},
     {"struct S { int a; }; int f(struct S *p) { return 0; } int main() { int *q; f(q); return 0; }", "W3005"},
     {"int f(char *s, ...) { return 0; } int main() { f(\"a\", 1, 2.5, 'c'); return 0; }", ""},
+    {"int main() { int x; int y; x ? y, x : y; x = x ? y : 1.5; return 0; }", "W3006"},
     // Case values and array dimensions.
     {"int main() { int x; switch (x) { case x: break; } return 0; }", "F3057"},
     {"int x; int a[x]; int main() { return 0; }", "F3001"},
