@@ -49,6 +49,8 @@ TypeRecord* shared_pointer_to(const TypeRecord* t);
 TypeRecord* shared_element_type(const TypeRecord* t);
 TypeRecord* shared_result_type(const TypeRecord* fn);
 void convert_reset();
+// Forgets the shared variable references of the last compilation.
+void expr_reset();
 
 // Nodes live in the local arena.
 Node* new_node(int32_t kind, TypeRecord* type);

@@ -124,6 +124,7 @@ void codegen_reset()
 {
     g_register_overflow = false;
     convert_reset();
+    expr_reset();
     instr_reset();
     stmt_reset();
     listing_reset();

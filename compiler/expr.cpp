@@ -1,6 +1,7 @@
 // Names, constants, the comma, subscripts, members, increment and decrement,
 // address and indirection, the unary operators and sizeof.
 #include <cstdint>
+#include <unordered_map>
 
 #include "back_msg.h"
 #include "codegen.h"
@@ -27,10 +28,22 @@ Node* make_double_constant(double value)
     return n;
 }
 
-Node* make_variable_ref(const char* name)
+namespace {
+
+// Nodes are never changed once built, so every reference to one variable
+// can share the same two nodes; functions are left out because their record
+// may still change from declared to defined.
+std::unordered_map<const TypeRecord*, Node*> g_variable_refs;
+
+}  // namespace
+
+void expr_reset()
 {
-    TypeRecord* sym = find_variable(name);
-    if (!sym) return nullptr;
+    g_variable_refs.clear();
+}
+
+static Node* variable_ref(TypeRecord* sym)
+{
     Node* addr = new_node(Address, sym->storage, nullptr, nullptr);
     addr->aux = sym->address;
     addr->symbol = sym;
@@ -41,6 +54,16 @@ Node* make_variable_ref(const char* name)
     }
     addr->type = shared_pointer_to(sym);
     return new_node(Deref, sym->storage, sym, addr);
+}
+
+Node* make_variable_ref(const char* name)
+{
+    TypeRecord* sym = find_variable(name);
+    if (!sym) return nullptr;
+    if (is_function_type(sym)) return variable_ref(sym);
+    auto [it, added] = g_variable_refs.emplace(sym, nullptr);
+    if (added) it->second = variable_ref(sym);
+    return it->second;
 }
 
 Node* make_sequence(Node* a, Node* b)
