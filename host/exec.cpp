@@ -1,5 +1,8 @@
-// The interpreter: instructions are translated once into handlers that fuse
-// opcode and operand kind, then run by one switch.
+// The interpreter. Instructions are translated once into handlers that fuse
+// opcode and operand kind; common short sequences (a local read, an
+// operation with a constant, a compare and branch) become one handler, and
+// `nop`/`line` markers are stepped over. With tracing on, every instruction
+// runs on its own so that the trace shows each one.
 #include <cmath>
 #include <cstring>
 
@@ -11,27 +14,41 @@ namespace q9host {
 
 namespace {
 
+#define Q9_XOPS(X)                                                                             \
+    X(END) X(NOP)                                                                               \
+    X(LOAD_C) X(LOAD_I) X(LOAD_D) X(LOAD_LO) X(LOAD_SP)                                         \
+    X(MOV_REG) X(MOV_SP) X(ST_C) X(ST_I) X(ST_D)                                                \
+    X(INC_C) X(INC_I) X(INC_D)                                                                  \
+    X(STR) X(IND_C) X(IND_I) X(IND_D)                                                           \
+    X(NEG_C) X(NEG_I) X(NEG_D) X(NOT_C) X(NOT_I) X(NOT_D) X(INV_C) X(INV_I)                     \
+    X(CSTC) X(CSTI) X(CSTD)                                                                     \
+    X(ADD_C) X(ADD_I) X(ADD_D) X(ADD_P) X(ADD_SP)                                               \
+    X(SUB_C) X(SUB_I) X(SUB_D) X(SUB_P) X(SUB_SP)                                               \
+    X(MUL_C) X(MUL_I) X(MUL_D) X(DIV_C) X(DIV_I) X(DIV_D) X(MOD_C) X(MOD_I) X(MOD_D)            \
+    X(SHL_C) X(SHL_I) X(SHR_C) X(SHR_I)                                                         \
+    X(CLT_C) X(CLT_I) X(CLT_D) X(CGT_C) X(CGT_I) X(CGT_D) X(CLE_C) X(CLE_I) X(CLE_D)            \
+    X(CGE_C) X(CGE_I) X(CGE_D) X(CEQ_C) X(CEQ_I) X(CEQ_D) X(CNE_C) X(CNE_I) X(CNE_D)            \
+    X(AND_C) X(AND_I) X(OR_C) X(OR_I) X(XOR_C) X(XOR_I)                                         \
+    X(LAND_C) X(LAND_I) X(LAND_D) X(LOR_C) X(LOR_I) X(LOR_D)                                    \
+    X(COND_C) X(COND_I) X(COND_D) X(COND_RAW)                                                   \
+    X(JZ) X(JNZ) X(JMP)                                                                         \
+    X(CALL_CO) X(CALL_GL) X(CALL_LO) X(CALL_EX)                                                 \
+    X(PUSH_C) X(PUSH_I) X(PUSH_D) X(PUSH_BLK) X(PUSH_REG) X(POP_REG) X(RET)                     \
+    X(DOUBLE_OP)                                                                                \
+    /* fused sequences */                                                                       \
+    X(LDLO_IND_C) X(LDLO_IND_I) X(LDLO_IND_D) X(LDGL_IND_C) X(LDGL_IND_I) X(LDGL_IND_D)         \
+    X(PUSH_IMM) X(LDLO_ADDIMM) X(LDLO_ADDIMM_PUSH) X(MOVREG_SUBSP_POP) X(SUBSP_POP)             \
+    X(ADD_IMM) X(SUB_IMM) X(MUL_IMM)                                                            \
+    X(CLT_IMM) X(CGT_IMM) X(CLE_IMM) X(CGE_IMM) X(CEQ_IMM) X(CNE_IMM)                           \
+    X(CLT_IMM_JZ) X(CGT_IMM_JZ) X(CLE_IMM_JZ) X(CGE_IMM_JZ) X(CEQ_IMM_JZ) X(CNE_IMM_JZ)         \
+    X(CLT_IMM_JNZ) X(CGT_IMM_JNZ) X(CLE_IMM_JNZ) X(CGE_IMM_JNZ) X(CEQ_IMM_JNZ) X(CNE_IMM_JNZ)   \
+    X(CLT_JZ) X(CGT_JZ) X(CLE_JZ) X(CGE_JZ) X(CEQ_JZ) X(CNE_JZ)                                 \
+    X(CLT_JNZ) X(CGT_JNZ) X(CLE_JNZ) X(CGE_JNZ) X(CEQ_JNZ) X(CNE_JNZ)
+
 enum XOp : uint16_t {
-    X_END, X_NOP,
-    X_LOAD_C, X_LOAD_I, X_LOAD_D, X_LOAD_LO, X_LOAD_SP,
-    X_MOV_REG, X_MOV_SP, X_ST_C, X_ST_I, X_ST_D,
-    X_INC_C, X_INC_I, X_INC_D,
-    X_STR, X_IND_C, X_IND_I, X_IND_D,
-    X_NEG_C, X_NEG_I, X_NEG_D, X_NOT_C, X_NOT_I, X_NOT_D, X_INV_C, X_INV_I,
-    X_CSTC, X_CSTI, X_CSTD,
-    X_ADD_C, X_ADD_I, X_ADD_D, X_ADD_P, X_ADD_SP,
-    X_SUB_C, X_SUB_I, X_SUB_D, X_SUB_P, X_SUB_SP,
-    X_MUL_C, X_MUL_I, X_MUL_D, X_DIV_C, X_DIV_I, X_DIV_D, X_MOD_C, X_MOD_I, X_MOD_D,
-    X_SHL_C, X_SHL_I, X_SHR_C, X_SHR_I,
-    X_CLT_C, X_CLT_I, X_CLT_D, X_CGT_C, X_CGT_I, X_CGT_D, X_CLE_C, X_CLE_I, X_CLE_D,
-    X_CGE_C, X_CGE_I, X_CGE_D, X_CEQ_C, X_CEQ_I, X_CEQ_D, X_CNE_C, X_CNE_I, X_CNE_D,
-    X_AND_C, X_AND_I, X_OR_C, X_OR_I, X_XOR_C, X_XOR_I,
-    X_LAND_C, X_LAND_I, X_LAND_D, X_LOR_C, X_LOR_I, X_LOR_D,
-    X_COND_C, X_COND_I, X_COND_D, X_COND_RAW,
-    X_JZ, X_JNZ, X_JMP,
-    X_CALL_CO, X_CALL_GL, X_CALL_LO, X_CALL_EX,
-    X_PUSH_C, X_PUSH_I, X_PUSH_D, X_PUSH_BLK, X_PUSH_REG, X_POP_REG, X_RET,
-    X_DOUBLE_OP,  // a bitwise or shift instruction of kind dbl; a = opcode
+#define Q9_ENUM(n) X_##n,
+    Q9_XOPS(Q9_ENUM)
+#undef Q9_ENUM
 };
 
 // chr, int, dbl -> 0, 1, 2
@@ -39,7 +56,7 @@ int kind_index(int k) { return k == K_CHR ? 0 : k == K_INT ? 1 : 2; }
 
 XOp by_kind(XOp first, int k) { return static_cast<XOp>(first + kind_index(k)); }
 
-uint16_t xop_for(const RawInstr& in)
+XOp xop_for(const RawInstr& in)
 {
     const int k = in.kind;
     switch (in.op) {
@@ -106,6 +123,15 @@ uint16_t xop_for(const RawInstr& in)
     }
 }
 
+// Index 0..5 of an int comparison opcode (clt cgt cle cge ceq cne), or -1.
+int compare_index(const RawInstr& in)
+{
+    if (in.kind != K_INT || in.op < OP_CLT || in.op > OP_CNE) return -1;
+    return in.op - OP_CLT;
+}
+
+bool is_marker(const RawInstr& in) { return in.op == OP_NOP || in.op == OP_LINE; }
+
 // Out-of-range doubles become INT_MIN, as the x86 conversion gives them.
 inline int32_t dbl_to_int(double d)
 {
@@ -117,6 +143,19 @@ inline int32_t as_int(const Value& v) { return v.tag == K_DBL ? dbl_to_int(v.d) 
 inline int32_t as_chr(const Value& v) { return static_cast<int8_t>(as_int(v)); }
 inline double as_dbl(const Value& v) { return v.tag == K_DBL ? v.d : static_cast<double>(v.i); }
 inline bool truth(const Value& v) { return v.tag == K_DBL ? v.d != 0 : v.i != 0; }
+
+inline Value mk_dbl(double v) { return {0, K_DBL, v}; }
+// Setting an int or char leaves the double field alone: one store less.
+inline void set_int(Value& r, int32_t v)
+{
+    r.i = v;
+    r.tag = K_INT;
+}
+inline void set_chr(Value& r, int32_t v)
+{
+    r.i = static_cast<int8_t>(v);
+    r.tag = K_CHR;
+}
 
 inline int32_t wrap_add(int32_t a, int32_t b) { return static_cast<int32_t>(uint32_t(a) + uint32_t(b)); }
 inline int32_t wrap_sub(int32_t a, int32_t b) { return static_cast<int32_t>(uint32_t(a) - uint32_t(b)); }
@@ -144,9 +183,18 @@ inline double rdf(const uint8_t* p)
 void Machine::translate()
 {
     const int32_t end = image_.code_end();
+    const auto& code = image_.code;
+    auto raw = [&](int32_t a) -> const RawInstr& { return code[static_cast<size_t>(a - kFirstAddress)]; };
+    const bool fuse = !opt_.trace;
     xcode_.assign(static_cast<size_t>(end) + 1, ExecInstr{});
+    // First instruction at or after a that is not a marker (when fusing).
+    auto skip_markers = [&](int32_t a) {
+        if (!fuse) return a;
+        while (a < end && is_marker(raw(a))) ++a;
+        return a;
+    };
     for (int32_t a = kFirstAddress; a < end; ++a) {
-        const RawInstr& in = image_.code[static_cast<size_t>(a - kFirstAddress)];
+        const RawInstr& in = raw(a);
         ExecInstr& x = xcode_[static_cast<size_t>(a)];
         x.xop = xop_for(in);
         x.r1 = in.r1;
@@ -164,6 +212,77 @@ void Machine::translate()
         if (in.op == OP_DEC) x.a = wrap_sub(0, in.operand), x.d = -static_cast<double>(in.operand);
         if (in.op == OP_INC) x.d = static_cast<double>(in.operand);
         if (x.xop == X_DOUBLE_OP) x.a = in.op;
+        if (is_marker(in) && fuse) x.steps = 0;
+        if (in.op == OP_JZ || in.op == OP_JNZ || in.op == OP_JMP || (in.op == OP_CALL && in.kind == K_CO))
+            x.a = in.operand >= kFirstAddress ? skip_markers(in.operand) : in.operand;
+        int32_t n = 1;  // instructions this handler covers
+        if (fuse) {
+            const RawInstr* n1 = a + 1 < end ? &raw(a + 1) : nullptr;
+            const RawInstr* n2 = a + 2 < end ? &raw(a + 2) : nullptr;
+            const bool value_kind = n1 && (n1->kind == K_CHR || n1->kind == K_INT || n1->kind == K_DBL);
+            const RawInstr* n3 = a + 3 < end ? &raw(a + 3) : nullptr;
+            const RawInstr* n4 = a + 4 < end ? &raw(a + 4) : nullptr;
+            if (in.op == OP_LOAD && in.kind == K_LO && n1 && n1->op == OP_IND && n1->kind == K_INT &&
+                n1->r1 == in.r1 && n2 && n2->op == OP_LOAD && n2->kind == K_INT && n2->r1 != in.r1 && n3 &&
+                (n3->op == OP_ADD || n3->op == OP_SUB) && n3->kind == K_INT && n3->r1 == in.r1 &&
+                n3->r2 == n2->r1) {
+                // a local plus or minus a constant, often pushed as an argument
+                x.r2 = n2->r1;
+                x.b = n3->op == OP_ADD ? n2->operand : wrap_sub(0, n2->operand);
+                x.d = n2->operand;  // the constant register keeps its value
+                x.fault = 1;
+                x.xop = X_LDLO_ADDIMM;
+                n = 4;
+                if (n4 && n4->op == OP_PUSH && n4->kind == K_INT && n4->r1 == in.r1) {
+                    x.xop = X_LDLO_ADDIMM_PUSH;
+                    n = 5;
+                }
+            } else if (in.op == OP_MOV && in.kind == K_REG && n1 && n1->op == OP_SUB && n1->kind == K_SP &&
+                       n2 && n2->op == OP_POP && n2->kind == K_REG && n2->r1 != in.r1) {
+                // the end of a call sequence: result moved, arguments released, register restored
+                x.r3 = n2->r1;
+                x.b = n1->operand;
+                x.fault = 1;
+                x.xop = X_MOVREG_SUBSP_POP;
+                n = 3;
+            } else if (in.op == OP_SUB && in.kind == K_SP && n1 && n1->op == OP_POP && n1->kind == K_REG) {
+                x.r3 = n1->r1;
+                x.b = in.operand;
+                x.xop = X_SUBSP_POP;
+                n = 2;
+            } else if ((in.op == OP_LOAD && (in.kind == K_LO || in.kind == K_GL)) && n1 && n1->op == OP_IND &&
+                n1->r1 == in.r1 && value_kind) {
+                x.xop = by_kind(in.kind == K_LO ? X_LDLO_IND_C : X_LDGL_IND_C, n1->kind);
+                x.fault = 1;
+                n = 2;
+            } else if (in.op == OP_LOAD && in.kind == K_INT && n1 && n1->op == OP_PUSH && n1->kind == K_INT &&
+                       n1->r1 == in.r1) {
+                x.xop = X_PUSH_IMM;
+                x.fault = 1;
+                n = 2;
+            } else if (in.op == OP_LOAD && in.kind == K_INT && n1 && n1->kind == K_INT && n1->r2 == in.r1 &&
+                       n1->r1 != in.r1 && (n1->op == OP_ADD || n1->op == OP_SUB || n1->op == OP_MUL ||
+                                           compare_index(*n1) >= 0)) {
+                x.r1 = n1->r1;
+                x.r2 = in.r1;
+                int ci = compare_index(*n1);
+                if (ci >= 0 && n2 && (n2->op == OP_JZ || n2->op == OP_JNZ) && n2->r1 == n1->r1) {
+                    x.xop = static_cast<XOp>((n2->op == OP_JZ ? X_CLT_IMM_JZ : X_CLT_IMM_JNZ) + ci);
+                    x.b = skip_markers(n2->operand);
+                    n = 3;
+                } else {
+                    x.xop = ci >= 0 ? static_cast<XOp>(X_CLT_IMM + ci)
+                                    : n1->op == OP_ADD ? X_ADD_IMM : n1->op == OP_SUB ? X_SUB_IMM : X_MUL_IMM;
+                    n = 2;
+                }
+            } else if (compare_index(in) >= 0 && n1 && (n1->op == OP_JZ || n1->op == OP_JNZ) && n1->r1 == in.r1) {
+                x.xop = static_cast<XOp>((n1->op == OP_JZ ? X_CLT_JZ : X_CLT_JNZ) + compare_index(in));
+                x.b = skip_markers(n1->operand);
+                n = 2;
+            }
+        }
+        x.steps = static_cast<uint8_t>(is_marker(in) && fuse ? 0 : n);
+        x.next = skip_markers(a + n);
     }
     xcode_[static_cast<size_t>(end)].xop = X_END;
 }
@@ -174,329 +293,441 @@ void Machine::trace_instr(int32_t pc) const
     std::fprintf(opt_.trace_out, "%s\n", text.c_str());
 }
 
+void Machine::run_code(int32_t pc)
+{
+    if (opt_.trace)
+        execute<true>(pc);
+    else
+        execute<false>(pc);
+}
+
+template <bool Trace>
 void Machine::execute(int32_t pc)
 {
+    static void* const labels[] = {
+#define Q9_LABEL(n) &&L_##n,
+        Q9_XOPS(Q9_LABEL)
+#undef Q9_LABEL
+    };
+    if (!handlers_set_) {
+        for (ExecInstr& x : xcode_) x.handler = labels[x.xop];
+        handlers_set_ = true;
+    }
     const ExecInstr* const code = xcode_.data();
     Value* const R = regs_;
-    uint8_t* const M = mem_.data();
+    uint8_t* const M = mem_.get();
     const uint64_t msize = mem_size_;
     const uint32_t sbase = stack_base_, send = stack_end_;
     const int32_t code_end = image_.code_end();
-    const bool trace = opt_.trace;
     uint32_t sp = sp_, fb = fb_;
-    uint64_t left = steps_left_;
+    int64_t left = steps_left_;
+    const ExecInstr* in = nullptr;
 
-    auto sync_out = [&] {
-        sp_ = sp;
-        fb_ = fb;
-        steps_left_ = left;
-        steps_done_ = (opt_.step_limit ? opt_.step_limit + 1 : UINT64_MAX) - left;
-    };
-    auto addr = [&](uint32_t a, uint64_t n) -> uint8_t* {
+    // No lambda captures the machine state (sp, fb, left): captured locals
+    // would live in memory instead of registers.
+#define SYNC_OUT()                                                                          \
+    do {                                                                                    \
+        sp_ = sp;                                                                           \
+        fb_ = fb;                                                                           \
+        steps_left_ = left;                                                                 \
+        steps_done_ = static_cast<uint64_t>(                                                \
+            (opt_.step_limit ? static_cast<int64_t>(opt_.step_limit) + 1 : INT64_MAX) - left); \
+    } while (0)
+#define PUSH_ROOM(n)                                            \
+    do {                                                        \
+        if (uint64_t(sp) + (n) > send) fail(Q9MSG(rt_stack_overflow)); \
+    } while (0)
+#define SET_SP(expr)                                            \
+    do {                                                        \
+        int64_t n_ = (expr);                                    \
+        if (n_ > send) fail(Q9MSG(rt_stack_overflow));          \
+        if (n_ < sbase) fail(Q9MSG(rt_stack_underflow));        \
+        sp = static_cast<uint32_t>(n_);                         \
+    } while (0)
+    auto addr = [M, msize, this](uint32_t a, uint64_t n) -> uint8_t* {
         if (a < kFirstAddress || uint64_t(a) + n > msize) bad_address(a, n);
         return M + a;
     };
-    auto push_room = [&](uint64_t n) {
-        if (uint64_t(sp) + n > send) fail(Q9MSG(rt_stack_overflow));
-    };
-    auto call_to = [&](int64_t target, int32_t ret) {
+    auto bad_call = [this](int64_t target) {
         if (target == 0) fail(Q9MSG(rt_null_call));
-        if (target < kFirstAddress || target >= code_end)
-            fail(format(Q9MSG(rt_bad_call), static_cast<uint32_t>(target)));
-        push_room(12);
-        int32_t link[3] = {ret, static_cast<int32_t>(fb), static_cast<int32_t>(sp)};
-        std::memcpy(M + sp, link, 12);
-        fb = sp = sp + 12;
-        pc = static_cast<int32_t>(target);
+        fail(format(Q9MSG(rt_bad_call), static_cast<uint32_t>(target)));
     };
+// Writes the linkage (return address, frame base, stack pointer) and enters.
+#define CALL_TO(target_expr)                                                            \
+    do {                                                                                \
+        int64_t target = (target_expr);                                                 \
+        if (target < kFirstAddress || target >= code_end) bad_call(target);             \
+        if (uint64_t(sp) + 12 > send) fail(Q9MSG(rt_stack_overflow));                   \
+        int32_t link[3] = {pc + 1, static_cast<int32_t>(fb), static_cast<int32_t>(sp)}; \
+        std::memcpy(M + sp, link, 12);                                                  \
+        fb = sp = sp + 12;                                                              \
+        JUMP(static_cast<int32_t>(target));                                             \
+    } while (0)
+
+#define A R[in->r1]
+#define B R[in->r2]
+#define UA static_cast<uint32_t>(as_int(A))
+#define DISPATCH()                                   \
+    do {                                             \
+        in = &code[pc];                              \
+        if ((left -= in->steps) <= 0) goto L_limit;  \
+        if constexpr (Trace) trace_instr(pc);        \
+        goto* in->handler;                           \
+    } while (0)
+#define NEXT()          \
+    do {                \
+        pc = in->next;  \
+        DISPATCH();     \
+    } while (0)
+#define JUMP(t)     \
+    do {            \
+        pc = (t);   \
+        DISPATCH(); \
+    } while (0)
 
     try {
-        for (;;) {
-            const ExecInstr& in = code[pc];
-            if (--left == 0) {
-                sync_out();
-                step_limit_reached();
-            }
-            if (trace) trace_instr(pc);
-            Value& a = R[in.r1];
-            const Value& b = R[in.r2];
-            switch (in.xop) {
-            case X_END: fail(Q9MSG(rt_end_of_code));
-            case X_NOP: break;
-            case X_LOAD_C: a = {in.a, 0, K_CHR}; break;
-            case X_LOAD_I: a = {in.a, 0, K_INT}; break;
-            case X_LOAD_D: a = {0, in.d, K_DBL}; break;
-            case X_LOAD_LO: a = {wrap_add(static_cast<int32_t>(fb), in.a), 0, K_INT}; break;
-            case X_LOAD_SP: {
-                int64_t n = int64_t(fb) + in.a;
-                if (n > send) fail(Q9MSG(rt_stack_overflow));
-                if (n < sbase) fail(Q9MSG(rt_stack_underflow));
-                sp = static_cast<uint32_t>(n);
-                break;
-            }
-            case X_MOV_REG: a = b; break;
-            case X_MOV_SP: a = {static_cast<int32_t>(sp), 0, K_INT}; break;
-            case X_ST_C: {
-                int8_t v = static_cast<int8_t>(as_int(b));
-                *addr(static_cast<uint32_t>(as_int(a)), 1) = static_cast<uint8_t>(v);
-                a = {v, 0, K_CHR};
-                break;
-            }
-            case X_ST_I: {
-                int32_t v = as_int(b);
-                std::memcpy(addr(static_cast<uint32_t>(as_int(a)), 4), &v, 4);
-                a = {v, 0, K_INT};
-                break;
-            }
-            case X_ST_D: {
-                double v = as_dbl(b);
-                std::memcpy(addr(static_cast<uint32_t>(as_int(a)), 8), &v, 8);
-                a = {0, v, K_DBL};
-                break;
-            }
-            case X_INC_C: {
-                uint8_t* p = addr(static_cast<uint32_t>(as_int(a)), 1);
-                int8_t v = static_cast<int8_t>(wrap_add(static_cast<int8_t>(*p), in.a));
-                *p = static_cast<uint8_t>(v);
-                a = {v, 0, K_CHR};
-                break;
-            }
-            case X_INC_I: {
-                uint8_t* p = addr(static_cast<uint32_t>(as_int(a)), 4);
-                int32_t v = wrap_add(rd32(p), in.a);
-                std::memcpy(p, &v, 4);
-                a = {v, 0, K_INT};
-                break;
-            }
-            case X_INC_D: {
-                uint8_t* p = addr(static_cast<uint32_t>(as_int(a)), 8);
-                double v = rdf(p) + in.d;
-                std::memcpy(p, &v, 8);
-                a = {0, v, K_DBL};
-                break;
-            }
-            case X_STR: {
-                uint32_t n = static_cast<uint32_t>(in.a);
-                uint8_t* src = addr(static_cast<uint32_t>(as_int(b)), n);
-                uint8_t* dst = addr(static_cast<uint32_t>(as_int(a)), n);
-                std::memmove(dst, src, n);
-                a = {as_int(a), 0, K_INT};
-                break;
-            }
-            case X_IND_C: a = {static_cast<int8_t>(*addr(static_cast<uint32_t>(as_int(a)), 1)), 0, K_CHR}; break;
-            case X_IND_I: a = {rd32(addr(static_cast<uint32_t>(as_int(a)), 4)), 0, K_INT}; break;
-            case X_IND_D: a = {0, rdf(addr(static_cast<uint32_t>(as_int(a)), 8)), K_DBL}; break;
-            case X_NEG_C: a = Value::chr(wrap_sub(0, as_chr(a))); break;
-            case X_NEG_I: a = {wrap_sub(0, as_int(a)), 0, K_INT}; break;
-            case X_NEG_D: a = {0, -as_dbl(a), K_DBL}; break;
-            case X_NOT_C: a = {truth(a) ? 0 : 1, 0, K_CHR}; break;
-            case X_NOT_I: a = {truth(a) ? 0 : 1, 0, K_INT}; break;
-            case X_NOT_D: a = {0, truth(a) ? 0.0 : 1.0, K_DBL}; break;
-            case X_INV_C: a = Value::chr(~as_chr(a)); break;
-            case X_INV_I: a = {~as_int(a), 0, K_INT}; break;
-            case X_CSTC: a = Value::chr(as_int(a)); break;
-            case X_CSTI: a = {as_int(a), 0, K_INT}; break;
-            case X_CSTD: a = {0, as_dbl(a), K_DBL}; break;
-            case X_ADD_C: a = Value::chr(wrap_add(as_chr(a), as_chr(b))); break;
-            case X_ADD_I: a = {wrap_add(as_int(a), as_int(b)), 0, K_INT}; break;
-            case X_ADD_D: a = {0, as_dbl(a) + as_dbl(b), K_DBL}; break;
-            case X_ADD_P: a = {wrap_add(as_int(a), wrap_mul(as_int(b), in.a)), 0, K_INT}; break;
-            case X_ADD_SP: {
-                int64_t n = int64_t(sp) + in.a;
-                if (n > send) fail(Q9MSG(rt_stack_overflow));
-                if (n < sbase) fail(Q9MSG(rt_stack_underflow));
-                sp = static_cast<uint32_t>(n);
-                break;
-            }
-            case X_SUB_C: a = Value::chr(wrap_sub(as_chr(a), as_chr(b))); break;
-            case X_SUB_I: a = {wrap_sub(as_int(a), as_int(b)), 0, K_INT}; break;
-            case X_SUB_D: a = {0, as_dbl(a) - as_dbl(b), K_DBL}; break;
-            case X_SUB_P: {
-                if (in.a == 0) fail(Q9MSG(rt_div_zero));
-                a = {wrap_div(wrap_sub(as_int(a), as_int(b)), in.a), 0, K_INT};
-                break;
-            }
-            case X_SUB_SP: {
-                int64_t n = int64_t(sp) - in.a;
-                if (n > send) fail(Q9MSG(rt_stack_overflow));
-                if (n < sbase) fail(Q9MSG(rt_stack_underflow));
-                sp = static_cast<uint32_t>(n);
-                break;
-            }
-            case X_MUL_C: a = Value::chr(wrap_mul(as_chr(a), as_chr(b))); break;
-            case X_MUL_I: a = {wrap_mul(as_int(a), as_int(b)), 0, K_INT}; break;
-            case X_MUL_D: a = {0, as_dbl(a) * as_dbl(b), K_DBL}; break;
-            case X_DIV_C: {
-                int32_t d = as_chr(b);
-                if (d == 0) fail(Q9MSG(rt_div_zero));
-                a = Value::chr(as_chr(a) / d);
-                break;
-            }
-            case X_DIV_I: {
-                int32_t d = as_int(b);
-                if (d == 0) fail(Q9MSG(rt_div_zero));
-                a = {wrap_div(as_int(a), d), 0, K_INT};
-                break;
-            }
-            case X_DIV_D: a = {0, as_dbl(a) / as_dbl(b), K_DBL}; break;
-            case X_MOD_C: {
-                int32_t d = as_chr(b);
-                if (d == 0) fail(Q9MSG(rt_div_zero));
-                a = Value::chr(as_chr(a) % d);
-                break;
-            }
-            case X_MOD_I: {
-                int32_t d = as_int(b);
-                if (d == 0) fail(Q9MSG(rt_div_zero));
-                a = {wrap_mod(as_int(a), d), 0, K_INT};
-                break;
-            }
-            case X_MOD_D: a = {0, std::fmod(as_dbl(a), as_dbl(b)), K_DBL}; break;
-            case X_SHL_C: a = Value::chr(shift_left(as_chr(a), as_int(b))); break;
-            case X_SHL_I: a = {shift_left(as_int(a), as_int(b)), 0, K_INT}; break;
-            case X_SHR_C: a = Value::chr(shift_right(as_chr(a), as_int(b))); break;
-            case X_SHR_I: a = {shift_right(as_int(a), as_int(b)), 0, K_INT}; break;
-#define Q9_COMPARE(NAME, OP)                                                        \
-    case X_##NAME##_C: a = {as_chr(a) OP as_chr(b) ? 1 : 0, 0, K_CHR}; break;       \
-    case X_##NAME##_I: a = {as_int(a) OP as_int(b) ? 1 : 0, 0, K_INT}; break;       \
-    case X_##NAME##_D: a = {0, as_dbl(a) OP as_dbl(b) ? 1.0 : 0.0, K_DBL}; break;
-            Q9_COMPARE(CLT, <)
-            Q9_COMPARE(CGT, >)
-            Q9_COMPARE(CLE, <=)
-            Q9_COMPARE(CGE, >=)
-            Q9_COMPARE(CEQ, ==)
-            Q9_COMPARE(CNE, !=)
+        DISPATCH();
+    L_limit:
+        SYNC_OUT();
+        step_limit_reached();
+    L_END: fail(Q9MSG(rt_end_of_code));
+    L_NOP: NEXT();
+    L_LOAD_C: set_chr(A, in->a); NEXT();
+    L_LOAD_I: set_int(A, in->a); NEXT();
+    L_LOAD_D: A = mk_dbl(in->d); NEXT();
+    L_LOAD_LO: set_int(A, wrap_add(static_cast<int32_t>(fb), in->a)); NEXT();
+    L_LOAD_SP: SET_SP(int64_t(fb) + in->a); NEXT();
+    L_MOV_REG: A = B; NEXT();
+    L_MOV_SP: set_int(A, static_cast<int32_t>(sp)); NEXT();
+    L_ST_C: {
+        int8_t v = static_cast<int8_t>(as_int(B));
+        *addr(UA, 1) = static_cast<uint8_t>(v);
+        set_chr(A, v);
+        NEXT();
+    }
+    L_ST_I: {
+        int32_t v = as_int(B);
+        std::memcpy(addr(UA, 4), &v, 4);
+        set_int(A, v);
+        NEXT();
+    }
+    L_ST_D: {
+        double v = as_dbl(B);
+        std::memcpy(addr(UA, 8), &v, 8);
+        A = mk_dbl(v);
+        NEXT();
+    }
+    L_INC_C: {
+        uint8_t* p = addr(UA, 1);
+        int8_t v = static_cast<int8_t>(wrap_add(static_cast<int8_t>(*p), in->a));
+        *p = static_cast<uint8_t>(v);
+        set_chr(A, v);
+        NEXT();
+    }
+    L_INC_I: {
+        uint8_t* p = addr(UA, 4);
+        int32_t v = wrap_add(rd32(p), in->a);
+        std::memcpy(p, &v, 4);
+        set_int(A, v);
+        NEXT();
+    }
+    L_INC_D: {
+        uint8_t* p = addr(UA, 8);
+        double v = rdf(p) + in->d;
+        std::memcpy(p, &v, 8);
+        A = mk_dbl(v);
+        NEXT();
+    }
+    L_STR: {
+        uint32_t n = static_cast<uint32_t>(in->a);
+        uint8_t* src = addr(static_cast<uint32_t>(as_int(B)), n);
+        uint8_t* dst = addr(UA, n);
+        std::memmove(dst, src, n);
+        set_int(A, as_int(A));
+        NEXT();
+    }
+    L_IND_C: set_chr(A, static_cast<int8_t>(*addr(UA, 1))); NEXT();
+    L_IND_I: set_int(A, rd32(addr(UA, 4))); NEXT();
+    L_IND_D: A = mk_dbl(rdf(addr(UA, 8))); NEXT();
+    L_NEG_C: set_chr(A, wrap_sub(0, as_chr(A))); NEXT();
+    L_NEG_I: set_int(A, wrap_sub(0, as_int(A))); NEXT();
+    L_NEG_D: A = mk_dbl(-as_dbl(A)); NEXT();
+    L_NOT_C: set_chr(A, truth(A) ? 0 : 1); NEXT();
+    L_NOT_I: set_int(A, truth(A) ? 0 : 1); NEXT();
+    L_NOT_D: A = mk_dbl(truth(A) ? 0.0 : 1.0); NEXT();
+    L_INV_C: set_chr(A, ~as_chr(A)); NEXT();
+    L_INV_I: set_int(A, ~as_int(A)); NEXT();
+    L_CSTC: set_chr(A, as_int(A)); NEXT();
+    L_CSTI: set_int(A, as_int(A)); NEXT();
+    L_CSTD: A = mk_dbl(as_dbl(A)); NEXT();
+    L_ADD_C: set_chr(A, wrap_add(as_chr(A), as_chr(B))); NEXT();
+    L_ADD_I: set_int(A, wrap_add(as_int(A), as_int(B))); NEXT();
+    L_ADD_D: A = mk_dbl(as_dbl(A) + as_dbl(B)); NEXT();
+    L_ADD_P: set_int(A, wrap_add(as_int(A), wrap_mul(as_int(B), in->a))); NEXT();
+    L_ADD_SP: SET_SP(int64_t(sp) + in->a); NEXT();
+    L_SUB_C: set_chr(A, wrap_sub(as_chr(A), as_chr(B))); NEXT();
+    L_SUB_I: set_int(A, wrap_sub(as_int(A), as_int(B))); NEXT();
+    L_SUB_D: A = mk_dbl(as_dbl(A) - as_dbl(B)); NEXT();
+    L_SUB_P:
+        if (in->a == 0) fail(Q9MSG(rt_div_zero));
+        set_int(A, wrap_div(wrap_sub(as_int(A), as_int(B)), in->a));
+        NEXT();
+    L_SUB_SP: SET_SP(int64_t(sp) - in->a); NEXT();
+    L_MUL_C: set_chr(A, wrap_mul(as_chr(A), as_chr(B))); NEXT();
+    L_MUL_I: set_int(A, wrap_mul(as_int(A), as_int(B))); NEXT();
+    L_MUL_D: A = mk_dbl(as_dbl(A) * as_dbl(B)); NEXT();
+    L_DIV_C: {
+        int32_t d = as_chr(B);
+        if (d == 0) fail(Q9MSG(rt_div_zero));
+        set_chr(A, as_chr(A) / d);
+        NEXT();
+    }
+    L_DIV_I: {
+        int32_t d = as_int(B);
+        if (d == 0) fail(Q9MSG(rt_div_zero));
+        set_int(A, wrap_div(as_int(A), d));
+        NEXT();
+    }
+    L_DIV_D: A = mk_dbl(as_dbl(A) / as_dbl(B)); NEXT();
+    L_MOD_C: {
+        int32_t d = as_chr(B);
+        if (d == 0) fail(Q9MSG(rt_div_zero));
+        set_chr(A, as_chr(A) % d);
+        NEXT();
+    }
+    L_MOD_I: {
+        int32_t d = as_int(B);
+        if (d == 0) fail(Q9MSG(rt_div_zero));
+        set_int(A, wrap_mod(as_int(A), d));
+        NEXT();
+    }
+    L_MOD_D: A = mk_dbl(std::fmod(as_dbl(A), as_dbl(B))); NEXT();
+    L_SHL_C: set_chr(A, shift_left(as_chr(A), as_int(B))); NEXT();
+    L_SHL_I: set_int(A, shift_left(as_int(A), as_int(B))); NEXT();
+    L_SHR_C: set_chr(A, shift_right(as_chr(A), as_int(B))); NEXT();
+    L_SHR_I: set_int(A, shift_right(as_int(A), as_int(B))); NEXT();
+#define Q9_COMPARE(NAME, OP)                                                  \
+    L_##NAME##_C: set_chr(A, as_chr(A) OP as_chr(B) ? 1 : 0); NEXT();         \
+    L_##NAME##_I: set_int(A, as_int(A) OP as_int(B) ? 1 : 0); NEXT();         \
+    L_##NAME##_D: A = mk_dbl(as_dbl(A) OP as_dbl(B) ? 1.0 : 0.0); NEXT();     \
+    L_##NAME##_IMM:                                                           \
+        set_int(B, in->a);                                                    \
+        set_int(A, as_int(A) OP in->a ? 1 : 0);                               \
+        NEXT();                                                               \
+    L_##NAME##_IMM_JZ: {                                                      \
+        set_int(B, in->a);                                                    \
+        bool t = as_int(A) OP in->a;                                          \
+        set_int(A, t ? 1 : 0);                                                \
+        if (!t) JUMP(in->b);                                                  \
+        NEXT();                                                               \
+    }                                                                         \
+    L_##NAME##_IMM_JNZ: {                                                     \
+        set_int(B, in->a);                                                    \
+        bool t = as_int(A) OP in->a;                                          \
+        set_int(A, t ? 1 : 0);                                                \
+        if (t) JUMP(in->b);                                                   \
+        NEXT();                                                               \
+    }                                                                         \
+    L_##NAME##_JZ: {                                                          \
+        bool t = as_int(A) OP as_int(B);                                      \
+        set_int(A, t ? 1 : 0);                                                \
+        if (!t) JUMP(in->b);                                                  \
+        NEXT();                                                               \
+    }                                                                         \
+    L_##NAME##_JNZ: {                                                         \
+        bool t = as_int(A) OP as_int(B);                                      \
+        set_int(A, t ? 1 : 0);                                                \
+        if (t) JUMP(in->b);                                                   \
+        NEXT();                                                               \
+    }
+        Q9_COMPARE(CLT, <)
+        Q9_COMPARE(CGT, >)
+        Q9_COMPARE(CLE, <=)
+        Q9_COMPARE(CGE, >=)
+        Q9_COMPARE(CEQ, ==)
+        Q9_COMPARE(CNE, !=)
 #undef Q9_COMPARE
-            case X_AND_C: a = Value::chr(as_chr(a) & as_chr(b)); break;
-            case X_AND_I: a = {as_int(a) & as_int(b), 0, K_INT}; break;
-            case X_OR_C: a = Value::chr(as_chr(a) | as_chr(b)); break;
-            case X_OR_I: a = {as_int(a) | as_int(b), 0, K_INT}; break;
-            case X_XOR_C: a = Value::chr(as_chr(a) ^ as_chr(b)); break;
-            case X_XOR_I: a = {as_int(a) ^ as_int(b), 0, K_INT}; break;
-            case X_LAND_C: a = {truth(a) && truth(b) ? 1 : 0, 0, K_CHR}; break;
-            case X_LAND_I: a = {truth(a) && truth(b) ? 1 : 0, 0, K_INT}; break;
-            case X_LAND_D: a = {0, truth(a) && truth(b) ? 1.0 : 0.0, K_DBL}; break;
-            case X_LOR_C: a = {truth(a) || truth(b) ? 1 : 0, 0, K_CHR}; break;
-            case X_LOR_I: a = {truth(a) || truth(b) ? 1 : 0, 0, K_INT}; break;
-            case X_LOR_D: a = {0, truth(a) || truth(b) ? 1.0 : 0.0, K_DBL}; break;
-            case X_COND_C: a = Value::chr(as_int(truth(b) ? R[in.r3] : R[in.r4])); break;
-            case X_COND_I: a = {as_int(truth(b) ? R[in.r3] : R[in.r4]), 0, K_INT}; break;
-            case X_COND_D: a = {0, as_dbl(truth(b) ? R[in.r3] : R[in.r4]), K_DBL}; break;
-            case X_COND_RAW: a = truth(b) ? R[in.r3] : R[in.r4]; break;
-            case X_JZ:
-                if (!truth(a)) {
-                    pc = in.a;
-                    continue;
-                }
-                break;
-            case X_JNZ:
-                if (truth(a)) {
-                    pc = in.a;
-                    continue;
-                }
-                break;
-            case X_JMP: pc = in.a; continue;
-            case X_CALL_CO: call_to(in.a, pc + 1); continue;
-            case X_CALL_GL:
-                call_to(rd32(addr(static_cast<uint32_t>(in.a), 4)), pc + 1);
-                continue;
-            case X_CALL_LO:
-                call_to(rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in.a)), 4)),
-                        pc + 1);
-                continue;
-            case X_CALL_EX:
-                sync_out();
-                call_system(in.a);
-                sp = sp_;
-                fb = fb_;
-                left = steps_left_;
-                break;
-            case X_PUSH_C:
-                push_room(1);
-                M[sp++] = static_cast<uint8_t>(as_chr(a));
-                break;
-            case X_PUSH_I: {
-                push_room(4);
-                int32_t v = as_int(a);
-                std::memcpy(M + sp, &v, 4);
-                sp += 4;
-                break;
-            }
-            case X_PUSH_D: {
-                push_room(8);
-                double v = as_dbl(a);
-                std::memcpy(M + sp, &v, 8);
-                sp += 8;
-                break;
-            }
-            case X_PUSH_BLK: {
-                uint32_t n = static_cast<uint32_t>(in.a);
-                push_room(n);
-                uint8_t* src = addr(static_cast<uint32_t>(as_int(a)), n);
-                std::memmove(M + sp, src, n);
-                sp += n;
-                break;
-            }
-            case X_PUSH_REG: {
-                // A saved register keeps its tag: 4 bytes tag, 8 bytes value.
-                push_room(12);
-                int32_t tag = a.tag;
-                std::memcpy(M + sp, &tag, 4);
-                if (a.tag == K_DBL)
-                    std::memcpy(M + sp + 4, &a.d, 8);
-                else {
-                    int64_t v = a.i;
-                    std::memcpy(M + sp + 4, &v, 8);
-                }
-                sp += 12;
-                break;
-            }
-            case X_POP_REG: {
-                if (sp < sbase + 12) fail(Q9MSG(rt_stack_underflow));
-                sp -= 12;
-                int32_t tag = rd32(M + sp);
-                if (tag == K_DBL)
-                    a = {0, rdf(M + sp + 4), K_DBL};
-                else if (tag == K_INT || tag == K_CHR) {
-                    int64_t v;
-                    std::memcpy(&v, M + sp + 4, 8);
-                    a = {static_cast<int32_t>(v), 0, static_cast<uint8_t>(tag)};
-                } else
-                    fail(Q9MSG(rt_bad_saved_register));
-                break;
-            }
-            case X_RET: {
-                if (fb < sbase + 12 || fb > send) fail(Q9MSG(rt_bad_return));
-                int32_t link[3];
-                std::memcpy(link, M + fb - 12, 12);
-                uint32_t ofb = static_cast<uint32_t>(link[1]), osp = static_cast<uint32_t>(link[2]);
-                int32_t ret = link[0];
-                if (ofb < sbase || ofb > send || osp < sbase || osp > send ||
-                    (ret != 0 && (ret < kFirstAddress || ret > code_end)))
-                    fail(Q9MSG(rt_bad_return));
-                fb = ofb;
-                sp = osp;
-                if (ret == 0) {
-                    sync_out();
-                    return;
-                }
-                pc = ret;
-                continue;
-            }
-            case X_DOUBLE_OP: {
-                const char* op = mnemonic(in.a);
-                fail(format(Q9MSG(rt_double_op), op ? op : "?"));
-            }
-            default: fail(format(Q9MSG(unknown_opcode), in.xop));
-            }
-            ++pc;
+    L_AND_C: set_chr(A, as_chr(A) & as_chr(B)); NEXT();
+    L_AND_I: set_int(A, as_int(A) & as_int(B)); NEXT();
+    L_OR_C: set_chr(A, as_chr(A) | as_chr(B)); NEXT();
+    L_OR_I: set_int(A, as_int(A) | as_int(B)); NEXT();
+    L_XOR_C: set_chr(A, as_chr(A) ^ as_chr(B)); NEXT();
+    L_XOR_I: set_int(A, as_int(A) ^ as_int(B)); NEXT();
+    L_LAND_C: set_chr(A, truth(A) && truth(B) ? 1 : 0); NEXT();
+    L_LAND_I: set_int(A, truth(A) && truth(B) ? 1 : 0); NEXT();
+    L_LAND_D: A = mk_dbl(truth(A) && truth(B) ? 1.0 : 0.0); NEXT();
+    L_LOR_C: set_chr(A, truth(A) || truth(B) ? 1 : 0); NEXT();
+    L_LOR_I: set_int(A, truth(A) || truth(B) ? 1 : 0); NEXT();
+    L_LOR_D: A = mk_dbl(truth(A) || truth(B) ? 1.0 : 0.0); NEXT();
+    L_COND_C: set_chr(A, as_int(truth(B) ? R[in->r3] : R[in->r4])); NEXT();
+    L_COND_I: set_int(A, as_int(truth(B) ? R[in->r3] : R[in->r4])); NEXT();
+    L_COND_D: A = mk_dbl(as_dbl(truth(B) ? R[in->r3] : R[in->r4])); NEXT();
+    L_COND_RAW: A = truth(B) ? R[in->r3] : R[in->r4]; NEXT();
+    L_JZ:
+        if (!truth(A)) JUMP(in->a);
+        NEXT();
+    L_JNZ:
+        if (truth(A)) JUMP(in->a);
+        NEXT();
+    L_JMP: JUMP(in->a);
+    L_CALL_CO: CALL_TO(in->a);
+    L_CALL_GL: CALL_TO(rd32(addr(static_cast<uint32_t>(in->a), 4)));
+    L_CALL_LO: CALL_TO(rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4)));
+    L_CALL_EX:
+        SYNC_OUT();
+        call_system(in->a);
+        sp = sp_;
+        fb = fb_;
+        left = steps_left_;
+        NEXT();
+    L_PUSH_C:
+        PUSH_ROOM(1);
+        M[sp++] = static_cast<uint8_t>(as_chr(A));
+        NEXT();
+    L_PUSH_I: {
+        PUSH_ROOM(4);
+        int32_t v = as_int(A);
+        std::memcpy(M + sp, &v, 4);
+        sp += 4;
+        NEXT();
+    }
+    L_PUSH_D: {
+        PUSH_ROOM(8);
+        double v = as_dbl(A);
+        std::memcpy(M + sp, &v, 8);
+        sp += 8;
+        NEXT();
+    }
+    L_PUSH_BLK: {
+        uint32_t n = static_cast<uint32_t>(in->a);
+        PUSH_ROOM(n);
+        uint8_t* src = addr(UA, n);
+        std::memmove(M + sp, src, n);
+        sp += n;
+        NEXT();
+    }
+    L_PUSH_REG: {
+        // A saved register keeps its kind: 4 bytes kind, 8 bytes value.
+        PUSH_ROOM(12);
+        int32_t tag = A.tag;
+        std::memcpy(M + sp, &tag, 4);
+        if (A.tag == K_DBL) {
+            std::memcpy(M + sp + 4, &A.d, 8);
+        } else {
+            int64_t v = A.i;
+            std::memcpy(M + sp + 4, &v, 8);
         }
+        sp += 12;
+        NEXT();
+    }
+    L_POP_REG: {
+        if (sp < sbase + 12) fail(Q9MSG(rt_stack_underflow));
+        sp -= 12;
+        int32_t tag = rd32(M + sp);
+        if (tag == K_DBL) {
+            A = mk_dbl(rdf(M + sp + 4));
+        } else if (tag == K_INT || tag == K_CHR) {
+            int64_t v;
+            std::memcpy(&v, M + sp + 4, 8);
+            A = {static_cast<int32_t>(v), static_cast<uint8_t>(tag), 0};
+        } else {
+            fail(Q9MSG(rt_bad_saved_register));
+        }
+        NEXT();
+    }
+    L_RET: {
+        if (fb < sbase + 12 || fb > send) fail(Q9MSG(rt_bad_return));
+        int32_t link[3];
+        std::memcpy(link, M + fb - 12, 12);
+        uint32_t ofb = static_cast<uint32_t>(link[1]), osp = static_cast<uint32_t>(link[2]);
+        int32_t ret = link[0];
+        if (ofb < sbase || ofb > send || osp < sbase || osp > send ||
+            (ret != 0 && (ret < kFirstAddress || ret > code_end)))
+            fail(Q9MSG(rt_bad_return));
+        fb = ofb;
+        sp = osp;
+        if (ret == 0) {
+            SYNC_OUT();
+            return;
+        }
+        JUMP(ret);
+    }
+    L_DOUBLE_OP: {
+        const char* op = mnemonic(in->a);
+        fail(format(Q9MSG(rt_double_op), op ? op : "?"));
+    }
+    L_LDLO_IND_C: set_chr(A, static_cast<int8_t>(*addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 1))); NEXT();
+    L_LDLO_IND_I: set_int(A, rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4))); NEXT();
+    L_LDLO_IND_D: A = mk_dbl(rdf(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 8))); NEXT();
+    L_LDGL_IND_C: set_chr(A, static_cast<int8_t>(*addr(static_cast<uint32_t>(in->a), 1))); NEXT();
+    L_LDGL_IND_I: set_int(A, rd32(addr(static_cast<uint32_t>(in->a), 4))); NEXT();
+    L_LDGL_IND_D: A = mk_dbl(rdf(addr(static_cast<uint32_t>(in->a), 8))); NEXT();
+    L_PUSH_IMM:
+        set_int(A, in->a);
+        PUSH_ROOM(4);
+        std::memcpy(M + sp, &in->a, 4);
+        sp += 4;
+        NEXT();
+    L_LDLO_ADDIMM: {
+        int32_t v = rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4));
+        set_int(B, static_cast<int32_t>(in->d));
+        set_int(A, wrap_add(v, in->b));
+        NEXT();
+    }
+    L_LDLO_ADDIMM_PUSH: {
+        int32_t v = wrap_add(rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4)), in->b);
+        set_int(B, static_cast<int32_t>(in->d));
+        set_int(A, v);
+        PUSH_ROOM(4);
+        std::memcpy(M + sp, &v, 4);
+        sp += 4;
+        NEXT();
+    }
+    L_MOVREG_SUBSP_POP:
+        A = B;
+        SET_SP(int64_t(sp) - in->b);
+        goto pop_into_r3;
+    L_SUBSP_POP:
+        SET_SP(int64_t(sp) - in->b);
+    pop_into_r3: {
+        if (sp < sbase + 12) fail(Q9MSG(rt_stack_underflow));
+        sp -= 12;
+        int32_t tag = rd32(M + sp);
+        Value& r = R[in->r3];
+        if (tag == K_DBL) {
+            r = mk_dbl(rdf(M + sp + 4));
+        } else if (tag == K_INT || tag == K_CHR) {
+            int64_t v;
+            std::memcpy(&v, M + sp + 4, 8);
+            r.i = static_cast<int32_t>(v);
+            r.tag = static_cast<uint8_t>(tag);
+        } else {
+            fail(Q9MSG(rt_bad_saved_register));
+        }
+        NEXT();
+    }
+    L_ADD_IMM: set_int(B, in->a); set_int(A, wrap_add(as_int(A), in->a)); NEXT();
+    L_SUB_IMM: set_int(B, in->a); set_int(A, wrap_sub(as_int(A), in->a)); NEXT();
+    L_MUL_IMM: set_int(B, in->a); set_int(A, wrap_mul(as_int(A), in->a)); NEXT();
     } catch (RunError& e) {
-        if (e.pc < 0) e.pc = pc;
+        if (e.pc < 0) e.pc = in ? pc + in->fault : pc;
         sp_ = sp;
         fb_ = fb;
         throw;
     }
+#undef A
+#undef B
+#undef UA
+#undef DISPATCH
+#undef NEXT
+#undef JUMP
+#undef CALL_TO
+#undef SYNC_OUT
+#undef PUSH_ROOM
+#undef SET_SP
 }
+
+template void Machine::execute<true>(int32_t);
+template void Machine::execute<false>(int32_t);
 
 }  // namespace q9host

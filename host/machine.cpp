@@ -45,9 +45,13 @@ bool Machine::prepare(std::string& error)
         error = format(Q9MSG(memory_limit), static_cast<long long>(end));
         return false;
     }
-    mem_.assign(end, 0);
+    mem_.reset(static_cast<uint8_t*>(std::calloc(end, 1)));
+    if (!mem_) {
+        error = format(Q9MSG(memory_limit), static_cast<long long>(end));
+        return false;
+    }
     mem_size_ = end;
-    std::copy(image_.data.begin(), image_.data.end(), mem_.begin() + kFirstAddress);
+    std::copy(image_.data.begin(), image_.data.end(), mem_.get() + kFirstAddress);
     host_area_ = static_cast<uint32_t>(host);
     stack_base_ = static_cast<uint32_t>(stack);
     stack_end_ = static_cast<uint32_t>(stack + opt_.stack_size);
@@ -56,7 +60,7 @@ bool Machine::prepare(std::string& error)
     translate();
     if (!services_->load_answers(opt_.answers, opt_.answers_name, error)) return false;
     lib_.start_ms = clock_start_ms();
-    steps_left_ = opt_.step_limit ? opt_.step_limit + 1 : UINT64_MAX;
+    steps_left_ = opt_.step_limit ? static_cast<int64_t>(opt_.step_limit) + 1 : INT64_MAX;
     return true;
 }
 
@@ -75,7 +79,7 @@ void Machine::step_limit_reached() const
 uint8_t* Machine::ptr(uint32_t addr, uint64_t n)
 {
     if (addr < kFirstAddress || uint64_t(addr) + n > mem_size_) bad_address(addr, n);
-    return mem_.data() + addr;
+    return mem_.get() + addr;
 }
 
 int32_t Machine::load_i32(uint32_t addr)
@@ -103,7 +107,7 @@ void Machine::store_bytes(uint32_t addr, const void* src, size_t n)
 uint32_t Machine::string_length(uint32_t addr)
 {
     if (addr < kFirstAddress || addr >= mem_size_) bad_address(addr, 1);
-    const uint8_t* start = mem_.data() + addr;
+    const uint8_t* start = mem_.get() + addr;
     const void* z = std::memchr(start, 0, mem_size_ - addr);
     if (!z) fail(format(Q9MSG(rt_unterminated), addr));
     return static_cast<uint32_t>(static_cast<const uint8_t*>(z) - start);
@@ -112,7 +116,7 @@ uint32_t Machine::string_length(uint32_t addr)
 std::string Machine::load_string(uint32_t addr)
 {
     uint32_t n = string_length(addr);
-    return std::string(reinterpret_cast<const char*>(mem_.data() + addr), n);
+    return std::string(reinterpret_cast<const char*>(mem_.get() + addr), n);
 }
 
 std::string Machine::describe(const RunError& e) const
@@ -146,7 +150,7 @@ Value Machine::call_macro(int32_t target, const std::vector<int32_t>& args)
         int& d;
         ~DepthGuard() { --d; }
     } guard{depth_};
-    execute(pc);
+    run_code(pc);
     sp_ = saved_sp;
     fb_ = saved_fb;
     return regs_[0];

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,14 +15,16 @@
 
 namespace q9host {
 
+// A register: the kind it holds (K_CHR, K_INT or K_DBL) and the value; chr
+// and int values live in i, doubles in d.
 struct Value {
     int32_t i = 0;
+    uint8_t tag = K_INT;
     double d = 0;
-    uint8_t tag = K_INT;  // K_CHR, K_INT or K_DBL
 
-    static Value chr(int32_t v) { return {static_cast<int8_t>(v), 0, K_CHR}; }
-    static Value integer(int32_t v) { return {v, 0, K_INT}; }
-    static Value dbl(double v) { return {0, v, K_DBL}; }
+    static Value chr(int32_t v) { return {static_cast<int8_t>(v), K_CHR, 0}; }
+    static Value integer(int32_t v) { return {v, K_INT, 0}; }
+    static Value dbl(double v) { return {0, K_DBL, v}; }
 };
 
 // A run-time error: one line of text; the machine adds where it happened.
@@ -55,12 +58,18 @@ struct LibState {
     uint64_t start_ms = 0;  // tickcount and clock count from here
 };
 
-// Execution form of an instruction: opcode and kind fused into one handler.
+// Execution form of an instruction: opcode and kind fused into one handler,
+// sometimes together with the instructions that follow it.
 struct ExecInstr {
     uint16_t xop = 0;
     uint8_t r1 = 0, r2 = 0, r3 = 0, r4 = 0;
-    int32_t a = 0;
+    uint8_t steps = 1;  // instructions it stands for
+    uint8_t fault = 0;  // which of them a run-time error belongs to
+    int32_t a = 0;      // operand (constant, offset, address, size, step)
+    int32_t b = 0;      // jump target of a fused compare-and-branch
+    int32_t next = 0;   // address of the next instruction to run
     double d = 0;
+    const void* handler = nullptr;  // the interpreter's code for xop
 };
 
 class Machine {
@@ -110,7 +119,9 @@ public:
 
 private:
     void translate();
+    template <bool Trace>
     void execute(int32_t pc);
+    void run_code(int32_t pc);
     void trace_instr(int32_t pc) const;
     void call_system(int32_t number);
     void enter(int32_t target, int32_t return_pc, int32_t& pc);
@@ -121,12 +132,18 @@ private:
     const Image& image_;
     RunOptions opt_;
     std::vector<ExecInstr> xcode_;  // indexed by address; [code_end] = sentinel
-    std::vector<uint8_t> mem_;
+    bool handlers_set_ = false;
+    // calloc'd: the system hands out zeroed pages as they are first touched,
+    // so a large heap costs nothing until the macro uses it.
+    struct FreeMem {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], FreeMem> mem_;
     uint64_t mem_size_ = 0;
     uint32_t host_area_ = 0, stack_base_ = 0, stack_end_ = 0;
     uint32_t sp_ = 0, fb_ = 0;
     Value regs_[kRegisterCount];
-    uint64_t steps_left_ = 0;  // counts down; the limit check is one compare
+    int64_t steps_left_ = 0;  // counts down; the limit check is one compare
     uint64_t steps_done_ = 0;
     int depth_ = 0;             // nested calls from system functions
     Heap heap_;

@@ -53,7 +53,9 @@ TEST(Exec, InstructionEffects)
         ASSERT_TRUE(r.loaded) << c.name << ": " << r.load_error;
         EXPECT_EQ(r.error, "") << c.name;
         EXPECT_EQ(r.out, c.out) << c.name;
-        if (c.status >= 0) EXPECT_EQ(r.status, c.status) << c.name;
+        if (c.status >= 0) {
+            EXPECT_EQ(r.status, c.status) << c.name;
+        }
     }
 }
 
@@ -82,7 +84,9 @@ TEST(Exec, MemoryAndGlobals)
         ASSERT_TRUE(r.loaded) << c.name << ": " << r.load_error;
         EXPECT_EQ(r.error, "") << c.name;
         EXPECT_EQ(r.out, c.out) << c.name;
-        if (c.status >= 0) EXPECT_EQ(r.status, c.status) << c.name;
+        if (c.status >= 0) {
+            EXPECT_EQ(r.status, c.status) << c.name;
+        }
     }
 }
 
@@ -114,7 +118,9 @@ TEST(Exec, CallConvention)
         ASSERT_TRUE(r.loaded) << c.name << ": " << r.load_error;
         EXPECT_EQ(r.error, "") << c.name;
         EXPECT_EQ(r.out, c.out) << c.name;
-        if (c.status >= 0) EXPECT_EQ(r.status, c.status) << c.name;
+        if (c.status >= 0) {
+            EXPECT_EQ(r.status, c.status) << c.name;
+        }
     }
 }
 
