@@ -15,11 +15,31 @@
 namespace q9cc {
 namespace {
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+// Pages are made present a step at a time with one call, which costs far less
+// than taking a fault on every page as the arena grows.
+constexpr size_t kPopulateStep = 256 * 1024;
+
 struct Block {
     char* base = nullptr;
     size_t used = 0;
-    size_t touched = 0;  // high-water mark, for giving pages back on reset
+    size_t touched = 0;    // high-water mark, for giving pages back on reset
+    size_t populated = 0;  // bytes from base known to be present
 };
+
+void grow(Block& b)
+{
+    if (b.used > b.touched) b.touched = b.used;
+    if (b.used <= b.populated) return;
+    size_t upto = (b.used + kPopulateStep - 1) / kPopulateStep * kPopulateStep;
+    if (upto > kArenaLimit) upto = kArenaLimit;
+    // Where the kernel cannot do it, pages simply fault in one by one.
+    madvise(b.base + b.populated, upto - b.populated, MADV_POPULATE_WRITE);
+    b.populated = upto;
+}
 
 Block g_arena[2];
 
@@ -44,7 +64,7 @@ void* arena_alloc(Arena a, size_t n)
         return nullptr;
     }
     b.used = start + n;
-    if (b.used > b.touched) b.touched = b.used;
+    grow(b);
     char* p = b.base + start;
     return p;  // fresh pages read as zero; reused ones are cleared on reset
 }
@@ -60,7 +80,7 @@ char* arena_strdup(Arena a, const char* s)
     }
     char* p = b.base + b.used;
     b.used += n;
-    if (b.used > b.touched) b.touched = b.used;
+    grow(b);
     std::memcpy(p, s, n);
     return p;
 }
@@ -89,10 +109,12 @@ void arena_reset()
     for (Block& b : g_arena) {
         if (!b.base) continue;
         // Small runs clear what they used; large ones hand the pages back.
-        if (b.touched <= (1u << 20))
+        if (b.touched <= (1u << 20)) {
             std::memset(b.base, 0, b.touched);
-        else
+        } else {
             madvise(b.base, kArenaLimit, MADV_DONTNEED);
+            b.populated = 0;
+        }
         b.used = 0;
         b.touched = 0;
     }

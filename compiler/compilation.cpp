@@ -72,8 +72,9 @@ void write_object(const CompileOptions& opts, CompileResult& res)
         return;
     }
     if (opts.object_to_memory) {
-        for (const auto* s : {&img.header, &img.data, &img.symbols, &img.code})
+        for (const auto* s : {&img.header, &img.data, &img.symbols, &img.code_length})
             res.object.insert(res.object.end(), s->begin(), s->end());
+        res.object.insert(res.object.end(), img.code, img.code + img.code_size);
         res.object_written = true;
     }
     if (!f) return;
@@ -84,7 +85,9 @@ void write_object(const CompileOptions& opts, CompileResult& res)
     if (!write_section(f, img.header)) report_diagnostic(q9msg::fr_S2003, name);
     if (!write_section(f, img.data)) report_diagnostic(q9msg::fr_S2004, name);
     if (!write_section(f, img.symbols)) report_diagnostic(q9msg::fr_S2005, name);
-    if (!write_section(f, img.code) || std::fflush(f) != 0) report_diagnostic(q9msg::fr_S2006, name);
+    if (!write_section(f, img.code_length) ||
+        (img.code_size && std::fwrite(img.code, 1, img.code_size, f) != img.code_size) || std::fflush(f) != 0)
+        report_diagnostic(q9msg::fr_S2006, name);
     res.object_written = true;
 }
 

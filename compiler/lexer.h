@@ -9,15 +9,19 @@ namespace q9cc {
 struct DeclNode;
 struct Node;
 
-// The value of a token or grammar symbol.
+// The value of a token or grammar symbol. The parser copies values on every
+// shift and reduction, so it is kept small: each symbol uses one member of
+// the union.
 struct ParseValue {
     int32_t op = 0;       // operator character, base code, or constant kind
     int32_t ival = 0;     // int and char constants, string addresses
-    double dval = 0;      // double constants
-    char name[32] = {};   // identifiers: the first 31 bytes
-    DeclNode* decl = nullptr;
-    Node* expr = nullptr;
-    const char* text = nullptr;  // an arena copy of a name
+    union {
+        double dval = 0;     // double constants
+        const char* name;    // identifiers: the first 31 bytes (lexer's ring)
+        DeclNode* decl;
+        Node* expr;
+        const char* text;    // an arena copy of a name
+    };
 };
 
 inline constexpr int32_t kDataLimit = 1048576;

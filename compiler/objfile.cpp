@@ -99,10 +99,11 @@ ObjectImage build_object_image()
 
     fix_up_code();
     int32_t count = code_count();
-    put32(img.code, (count - kFirstCodeAddress) * 12);
-    for (int32_t a = kFirstCodeAddress; a < count; ++a) {
-        const Instr& in = code_at(a);
-        img.code.insert(img.code.end(), in.bytes, in.bytes + 12);
+    put32(img.code_length, (count - kFirstCodeAddress) * 12);
+    if (count > kFirstCodeAddress) {
+        // The buffer is one array of 12-byte records: the section is a slice.
+        img.code = code_at(kFirstCodeAddress).bytes;
+        img.code_size = static_cast<size_t>(count - kFirstCodeAddress) * 12;
     }
     return img;
 }

@@ -2,6 +2,7 @@
 // current line number is always that of the text being scanned.
 #include "reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -34,13 +35,23 @@ size_t read_physical(char* out)
     std::string_view s = g_reader.source;
     size_t n = 0;
     while (n < kPhysicalMax && g_reader.pos < s.size()) {
-        char c = s[g_reader.pos++];
-        if (c == '\r' && g_reader.pos < s.size() && s[g_reader.pos] == '\n') continue;
-        out[n++] = c;
-        if (c == '\n') break;
+        // Copy up to the next newline or carriage return in one piece.
+        size_t room = std::min(kPhysicalMax - n, s.size() - g_reader.pos);
+        const char* from = s.data() + g_reader.pos;
+        const char* stop = static_cast<const char*>(std::memchr(from, '\n', room));
+        const char* cr = static_cast<const char*>(std::memchr(from, '\r', stop ? stop - from : room));
+        if (cr) stop = cr;
+        size_t take = stop ? static_cast<size_t>(stop - from) + 1 : room;
+        std::memcpy(out + n, from, take);
+        n += take;
+        g_reader.pos += take;
+        if (!stop) break;
+        char last = out[n - 1];
+        if (last == '\n') break;
+        // A carriage return directly before a line feed is dropped.
+        if (g_reader.pos < s.size() && s[g_reader.pos] == '\n') --n;
     }
-    size_t len = strnlen(out, n);
-    return len;
+    return strnlen(out, n);
 }
 
 // Every lead byte followed by 0x5C becomes the escape text \xNN\x5C, so the
@@ -51,8 +62,11 @@ size_t rewrite(const char* in, size_t n, char* out)
         std::memcpy(out, in, n);
         return n;
     }
-    size_t o = 0;
-    for (size_t i = 0; i < n; ++i) {
+    size_t first = 0;
+    while (first < n && static_cast<unsigned char>(in[first]) < 0x81) ++first;
+    std::memcpy(out, in, first);
+    size_t o = first;
+    for (size_t i = first; i < n; ++i) {
         unsigned char c = static_cast<unsigned char>(in[i]);
         if (q9::is_sjis_lead(c) && i + 1 < n) {
             if (in[i + 1] == '\\') {

@@ -37,9 +37,12 @@ std::vector<int> g_filled[TableCount];
 uint32_t name_hash(const char* name)
 {
     uint32_t h = 0;
+    int shift = 0;  // (5 * i) mod 24
     for (int i = 0; name[i]; ++i) {
         int32_t c = static_cast<signed char>(name[i]);
-        h = (h + (static_cast<uint32_t>(c) << ((5 * i) % 24))) & 0x7FFFFFFFu;
+        h = (h + (static_cast<uint32_t>(c) << shift)) & 0x7FFFFFFFu;
+        shift += 5;
+        if (shift >= 24) shift -= 24;
     }
     return (h * 1103515243u + 12345u) & 0x7FFFFFFFu;
 }
@@ -72,11 +75,12 @@ InsertResult table_insert(Table t, const char* name, void* record)
     return Duplicate;
 }
 
-SymbolEntry* table_find(Table t, const char* name)
+// The scoped lookups try two tables with one hash.
+static SymbolEntry* find_hashed(Table t, const char* name, uint32_t hash)
 {
     SymbolEntry* slots = kTables[t];
     int n = kSlots[t];
-    int i = static_cast<int>(name_hash(name) % static_cast<uint32_t>(n));
+    int i = static_cast<int>(hash % static_cast<uint32_t>(n));
     for (int probe = 0; probe < n; ++probe) {
         SymbolEntry& e = slots[i];
         if (!e.name) return nullptr;
@@ -86,10 +90,21 @@ SymbolEntry* table_find(Table t, const char* name)
     return nullptr;
 }
 
+static SymbolEntry* find_scoped(Table local, Table global, const char* name)
+{
+    uint32_t h = name_hash(name);
+    SymbolEntry* e = find_hashed(local, name, h);
+    return e ? e : find_hashed(global, name, h);
+}
+
+SymbolEntry* table_find(Table t, const char* name)
+{
+    return find_hashed(t, name, name_hash(name));
+}
+
 TypeRecord* find_variable(const char* name)
 {
-    SymbolEntry* e = table_find(TableLocalVars, name);
-    if (!e) e = table_find(TableGlobalVars, name);
+    SymbolEntry* e = find_scoped(TableLocalVars, TableGlobalVars, name);
     if (!e || !e->record) {
         if (!e) report_diagnostic(q9msg::fr_F6006, name);
         return nullptr;
@@ -105,15 +120,13 @@ TypeRecord* find_global(const char* name)
 
 TypeRecord* find_type_name(const char* name)
 {
-    SymbolEntry* e = table_find(TableLocalTypes, name);
-    if (!e) e = table_find(TableGlobalTypes, name);
+    SymbolEntry* e = find_scoped(TableLocalTypes, TableGlobalTypes, name);
     return e ? static_cast<TypeRecord*>(e->record) : nullptr;
 }
 
 bool find_tag(const char* name, const char** stored_name, TypeRecord** members)
 {
-    SymbolEntry* e = table_find(TableLocalTags, name);
-    if (!e) e = table_find(TableGlobalTags, name);
+    SymbolEntry* e = find_scoped(TableLocalTags, TableGlobalTags, name);
     if (!e) {
         report_diagnostic(q9msg::fr_F6003, name);
         if (stored_name) *stored_name = nullptr;
