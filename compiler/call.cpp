@@ -62,6 +62,7 @@ Node* struct_block(Node* arg)
 // parameter; `param` is none for the ellipsis.
 Node* convert_argument(Node* arg, const TypeRecord* param)
 {
+    if (is_function_type(arg->type)) return function_address(arg);
     if (arg->type && arg->type->base == BaseChar) arg = make_conversion(int_type(), arg);
     if (!arg) return nullptr;
     if (param && (param->base == BaseChar || param->base == BaseInt))

@@ -108,6 +108,7 @@ const DiagRow kDiagnostics[] = {
     {"int f() { return 0; } int main() { int x; x = f + 1; return 0; }", "F3040"},
     {"int f(int a) { return a; } int main() { f((1, 2)); return 0; }", "F3060"},
     {"extern int printf(char *f, ...); int main() { int (*fp)(); fp = printf; return 0; }", "F4012"},
+    {"extern int printf(char *f, ...); int main() { printf(\"%d\", printf); return 0; }", "F4012"},
     {"extern int nosuch(int a); int main() { return 0; }", ""},
     {"extern int nosuch(int a); int main() { nosuch(1); return 0; }", "F4001"},
     {"extern int memmove(char *a, char *b, int n); int main() { memmove(\"\", \"\", 0); return 0; }", "F4001"},
