@@ -90,6 +90,10 @@ std::string annotation(const Image& img, const RawInstr& in)
         const char* f = img.function_at(in.operand);
         return f ? f : "?";
     }
+    // The listing notation shows no operand for the stack pointer forms.
+    if ((in.op == OP_ADD || in.op == OP_SUB) && in.kind == K_SP)
+        return format("sp %c= %d", in.op == OP_ADD ? '+' : '-', in.operand);
+    if (in.op == OP_MOV && in.kind == K_SP) return format("%cx := sp", register_letter(in.r1));
     if (in.op == OP_CALL && in.kind == K_EX) {
         const char* f = q9::sysfunc_name(in.operand);
         return f ? f : "?";

@@ -1,0 +1,102 @@
+// The whole pipeline on small programs: q9cpp -> q9cc -> q9bind -> q9run,
+// each with its expected output and exit status; where a program means the
+// same in C it is also built with gcc and the outputs are compared.
+#include <gtest/gtest.h>
+
+#include "pipeline.h"
+
+using namespace q9e2e;
+
+namespace {
+
+struct Program {
+    const char* name;
+    int status;
+    bool same_in_c;
+    const char* error;  // expected on standard error (a run-time error), or nullptr
+};
+
+const Program kPrograms[] = {
+    {"arith_int", 3, true, nullptr},      // every integer operator, wrap-around
+    {"arith_char", 0, true, nullptr},     // char arithmetic and narrowing
+    {"doubles", 0, true, nullptr},        // double arithmetic, math functions
+    {"compound", 0, true, nullptr},       // compound assignments
+    {"conversions", 0, true, nullptr},    // implicit and explicit conversions
+    {"pointers", 0, true, nullptr},       // pointer arithmetic and differences
+    {"arrays2d", 0, true, nullptr},       // arrays of arrays
+    {"structs", 0, true, nullptr},        // structures by value in and out
+    {"funcptr", 0, true, nullptr},        // function pointers, local and global
+    {"recursion", 0, true, nullptr},      // recursion, mutual recursion
+    {"switch", 0, true, nullptr},         // switch with default, fall through, nesting
+    {"loops", 0, true, nullptr},          // do, while, for, break, continue, goto
+    {"strings", 0, true, nullptr},        // string functions, sprintf, sscanf
+    {"heap", 0, true, nullptr},           // malloc, calloc, realloc, a linked list
+    {"sorting", 0, true, nullptr},        // qsort and bsearch with macro comparators
+    {"globals", 7, true, nullptr},        // zeroed globals, exit status
+    {"files", 0, true, nullptr},          // fopen, fprintf, fgets, fscanf
+    {"differences", 0, false, nullptr},   // &&, ||, ?: evaluate both; i++ is ++i; no padding
+    {"divzero", 70, false, "q9run: run-time error at 00000116 (line 10): division by zero\n"},
+    {"nullptr", 70, false, "(line 8): bad address 00000000 (4 bytes)\n"},
+};
+
+class Pipeline : public ::testing::TestWithParam<Program> {};
+
+TEST_P(Pipeline, RunsAsExpected)
+{
+    const Program& p = GetParam();
+    const std::string src_dir = std::string(Q9_SOURCE_DIR) + "tests/e2e/programs/";
+    const std::string source = read_text(src_dir + p.name + ".c");
+    const std::string expected = read_text(src_dir + p.name + ".out");
+    ASSERT_FALSE(source.empty()) << p.name;
+    Scratch s;
+    Build b = build_macro(s.dir, p.name, source);
+    ASSERT_TRUE(b.ok) << b.messages;
+    Ran r = run_program({kit("q9run"), "-q", b.package}, s.dir);
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.status, p.status);
+    if (p.error)
+        EXPECT_NE(r.err.find(p.error), std::string::npos) << r.err;
+    else
+        EXPECT_EQ(r.err, "");
+
+    if (!p.same_in_c) return;
+    Ran gcc = run_program({"/usr/bin/gcc", "-w", "-fwrapv", "-I" + std::string(Q9_SOURCE_DIR) + "tests/e2e/gcc",
+                           "-x", "c", std::string(p.name) + ".c", "-o", "native", "-lm"},
+                          s.dir);
+    if (gcc.status != 0) GTEST_SKIP() << "gcc could not build the C version: " << gcc.err;
+    Ran native = run_program({s.dir + "native"}, s.dir);
+    EXPECT_EQ(native.out, r.out) << "q9run and gcc disagree";
+    EXPECT_EQ(native.status, r.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Pipeline, ::testing::ValuesIn(kPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Pipeline, ListingOfABuiltPackage)
+{
+    Scratch s;
+    Build b = build_macro(s.dir, "x", read_text(std::string(Q9_SOURCE_DIR) + "tests/e2e/programs/funcptr.c"));
+    ASSERT_TRUE(b.ok) << b.messages;
+    Ran r = run_program({kit("q9dis"), "x.q9p", "x.asm"}, s.dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string listing = read_text(s.dir + "x.asm");
+    for (const char* part : {"; package \"q9 macro sumnail 1.00\"", "\napply:\n", "; variables", "chosen\n",
+                             "\t; printf\n", "\t; add\n", "call  lo."})
+        EXPECT_NE(listing.find(part), std::string::npos) << part;
+}
+
+TEST(Pipeline, BadFilesExit65)
+{
+    Scratch s;
+    write_text(s.dir + "junk.q9p", "q9 macro sumnail 1.00 but then nothing useful");
+    Ran r = run_program({kit("q9run"), "junk.q9p"}, s.dir);
+    EXPECT_EQ(r.status, 65);
+    EXPECT_EQ(r.err, "q9run: junk.q9p: not a macro object file or package (unknown signature)\n");
+    r = run_program({kit("q9dis"), "missing.q9p", "out.asm"}, s.dir);
+    EXPECT_EQ(r.status, 65);
+    EXPECT_EQ(r.err, "q9dis: missing.q9p: cannot open the file\n");
+    r = run_program({kit("q9run")}, s.dir);
+    EXPECT_EQ(r.status, 64);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// Every function the kit header declares compiles, through q9cpp and q9cc,
+// to `call ex` with the number of the system-function table.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+
+#include "image.h"
+#include "pipeline.h"
+#include "sysfunc_table.h"
+
+using namespace q9e2e;
+
+namespace {
+
+std::string trim(const std::string& s)
+{
+    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+TEST(KitHeader, EveryDeclaredFunctionBecomesCallEx)
+{
+    const std::string header = read_text(kit("include/q9macro.h"));
+    ASSERT_FALSE(header.empty());
+    std::regex decl("extern\\s+([A-Za-z_][\\w ]*?\\s*\\**)\\s*(\\w+)\\(([^)]*)\\);");
+    std::map<std::string, std::string> globals;  // type -> variable of that type
+    std::string calls;
+    std::vector<int32_t> expected;
+    for (auto it = std::sregex_iterator(header.begin(), header.end(), decl); it != std::sregex_iterator(); ++it) {
+        const std::string ret = trim((*it)[1]), name = (*it)[2], params = (*it)[3];
+        std::string args;
+        std::stringstream ps(params);
+        for (std::string p; std::getline(ps, p, ',');) {
+            p = trim(p);
+            if (p.empty() || p == "...") continue;
+            // the type is the parameter without its name
+            std::string type = trim(std::regex_replace(p, std::regex("\\w+$"), ""));
+            if (!globals.count(type)) globals[type] = "v" + std::to_string(globals.size());
+            args += (args.empty() ? "" : ", ") + globals[type];
+        }
+        if (ret == "div_t")
+            calls += "    dv = " + name + "(" + args + ");\n";
+        else
+            calls += "    " + name + "(" + args + ");\n";
+        int32_t number = 0;
+        for (int i = 0; i < q9::kSysFuncCount; ++i)
+            if (name == q9::kSysFuncs[i].name) number = q9::kSysFuncs[i].number;
+        ASSERT_NE(number, 0) << name;
+        expected.push_back(number);
+    }
+    ASSERT_EQ(expected.size(), static_cast<size_t>(q9::kSysFuncCount));
+    std::string src = "#include <q9macro.h>\n\ndiv_t dv;\n";
+    for (const auto& [type, var] : globals) {
+        std::string t = type;
+        size_t star = t.find('*');
+        src += star == std::string::npos ? t + " " + var + ";\n"
+                                         : trim(t.substr(0, star)) + " " + t.substr(star) + var + ";\n";
+    }
+    src += "\nint main()\n{\n" + calls + "    return 0;\n}\n";
+
+    Scratch s;
+    Build b = build_macro(s.dir, "calls", src);
+    ASSERT_TRUE(b.ok) << b.messages << "\n" << src;
+    std::vector<uint8_t> bytes;
+    std::string err;
+    q9host::Image img;
+    ASSERT_TRUE(q9host::read_whole_file(b.object, bytes, err)) << err;
+    ASSERT_TRUE(q9host::load_image(bytes.data(), bytes.size(), img, err)) << err;
+    std::vector<int32_t> got;
+    for (const auto& in : img.code)
+        if (in.op == q9host::OP_CALL && in.kind == q9host::K_EX) got.push_back(in.operand);
+    EXPECT_EQ(got, expected);
+}
+
+}  // namespace
