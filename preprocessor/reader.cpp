@@ -1,5 +1,7 @@
 #include "reader.h"
 
+#include <cstring>
+
 #include "messages.h"
 #include "output.h"
 
@@ -159,6 +161,24 @@ int token_body(int c)
     }
     if (kIdentChar[c]) {
         int kind = (c >= '0' && c <= '9') ? kNumber : kIdent;
+        // Most names are read straight from the source buffer: the byte that
+        // ends them stays there instead of being pushed back and read again.
+        if (g->pb == kWorkSize && !g->directive_mode) {
+            const unsigned char* p = g->in_p;
+            const unsigned char* end = g->in_end;
+            while (p < end && kIdentChar[*p]) ++p;
+            size_t n = static_cast<size_t>(p - g->in_p);
+            if (p < end && *p != kMarker && pos + 1 + n + 1 < static_cast<size_t>(kWorkSize)) {
+                g->work[pos++] = static_cast<char>(c);
+                std::memcpy(g->work + pos, g->in_p, n);
+                pos += static_cast<int>(n);
+                g->work[pos] = 0;
+                g->in_p = p;
+                g->te = pos;
+                g->last_kind = kind;
+                return kind;
+            }
+        }
         do {
             store(pos, c);
             c = read_char();

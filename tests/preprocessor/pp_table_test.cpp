@@ -34,6 +34,7 @@ TEST(PreprocessorText, ReaderAndComments)
         {"empty input", {}, "", L1, "", 0},
         {"text copied", {}, "int a;\n  b = 'c' + \"d\";\n", L1 "int a;\n  b = 'c' + \"d\";\n", "", 0},
         {"DEL removed", {}, "a\x7f" "b\n", L1 "ab\n", "", 0},
+        {"DEL inside a name", {"-Dab=1"}, "a\x7f" "b\n", L1 "1\n", "", 0},
         {"CR before LF dropped", {}, "a\r\nb\r\n", L1 "a\nb\n", "", 0},
         {"lone CR kept", {}, "a\rb\n", L1 "a\rb\n", "", 0},
         {"block comment is one space", {}, "a/* x */b\n", L1 "a b\n", "", 0},
