@@ -17,6 +17,9 @@ namespace {
 std::unordered_map<const TypeRecord*, TypeRecord*> g_pointer_types;
 std::unordered_map<const TypeRecord*, TypeRecord*> g_element_types;
 std::unordered_map<const TypeRecord*, TypeRecord*> g_result_types;
+// Char and int constants by kind and value: like every node they never
+// change, and the same few numbers recur throughout a source.
+std::unordered_map<uint64_t, Node*> g_constants;
 
 TypeRecord* shared(std::unordered_map<const TypeRecord*, TypeRecord*>& cache, const TypeRecord* t,
                    TypeRecord* (*make)(const TypeRecord*))
@@ -165,6 +168,7 @@ void convert_reset()
     g_pointer_types.clear();
     g_element_types.clear();
     g_result_types.clear();
+    g_constants.clear();
 }
 
 TypeRecord* function_result_type(const TypeRecord* fn)
@@ -198,18 +202,25 @@ Node* new_node(int32_t kind, int32_t op, TypeRecord* type, Node* a, Node* b)
     return n;
 }
 
+Node* shared_constant(int32_t kind, int32_t value)
+{
+    uint64_t key = uint64_t(uint32_t(kind)) << 32 | uint32_t(value);
+    auto [it, added] = g_constants.emplace(key, nullptr);
+    if (added) {
+        it->second = new_node(kind, kind == CharConst ? char_type() : int_type());
+        it->second->value = value;
+    }
+    return it->second;
+}
+
 Node* make_int_constant(int32_t value)
 {
-    Node* n = new_node(IntConst, int_type());
-    n->value = value;
-    return n;
+    return shared_constant(IntConst, value);
 }
 
 Node* make_char_constant(int32_t value)
 {
-    Node* n = new_node(CharConst, char_type());
-    n->value = value & 0xFF;
-    return n;
+    return shared_constant(CharConst, value & 0xFF);
 }
 
 bool is_constant(const Node* n)

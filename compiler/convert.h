@@ -55,6 +55,8 @@ void expr_reset();
 // Nodes live in the local arena.
 Node* new_node(int32_t kind, TypeRecord* type);
 Node* new_node(int32_t kind, int32_t op, TypeRecord* type, Node* a, Node* b = nullptr);
+// Char and int constants are shared: one node per kind and value.
+Node* shared_constant(int32_t kind, int32_t value);
 Node* make_int_constant(int32_t value);
 Node* make_char_constant(int32_t value);  // reduced to 0..255
 bool is_constant(const Node* n);          // char, int, double

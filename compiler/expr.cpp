@@ -14,6 +14,7 @@ namespace q9cc {
 
 Node* make_constant(int32_t kind, int32_t value)
 {
+    if (kind == CharConst || kind == IntConst) return shared_constant(kind, value);
     TypeRecord* type = kind == CharConst ? char_type() : kind == StringConst ? string_type() : int_type();
     if (kind != CharConst && kind != StringConst) kind = IntConst;
     Node* n = new_node(kind, type);
