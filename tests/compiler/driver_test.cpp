@@ -102,6 +102,10 @@ TEST_F(Driver, CommandLines)
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(fs::exists(dir / "b.o$"));
 
+    r = run(".");  // opens, but cannot be read
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out.substr(0, 9), " 0: S1002");
+
     r = run("missing.i$");
     EXPECT_EQ(r.status, 255);  // -1
     EXPECT_EQ(r.out.substr(0, 9), " 0: S2001");

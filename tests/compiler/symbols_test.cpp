@@ -6,6 +6,7 @@
 
 #include "arena.h"
 #include "compile_helpers.h"
+#include "diag.h"
 #include "symbols.h"
 #include "types.h"
 
@@ -122,6 +123,9 @@ TEST(Arena, RecordsKnowTheirArena)
     EXPECT_EQ(q9cc::arena_of(g), q9cc::ArenaGlobal);
     EXPECT_EQ(q9cc::arena_of(l), q9cc::ArenaLocal);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(q9cc::arena_alloc(q9cc::ArenaGlobal, 3)) % 8, 0u);
+    // A record in neither arena is an internal error that stops the run.
+    int outside = 0;
+    EXPECT_THROW(q9cc::arena_of(&outside), q9cc::CompileStop);
 }
 
 }  // namespace
