@@ -2,13 +2,34 @@
 // never allocates. Untouched slots cost no memory until they are used.
 #include "instr.h"
 
+#include <sys/mman.h>
+
 #include <vector>
 
 namespace q9cc {
 namespace {
 
-Instr g_code[kCodeSlots];
+alignas(4096) Instr g_code[kCodeSlots];
 int32_t g_count = kFirstCodeAddress;
+// Slots below this are backed by memory already. The buffer is mapped in
+// steps of one system call each rather than one page fault per page.
+int32_t g_mapped = 0;
+constexpr int32_t kMapStep = 65536 / sizeof(Instr) * 4;  // 256 KiB worth of slots
+
+void map_ahead()
+{
+#ifdef MADV_POPULATE_WRITE
+    int32_t end = g_mapped + kMapStep < kCodeSlots ? g_mapped + kMapStep : kCodeSlots;
+    auto* from = reinterpret_cast<char*>(&g_code[g_mapped]);
+    auto* to = reinterpret_cast<char*>(&g_code[end]);
+    from -= reinterpret_cast<uintptr_t>(from) % 4096;
+    // Failure only means the pages come one fault at a time.
+    madvise(from, static_cast<size_t>(to - from), MADV_POPULATE_WRITE);
+    g_mapped = end;
+#else
+    g_mapped = kCodeSlots;
+#endif
+}
 bool g_overflowed = false;
 // Reference n at index n - 1. The names live in the arenas, which outlast
 // the object file's fix-ups.
@@ -45,6 +66,7 @@ Instr* emit(int opcode, int kind, int r1, int r2)
         g_overflowed = true;
         return nullptr;
     }
+    if (g_count >= g_mapped) map_ahead();
     Instr& in = g_code[g_count++];
     std::memset(in.bytes, kFillByte, sizeof in.bytes);
     in.bytes[0] = static_cast<uint8_t>(opcode);
