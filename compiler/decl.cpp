@@ -237,10 +237,16 @@ void resolve_record(TypeRecord* r, int depth)
             r->base = BaseVoid;
         }
     }
-    // Deeper parameter lists are part of this record's type.
+    // Deeper parameter lists are part of this record's type. Each list is
+    // resolved once: chains copied from a type name share the lists of the
+    // type's own chain, and revisiting them would cost time exponential in
+    // the nesting of such types.
     if (depth < 512)
         for (Ctor* c = r->chain; c; c = c->next)
-            if (c->kind == CtorFunction && c->params) resolve_list(c->params, depth + 1);
+            if (c->kind == CtorFunction && c->params && !c->params_resolved) {
+                c->params_resolved = 1;
+                resolve_list(c->params, depth + 1);
+            }
     r->size = type_size(r);
 }
 

@@ -32,7 +32,7 @@ void types_reset()
     g_double = TypeRecord{};
     g_double.base = BaseDouble;
     g_double.size = 8;
-    g_string_ptr = Ctor{CtorPointer, 0, nullptr, nullptr};
+    g_string_ptr = Ctor{CtorPointer, 0, 0, nullptr, nullptr};
     g_string = TypeRecord{};
     g_string.base = BaseChar;
     g_string.chain = &g_string_ptr;

@@ -37,6 +37,7 @@ struct TypeRecord;
 
 struct Ctor {
     uint8_t kind;
+    uint8_t params_resolved;  // function items: `params` went through resolve_types
     int32_t dimension;   // arrays only; 0 for []
     Ctor* next;          // the next constructor further out
     // Function items: the first parameter record of this parameter list

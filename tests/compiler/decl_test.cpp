@@ -120,6 +120,20 @@ TEST(Declarations, Parameters)
     EXPECT_EQ(params(q9cc::find_global("p")), "r:4:arg ");
 }
 
+TEST(Declarations, NestedCallbackTypesResolveOnce)
+{
+    // Each level takes two callbacks of the level below: resolving must not
+    // walk the shared lists again for every use.
+    std::string src = "typedef int (*F0)(int a);\n";
+    for (int i = 1; i <= 40; ++i)
+        src += "typedef int (*F" + std::to_string(i) + ")(F" + std::to_string(i - 1) + " a, F" +
+               std::to_string(i - 1) + " b);\n";
+    src += "F40 top;\nint main() { return 0; }\n";
+    q9cc::CompileResult r = compile_source(src);
+    EXPECT_EQ(r.status, 0) << r.diagnostics;
+    EXPECT_EQ(params(q9cc::find_global("top")), "a:4:()*arg  b:4:()*arg ");
+}
+
 TEST(Declarations, StructureMembers)
 {
     compile_source("struct S { int (*fn)(int a); char c; int b; } s;");
