@@ -2,6 +2,7 @@
 // end of the run with its exit status.
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <unistd.h>
 
 #include "directives.h"
@@ -116,6 +117,13 @@ int run_core(const std::vector<std::string>& args, const Mode& mode, const std::
         status = g->status;
     } catch (const Stop& stop) {
         status = stop.status;
+        flush_output();
+    } catch (const std::bad_alloc&) {
+        status = 1;
+        try {
+            report_error(Msg::NoMemory);
+        } catch (...) {
+        }
         flush_output();
     }
     if (g->out_fd > 2) ::close(g->out_fd);
