@@ -45,6 +45,7 @@ struct RunOptions {
     std::string answers;                // text of the answers script
     std::string answers_name;           // its file name, for messages
     std::string program_path;           // the package or object file run
+    bool allow_files = true;            // fopen may open files (off when fuzzing)
     LoadLimits limits;
 };
 

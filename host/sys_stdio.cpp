@@ -110,7 +110,7 @@ void sys_fopen(SysCall& c)
     std::string name = c.m.load_string(c.ptr());
     std::string mode = c.m.load_string(c.ptr());
     std::string native;
-    if (name.empty() || !native_mode(mode, native)) return c.ret_int(0);
+    if (name.empty() || !native_mode(mode, native) || !c.m.options().allow_files) return c.ret_int(0);
     FILE* f = std::fopen(name.c_str(), native.c_str());
     if (!f) return c.ret_int(0);
     uint32_t h = c.m.files().add(f);
