@@ -163,12 +163,15 @@ int token_body(int c)
         int kind = (c >= '0' && c <= '9') ? kNumber : kIdent;
         // Most names are read straight from the source buffer: the byte that
         // ends them stays there instead of being pushed back and read again.
-        if (g->pb == kWorkSize && !g->directive_mode) {
+        // This also keeps the newline after "#include NAME" in the including
+        // file; pushed back, it would be read as the included file's first line.
+        if (g->pb == kWorkSize) {
             const unsigned char* p = g->in_p;
             const unsigned char* end = g->in_end;
             while (p < end && kIdentChar[*p]) ++p;
             size_t n = static_cast<size_t>(p - g->in_p);
-            if (p < end && *p != kMarker && pos + 1 + n + 1 < static_cast<size_t>(kWorkSize)) {
+            bool joins = g->directive_mode && *p == '\\';  // may be a backslash-newline
+            if (p < end && *p != kMarker && !joins && pos + 1 + n + 1 < static_cast<size_t>(kWorkSize)) {
                 g->work[pos++] = static_cast<char>(c);
                 std::memcpy(g->work + pos, g->in_p, n);
                 pos += static_cast<int>(n);

@@ -43,6 +43,17 @@ TEST(PreprocessorFiles, SearchOrder)
     EXPECT_EQ(r.status, 0);
 }
 
+TEST(PreprocessorFiles, MacroSuppliesTheName)
+{
+    pptest::InFolder f;
+    write_file("m.c", "#define H \"a.h\"\n#define S <sys.h>\n#include H\n#include S\n");
+    write_file("a.h", "a\n");
+    write_file("inc/sys.h", "sys\n");
+    q9pp::RunResult r = run({"-s", "-Iinc", "m.c"});
+    EXPECT_EQ(r.output, "\n\na\n\nsys\n\n");
+    EXPECT_EQ(r.messages, "");
+}
+
 TEST(PreprocessorFiles, IncludeErrors)
 {
     pptest::InFolder f;
