@@ -4,7 +4,7 @@
 # second of each and the ratios. Usage: bench/preprocessor/run.sh [kit folder]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-kit=${1:-$here/../../build/kit}
+kit=$(cd "${1:-$here/../../build/kit}" 2>/dev/null && pwd) || { echo "no kit folder ${1:-}"; exit 1; }
 q9cpp=$kit/q9cpp
 [ -x "$q9cpp" ] || { echo "no q9cpp in $kit (build first)"; exit 1; }
 work=$(mktemp -d)
@@ -48,7 +48,7 @@ fi
 
 printf 'input: %d bytes (main.c + %d headers), best of %d runs (mcpp: %d)\n' "$bytes" "$(ls inc | wc -l)" "$runs" "$mcpp_runs"
 for t in "${tools[@]}"; do
-  printf '%-6s %8.3f s  %10.1f MB/s\n' "$t" "${secs[$t]}" "$(echo "$bytes / ${secs[$t]} / 1000000" | bc -l)"
+  printf '%-6s %8.3f s  %10.2f MB/s\n' "$t" "${secs[$t]}" "$(echo "$bytes / ${secs[$t]} / 1000000" | bc -l)"
 done
 for t in "${tools[@]}"; do
   [ "$t" = q9cpp ] && continue
