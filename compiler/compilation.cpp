@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "arena.h"
 #include "codegen.h"
@@ -106,6 +107,8 @@ CompileResult compile(std::string_view source, const CompileOptions& opts)
         res.status = error_flag() ? 1 : 0;
     } catch (const CompileStop& stop) {
         res.status = stop.status;
+    } catch (const std::bad_alloc&) {
+        res.status = 2;  // as when the lexer finds no memory for its buffer
     }
     lexer_release();
     res.output = std::move(g_diag.output);
