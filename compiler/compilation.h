@@ -15,12 +15,12 @@ struct CompileOptions {
     std::string object_name;         // -o; empty: no object file on disk
     bool object_to_memory = false;   // put the object file bytes into the result
     q9::ToolMsgSender* sender = nullptr;  // hands each diagnostic line to q9dev
-    bool echo_stdout = false;        // also print the output on stdout
+    bool echo_stdout = false;        // print the output on stdout instead of keeping it
 };
 
 struct CompileResult {
     int status = 0;                   // 0, 1 (F), -1 (S), 2
-    std::string output;               // everything written to standard output
+    std::string output;               // everything written to standard output (not echoed)
     std::string diagnostics;          // the diagnostic lines alone, in order
     std::vector<uint8_t> object;      // with object_to_memory and status 0 or 1
     bool object_written = false;      // an object file (disk or memory) was produced

@@ -1,6 +1,6 @@
-// Diagnostics and the compiler's standard output. Everything printed goes
-// into the compilation's output text; the q9cc program echoes it to stdout
-// as it is written, so a stopped run still shows every line before the stop.
+// Diagnostics and the compiler's standard output. In-process compilations
+// collect the output as text; the q9cc program prints it as it is written, so
+// a stopped run still shows every line before the stop.
 #include "diag.h"
 
 #include <cstdarg>
@@ -26,8 +26,12 @@ bool error_flag() { return g_diag.error; }
 
 void out_write(const char* data, size_t n)
 {
-    g_diag.output.append(data, n);
-    if (g_diag.echo) std::fwrite(data, 1, n, stdout);
+    // Printed output is not kept as well: a listing of a large source would
+    // only pile up in memory.
+    if (g_diag.echo)
+        std::fwrite(data, 1, n, stdout);
+    else
+        g_diag.output.append(data, n);
 }
 
 void out_printf(const char* fmt, ...)
