@@ -38,6 +38,11 @@ namespace {
     /* fused sequences */                                                                       \
     X(LDLO_IND_C) X(LDLO_IND_I) X(LDLO_IND_D) X(LDGL_IND_C) X(LDGL_IND_I) X(LDGL_IND_D)         \
     X(PUSH_IMM) X(LDLO_ADDIMM) X(LDLO_ADDIMM_PUSH) X(MOVREG_SUBSP_POP) X(SUBSP_POP)             \
+    X(ST_LO_C) X(ST_LO_I) X(ST_LO_D) X(ST_GL_C) X(ST_GL_I) X(ST_GL_D)                           \
+    X(STCONST_C) X(STCONST_C_LO) X(STCONST_C_GL) X(STCONST_I) X(STCONST_I_LO) X(STCONST_I_GL)   \
+    X(INC_LO_C) X(INC_LO_I) X(INC_LO_D) X(INDEX_LO) X(LDLO2_ADD) X(LDLO2_SUB) X(LDLO2_MUL)      \
+    X(CLT_LO_JZ) X(CGT_LO_JZ) X(CLE_LO_JZ) X(CGE_LO_JZ) X(CEQ_LO_JZ) X(CNE_LO_JZ)               \
+    X(CLT_LO_JNZ) X(CGT_LO_JNZ) X(CLE_LO_JNZ) X(CGE_LO_JNZ) X(CEQ_LO_JNZ) X(CNE_LO_JNZ)         \
     X(ADD_IMM) X(SUB_IMM) X(MUL_IMM)                                                            \
     X(CLT_IMM) X(CGT_IMM) X(CLE_IMM) X(CGE_IMM) X(CEQ_IMM) X(CNE_IMM)                           \
     X(CLT_IMM_JZ) X(CGT_IMM_JZ) X(CLE_IMM_JZ) X(CGE_IMM_JZ) X(CEQ_IMM_JZ) X(CNE_IMM_JZ)         \
@@ -180,19 +185,111 @@ inline double rdf(const uint8_t* p)
 
 }  // namespace
 
+namespace {
+
+// Registers an instruction reads and writes, for the elision of address loads.
+bool reads_register(const RawInstr& in, int r)
+{
+    switch (in.op) {
+    case OP_LOAD:
+    case OP_LOADSP:
+    case OP_POP:
+    case OP_JMP:
+    case OP_RET:
+    case OP_NOP:
+    case OP_LINE: return false;
+    case OP_CALL: return true;  // a call ends the window in any case
+    case OP_MOV:
+        if (in.kind == K_SP) return false;
+        if (in.kind == K_REG) return in.r2 == r;
+        return in.r1 == r || in.r2 == r;
+    case OP_COND: return in.r2 == r || in.r3() == r || in.r4() == r;
+    case OP_ADD:
+    case OP_SUB:
+        if (in.kind == K_SP) return false;
+        return in.r1 == r || in.r2 == r;
+    default:
+        if (in.op >= OP_MUL && in.op <= OP_LOR) return in.r1 == r || in.r2 == r;
+        if (in.op == OP_STR) return in.r1 == r || in.r2 == r;
+        return in.r1 == r;
+    }
+}
+
+bool writes_register(const RawInstr& in, int r)
+{
+    switch (in.op) {
+    case OP_LOADSP:
+    case OP_JZ:
+    case OP_JNZ:
+    case OP_JMP:
+    case OP_RET:
+    case OP_NOP:
+    case OP_LINE:
+    case OP_PUSH: return false;
+    case OP_ADD:
+    case OP_SUB: return in.kind != K_SP && in.r1 == r;
+    default: return in.r1 == r;
+    }
+}
+
+bool is_value_kind(int k) { return k == K_CHR || k == K_INT || k == K_DBL; }
+
+}  // namespace
+
 void Machine::translate()
 {
     const int32_t end = image_.code_end();
     const auto& code = image_.code;
     auto raw = [&](int32_t a) -> const RawInstr& { return code[static_cast<size_t>(a - kFirstAddress)]; };
+    auto at = [&](int32_t a) -> const RawInstr* { return a < end ? &raw(a) : nullptr; };
     const bool fuse = !opt_.trace;
-    xcode_.assign(static_cast<size_t>(end) + 1, ExecInstr{});
-    // First instruction at or after a that is not a marker (when fusing).
+    const size_t n_addr = static_cast<size_t>(end) + 1;
+    xcode_.assign(n_addr, ExecInstr{});
+
+    // Where control can arrive other than from the instruction before.
+    std::vector<bool> entry(n_addr, false);
+    for (int32_t a = kFirstAddress; a < end; ++a) {
+        const RawInstr& in = raw(a);
+        if ((in.op == OP_JZ || in.op == OP_JNZ || in.op == OP_JMP) && in.operand >= kFirstAddress && in.operand < end)
+            entry[static_cast<size_t>(in.operand)] = true;
+        if (in.op == OP_CALL) entry[static_cast<size_t>(a + 1)] = true;
+    }
+
+    // An address load `load lo/gl rA X` whose register is next used by a
+    // store `mov K rA rB` on the straight path is dead: the store then
+    // writes to the address itself (and leaves the value in rA, as before).
+    std::vector<bool> elided(n_addr, false);
+    std::vector<int> store_mode(n_addr, 0);  // 1: frame offset, 2: global address
+    std::vector<int32_t> store_addr(n_addr, 0);
+    if (fuse) {
+        for (int32_t a = kFirstAddress; a < end; ++a) {
+            const RawInstr& in = raw(a);
+            if (in.op != OP_LOAD || (in.kind != K_LO && in.kind != K_GL)) continue;
+            const int r = in.r1;
+            for (int32_t k = a + 1; k < end && k < a + 24; ++k) {
+                const RawInstr& x = raw(k);
+                if (entry[static_cast<size_t>(k)] || x.op == OP_JZ || x.op == OP_JNZ || x.op == OP_JMP ||
+                    x.op == OP_RET || x.op == OP_CALL || x.op == OP_LOADSP ||
+                    ((x.op == OP_ADD || x.op == OP_SUB) && x.kind == K_SP))
+                    break;
+                if (x.op == OP_MOV && is_value_kind(x.kind) && x.r1 == r && x.r2 != r && !store_mode[static_cast<size_t>(k)]) {
+                    elided[static_cast<size_t>(a)] = true;
+                    store_mode[static_cast<size_t>(k)] = in.kind == K_LO ? 1 : 2;
+                    store_addr[static_cast<size_t>(k)] = in.operand;
+                    break;
+                }
+                if (reads_register(x, r) || writes_register(x, r)) break;
+            }
+        }
+    }
+    auto skippable = [&](int32_t a) { return a < end && (is_marker(raw(a)) || elided[static_cast<size_t>(a)]); };
+    // First instruction at or after a that does something (when fusing).
     auto skip_markers = [&](int32_t a) {
         if (!fuse) return a;
-        while (a < end && is_marker(raw(a))) ++a;
+        while (skippable(a)) ++a;
         return a;
     };
+
     for (int32_t a = kFirstAddress; a < end; ++a) {
         const RawInstr& in = raw(a);
         ExecInstr& x = xcode_[static_cast<size_t>(a)];
@@ -212,76 +309,154 @@ void Machine::translate()
         if (in.op == OP_DEC) x.a = wrap_sub(0, in.operand), x.d = -static_cast<double>(in.operand);
         if (in.op == OP_INC) x.d = static_cast<double>(in.operand);
         if (x.xop == X_DOUBLE_OP) x.a = in.op;
-        if (is_marker(in) && fuse) x.steps = 0;
         if (in.op == OP_JZ || in.op == OP_JNZ || in.op == OP_JMP || (in.op == OP_CALL && in.kind == K_CO))
             x.a = in.operand >= kFirstAddress ? skip_markers(in.operand) : in.operand;
         int32_t n = 1;  // instructions this handler covers
-        if (fuse) {
-            const RawInstr* n1 = a + 1 < end ? &raw(a + 1) : nullptr;
-            const RawInstr* n2 = a + 2 < end ? &raw(a + 2) : nullptr;
-            const bool value_kind = n1 && (n1->kind == K_CHR || n1->kind == K_INT || n1->kind == K_DBL);
-            const RawInstr* n3 = a + 3 < end ? &raw(a + 3) : nullptr;
-            const RawInstr* n4 = a + 4 < end ? &raw(a + 4) : nullptr;
-            if (in.op == OP_LOAD && in.kind == K_LO && n1 && n1->op == OP_IND && n1->kind == K_INT &&
-                n1->r1 == in.r1 && n2 && n2->op == OP_LOAD && n2->kind == K_INT && n2->r1 != in.r1 && n3 &&
-                (n3->op == OP_ADD || n3->op == OP_SUB) && n3->kind == K_INT && n3->r1 == in.r1 &&
-                n3->r2 == n2->r1) {
+        if (fuse && store_mode[static_cast<size_t>(a)]) {
+            // a store whose address load was elided
+            x.xop = by_kind(store_mode[static_cast<size_t>(a)] == 1 ? X_ST_LO_C : X_ST_GL_C, in.kind);
+            x.a = store_addr[static_cast<size_t>(a)];
+        } else if (fuse) {
+            ExecInstr f = x;
+            const RawInstr* n1 = at(a + 1);
+            const RawInstr* n2 = at(a + 2);
+            const RawInstr* n3 = at(a + 3);
+            const RawInstr* n4 = at(a + 4);
+            auto stored_by = [&](int32_t k) { return store_mode[static_cast<size_t>(k)]; };
+            const bool ldlo_ind_i = in.op == OP_LOAD && in.kind == K_LO && n1 && n1->op == OP_IND &&
+                                    n1->kind == K_INT && n1->r1 == in.r1;
+            if (ldlo_ind_i && n2 && n2->op == OP_LOAD && n2->kind == K_INT && n2->r1 != in.r1 && n3 &&
+                compare_index(*n3) >= 0 && n3->r1 == in.r1 && n3->r2 == n2->r1 && n4 &&
+                (n4->op == OP_JZ || n4->op == OP_JNZ) && n4->r1 == in.r1) {
+                // a local compared with a constant, then a branch
+                f.xop = static_cast<XOp>((n4->op == OP_JZ ? X_CLT_LO_JZ : X_CLT_LO_JNZ) + compare_index(*n3));
+                f.r2 = n2->r1;
+                f.c = n2->operand;
+                f.b = skip_markers(n4->operand);
+                f.fault = 1;
+                n = 5;
+            } else if (ldlo_ind_i && n2 && n2->op == OP_LOAD && n2->kind == K_INT && n2->r1 != in.r1 && n3 &&
+                       (n3->op == OP_ADD || n3->op == OP_SUB) && n3->kind == K_INT && n3->r1 == in.r1 &&
+                       n3->r2 == n2->r1) {
                 // a local plus or minus a constant, often pushed as an argument
-                x.r2 = n2->r1;
-                x.b = n3->op == OP_ADD ? n2->operand : wrap_sub(0, n2->operand);
-                x.d = n2->operand;  // the constant register keeps its value
-                x.fault = 1;
-                x.xop = X_LDLO_ADDIMM;
+                f.r2 = n2->r1;
+                f.b = n3->op == OP_ADD ? n2->operand : wrap_sub(0, n2->operand);
+                f.c = n2->operand;
+                f.fault = 1;
+                f.xop = X_LDLO_ADDIMM;
                 n = 4;
                 if (n4 && n4->op == OP_PUSH && n4->kind == K_INT && n4->r1 == in.r1) {
-                    x.xop = X_LDLO_ADDIMM_PUSH;
+                    f.xop = X_LDLO_ADDIMM_PUSH;
                     n = 5;
                 }
+            } else if (ldlo_ind_i && n2 && n2->op == OP_LOAD && n2->kind == K_LO && n2->r1 != in.r1 && n3 &&
+                       n3->op == OP_IND && n3->kind == K_INT && n3->r1 == n2->r1 && n4 && n4->kind == K_INT &&
+                       (n4->op == OP_ADD || n4->op == OP_SUB || n4->op == OP_MUL) && n4->r1 == in.r1 &&
+                       n4->r2 == n2->r1) {
+                // local op local
+                f.xop = n4->op == OP_ADD ? X_LDLO2_ADD : n4->op == OP_SUB ? X_LDLO2_SUB : X_LDLO2_MUL;
+                f.r2 = n2->r1;
+                f.c = n2->operand;
+                f.fault = 1;
+                n = 5;
+            } else if (in.op == OP_LOAD && (in.kind == K_GL || in.kind == K_INT || in.kind == K_STR) && n1 &&
+                       n1->op == OP_LOAD && n1->kind == K_LO && n1->r1 != in.r1 && n2 && n2->op == OP_IND &&
+                       n2->kind == K_INT && n2->r1 == n1->r1 && n3 && n3->op == OP_ADD && n3->kind == K_PTR &&
+                       n3->r1 == in.r1 && n3->r2 == n1->r1) {
+                // the address of array[local]
+                f.xop = X_INDEX_LO;
+                f.r2 = n1->r1;
+                f.b = n1->operand;
+                f.c = n3->operand;
+                f.fault = 2;
+                n = 4;
+            } else if ((in.op == OP_LOAD && (in.kind == K_INT || in.kind == K_CHR)) && n1 &&
+                       ((n1->op == OP_MOV && (n1->kind == K_INT || n1->kind == K_CHR) && n1->r2 == in.r1 &&
+                         n1->r1 != in.r1) ||
+                        ((n1->op == OP_CSTC || n1->op == OP_CSTI) && n1->r1 == in.r1 && n2 && n2->op == OP_MOV &&
+                         (n2->kind == K_INT || n2->kind == K_CHR) && n2->r2 == in.r1 && n2->r1 != in.r1))) {
+                // a constant stored (after a conversion) through a register or to a variable
+                const bool cast = n1->op != OP_MOV;
+                const RawInstr& st = cast ? *n2 : *n1;
+                const int32_t st_at = a + (cast ? 2 : 1);
+                int32_t v = in.kind == K_CHR ? static_cast<int8_t>(in.operand) : in.operand;
+                uint8_t tag = in.kind;
+                if (cast) {
+                    tag = n1->op == OP_CSTC ? K_CHR : K_INT;
+                    if (tag == K_CHR) v = static_cast<int8_t>(v);
+                }
+                const int mode = stored_by(st_at);
+                f.xop = static_cast<XOp>((st.kind == K_CHR ? X_STCONST_C : X_STCONST_I) + mode);
+                f.r1 = st.r1;
+                f.r2 = in.r1;
+                f.r3 = tag;
+                f.c = v;
+                f.a = mode ? store_addr[static_cast<size_t>(st_at)] : 0;
+                f.fault = static_cast<uint8_t>(cast ? 2 : 1);
+                n = cast ? 3 : 2;
+            } else if (in.op == OP_LOAD && in.kind == K_LO && n1 && (n1->op == OP_INC || n1->op == OP_DEC) &&
+                       n1->r1 == in.r1 && is_value_kind(n1->kind)) {
+                f.xop = by_kind(X_INC_LO_C, n1->kind);
+                f.c = n1->op == OP_INC ? n1->operand : wrap_sub(0, n1->operand);
+                f.d = n1->op == OP_INC ? static_cast<double>(n1->operand) : -static_cast<double>(n1->operand);
+                f.fault = 1;
+                n = 2;
             } else if (in.op == OP_MOV && in.kind == K_REG && n1 && n1->op == OP_SUB && n1->kind == K_SP &&
                        n2 && n2->op == OP_POP && n2->kind == K_REG && n2->r1 != in.r1) {
                 // the end of a call sequence: result moved, arguments released, register restored
-                x.r3 = n2->r1;
-                x.b = n1->operand;
-                x.fault = 1;
-                x.xop = X_MOVREG_SUBSP_POP;
+                f.r3 = n2->r1;
+                f.b = n1->operand;
+                f.fault = 1;
+                f.xop = X_MOVREG_SUBSP_POP;
                 n = 3;
             } else if (in.op == OP_SUB && in.kind == K_SP && n1 && n1->op == OP_POP && n1->kind == K_REG) {
-                x.r3 = n1->r1;
-                x.b = in.operand;
-                x.xop = X_SUBSP_POP;
+                f.r3 = n1->r1;
+                f.b = in.operand;
+                f.xop = X_SUBSP_POP;
                 n = 2;
             } else if ((in.op == OP_LOAD && (in.kind == K_LO || in.kind == K_GL)) && n1 && n1->op == OP_IND &&
-                n1->r1 == in.r1 && value_kind) {
-                x.xop = by_kind(in.kind == K_LO ? X_LDLO_IND_C : X_LDGL_IND_C, n1->kind);
-                x.fault = 1;
+                       n1->r1 == in.r1 && is_value_kind(n1->kind)) {
+                f.xop = by_kind(in.kind == K_LO ? X_LDLO_IND_C : X_LDGL_IND_C, n1->kind);
+                f.fault = 1;
                 n = 2;
             } else if (in.op == OP_LOAD && in.kind == K_INT && n1 && n1->op == OP_PUSH && n1->kind == K_INT &&
                        n1->r1 == in.r1) {
-                x.xop = X_PUSH_IMM;
-                x.fault = 1;
+                f.xop = X_PUSH_IMM;
+                f.fault = 1;
                 n = 2;
             } else if (in.op == OP_LOAD && in.kind == K_INT && n1 && n1->kind == K_INT && n1->r2 == in.r1 &&
-                       n1->r1 != in.r1 && (n1->op == OP_ADD || n1->op == OP_SUB || n1->op == OP_MUL ||
-                                           compare_index(*n1) >= 0)) {
-                x.r1 = n1->r1;
-                x.r2 = in.r1;
+                       n1->r1 != in.r1 &&
+                       (n1->op == OP_ADD || n1->op == OP_SUB || n1->op == OP_MUL || compare_index(*n1) >= 0)) {
+                f.r1 = n1->r1;
+                f.r2 = in.r1;
                 int ci = compare_index(*n1);
                 if (ci >= 0 && n2 && (n2->op == OP_JZ || n2->op == OP_JNZ) && n2->r1 == n1->r1) {
-                    x.xop = static_cast<XOp>((n2->op == OP_JZ ? X_CLT_IMM_JZ : X_CLT_IMM_JNZ) + ci);
-                    x.b = skip_markers(n2->operand);
+                    f.xop = static_cast<XOp>((n2->op == OP_JZ ? X_CLT_IMM_JZ : X_CLT_IMM_JNZ) + ci);
+                    f.b = skip_markers(n2->operand);
                     n = 3;
                 } else {
-                    x.xop = ci >= 0 ? static_cast<XOp>(X_CLT_IMM + ci)
+                    f.xop = ci >= 0 ? static_cast<XOp>(X_CLT_IMM + ci)
                                     : n1->op == OP_ADD ? X_ADD_IMM : n1->op == OP_SUB ? X_SUB_IMM : X_MUL_IMM;
                     n = 2;
                 }
             } else if (compare_index(in) >= 0 && n1 && (n1->op == OP_JZ || n1->op == OP_JNZ) && n1->r1 == in.r1) {
-                x.xop = static_cast<XOp>((n1->op == OP_JZ ? X_CLT_JZ : X_CLT_JNZ) + compare_index(in));
-                x.b = skip_markers(n1->operand);
+                f.xop = static_cast<XOp>((n1->op == OP_JZ ? X_CLT_JZ : X_CLT_JNZ) + compare_index(in));
+                f.b = skip_markers(n1->operand);
                 n = 2;
             }
+            // A fused sequence must not swallow a store whose address load
+            // was elided (that store is translated on its own), except the
+            // constant store, which knows the address.
+            const bool stores_itself = f.xop >= X_STCONST_C && f.xop <= X_STCONST_I_GL;
+            bool ok = true;
+            for (int32_t k = a + 1; k < a + n; ++k)
+                if (stored_by(k) && !(stores_itself && k == a + n - 1)) ok = false;
+            if (ok)
+                x = f;
+            else
+                n = 1;
         }
-        x.steps = static_cast<uint8_t>(is_marker(in) && fuse ? 0 : n);
+        x.steps = static_cast<uint8_t>(skippable(a) && fuse ? 0 : n);
         x.next = skip_markers(a + n);
     }
     xcode_[static_cast<size_t>(end)].xop = X_END;
@@ -706,6 +881,117 @@ void Machine::execute(int32_t pc)
         }
         NEXT();
     }
+
+#define LOCAL(off) addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), (off))), 4)
+#define Q9_STORE(SUFFIX, ADDR)                                  \
+    L_ST_##SUFFIX##_C: {                                        \
+        int8_t v = static_cast<int8_t>(as_int(B));              \
+        *addr((ADDR), 1) = static_cast<uint8_t>(v);             \
+        set_chr(A, v);                                          \
+        NEXT();                                                 \
+    }                                                           \
+    L_ST_##SUFFIX##_I: {                                        \
+        int32_t v = as_int(B);                                  \
+        std::memcpy(addr((ADDR), 4), &v, 4);                    \
+        set_int(A, v);                                          \
+        NEXT();                                                 \
+    }                                                           \
+    L_ST_##SUFFIX##_D: {                                        \
+        double v = as_dbl(B);                                   \
+        std::memcpy(addr((ADDR), 8), &v, 8);                    \
+        A = mk_dbl(v);                                          \
+        NEXT();                                                 \
+    }
+    Q9_STORE(LO, static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)))
+    Q9_STORE(GL, static_cast<uint32_t>(in->a))
+#undef Q9_STORE
+#define Q9_STCONST(NAME, ADDR)                                  \
+    L_STCONST_C##NAME: {                                        \
+        B.i = in->c;                                            \
+        B.tag = in->r3;                                         \
+        *addr((ADDR), 1) = static_cast<uint8_t>(in->c);         \
+        set_chr(A, in->c);                                      \
+        NEXT();                                                 \
+    }                                                           \
+    L_STCONST_I##NAME: {                                        \
+        B.i = in->c;                                            \
+        B.tag = in->r3;                                         \
+        std::memcpy(addr((ADDR), 4), &in->c, 4);                \
+        set_int(A, in->c);                                      \
+        NEXT();                                                 \
+    }
+    Q9_STCONST(, UA)
+    Q9_STCONST(_LO, static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)))
+    Q9_STCONST(_GL, static_cast<uint32_t>(in->a))
+#undef Q9_STCONST
+    L_INC_LO_C: {
+        uint8_t* p = addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 1);
+        int8_t v = static_cast<int8_t>(wrap_add(static_cast<int8_t>(*p), in->c));
+        *p = static_cast<uint8_t>(v);
+        set_chr(A, v);
+        NEXT();
+    }
+    L_INC_LO_I: {
+        uint8_t* p = LOCAL(in->a);
+        int32_t v = wrap_add(rd32(p), in->c);
+        std::memcpy(p, &v, 4);
+        set_int(A, v);
+        NEXT();
+    }
+    L_INC_LO_D: {
+        uint8_t* p = addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 8);
+        double v = rdf(p) + in->d;
+        std::memcpy(p, &v, 8);
+        A = mk_dbl(v);
+        NEXT();
+    }
+    L_INDEX_LO: {
+        int32_t v = rd32(LOCAL(in->b));
+        set_int(B, v);
+        set_int(A, wrap_add(in->a, wrap_mul(v, in->c)));
+        NEXT();
+    }
+    L_LDLO2_ADD: {
+        int32_t v = rd32(LOCAL(in->a)), w = rd32(LOCAL(in->c));
+        set_int(B, w);
+        set_int(A, wrap_add(v, w));
+        NEXT();
+    }
+    L_LDLO2_SUB: {
+        int32_t v = rd32(LOCAL(in->a)), w = rd32(LOCAL(in->c));
+        set_int(B, w);
+        set_int(A, wrap_sub(v, w));
+        NEXT();
+    }
+    L_LDLO2_MUL: {
+        int32_t v = rd32(LOCAL(in->a)), w = rd32(LOCAL(in->c));
+        set_int(B, w);
+        set_int(A, wrap_mul(v, w));
+        NEXT();
+    }
+#define Q9_LOCAL_COMPARE(NAME, OP)                              \
+    L_##NAME##_LO_JZ: {                                         \
+        bool t = rd32(LOCAL(in->a)) OP in->c;                   \
+        set_int(B, in->c);                                      \
+        set_int(A, t ? 1 : 0);                                  \
+        if (!t) JUMP(in->b);                                    \
+        NEXT();                                                 \
+    }                                                           \
+    L_##NAME##_LO_JNZ: {                                        \
+        bool t = rd32(LOCAL(in->a)) OP in->c;                   \
+        set_int(B, in->c);                                      \
+        set_int(A, t ? 1 : 0);                                  \
+        if (t) JUMP(in->b);                                     \
+        NEXT();                                                 \
+    }
+    Q9_LOCAL_COMPARE(CLT, <)
+    Q9_LOCAL_COMPARE(CGT, >)
+    Q9_LOCAL_COMPARE(CLE, <=)
+    Q9_LOCAL_COMPARE(CGE, >=)
+    Q9_LOCAL_COMPARE(CEQ, ==)
+    Q9_LOCAL_COMPARE(CNE, !=)
+#undef Q9_LOCAL_COMPARE
+#undef LOCAL
     L_ADD_IMM: set_int(B, in->a); set_int(A, wrap_add(as_int(A), in->a)); NEXT();
     L_SUB_IMM: set_int(B, in->a); set_int(A, wrap_sub(as_int(A), in->a)); NEXT();
     L_MUL_IMM: set_int(B, in->a); set_int(A, wrap_mul(as_int(A), in->a)); NEXT();

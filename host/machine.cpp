@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 
 #include "files.h"
 #include "messages.h"
 #include "services.h"
 #include "sys_call.h"
-#include "sysfunc_table.h"
 
 static_assert(std::endian::native == std::endian::little, "VM memory is little-endian");
 
@@ -132,15 +133,15 @@ int32_t Machine::run_main()
     return v.tag == K_DBL ? static_cast<int32_t>(v.d) : v.i;
 }
 
-Value Machine::call_macro(int32_t target, const std::vector<int32_t>& args)
+Value Machine::call_macro(int32_t target, std::initializer_list<int32_t> args)
 {
     if (depth_ >= kMaxCallbackDepth) fail(format(Q9MSG(rt_callback_depth), "qsort/bsearch"));
     if (target == 0) fail(Q9MSG(rt_null_call));
     if (!image_.is_code_address(target)) fail(format(Q9MSG(rt_bad_call), target));
     uint32_t saved_sp = sp_, saved_fb = fb_;
-    for (size_t i = args.size(); i-- > 0;) {
+    for (auto it = std::rbegin(args); it != std::rend(args); ++it) {
         if (uint64_t(sp_) + 4 > stack_end_) fail(Q9MSG(rt_stack_overflow));
-        store_i32(sp_, args[i]);
+        store_i32(sp_, *it);
         sp_ += 4;
     }
     ++depth_;
@@ -187,11 +188,10 @@ int32_t Machine::leave(int32_t& pc)
 
 void Machine::call_system(int32_t number)
 {
-    SysFn fn = find_system_function(number);
-    const char* name = q9::sysfunc_name(number);
-    if (!fn || !name) fail(format(Q9MSG(rt_unknown_sysfunc), number));
-    SysCall call(*this, number, name);
-    fn(call);
+    const SysTarget& target = find_system_function(number);
+    if (!target.fn) fail(format(Q9MSG(rt_unknown_sysfunc), number));
+    SysCall call(*this, number, target.name);
+    target.fn(call);
 }
 
 SysCall::SysCall(Machine& machine, int32_t number, const char* name)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ struct ExecInstr {
     uint8_t fault = 0;  // which of them a run-time error belongs to
     int32_t a = 0;      // operand (constant, offset, address, size, step)
     int32_t b = 0;      // jump target of a fused compare-and-branch
+    int32_t c = 0;      // a second constant of a fused sequence
     int32_t next = 0;   // address of the next instruction to run
     double d = 0;
     const void* handler = nullptr;  // the interpreter's code for xop
@@ -89,7 +91,7 @@ public:
 
     // Calls the macro function at code address `target` with int arguments
     // (first argument first) and returns register 0. Used by qsort/bsearch.
-    Value call_macro(int32_t target, const std::vector<int32_t>& args);
+    Value call_macro(int32_t target, std::initializer_list<int32_t> args);
 
     // Checked memory access: throws RunError for any byte outside the map.
     uint8_t* ptr(uint32_t addr, uint64_t n);

@@ -74,7 +74,9 @@ std::string native_spec(const Spec& s, const char* length, char conv)
 template <typename T>
 std::string native(const std::string& spec, T value)
 {
-    int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+    char small[256];
+    int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    if (n >= 0 && n < static_cast<int>(sizeof small)) return std::string(small, static_cast<size_t>(n));
     if (n <= 0) return {};
     std::string out(static_cast<size_t>(n) + 1, '\0');
     std::snprintf(out.data(), out.size(), spec.c_str(), value);

@@ -275,17 +275,22 @@ namespace {
 void sys_host_service(SysCall& c) { c.m.services().call(c); }
 }  // namespace
 
-SysFn find_system_function(int32_t number)
+const SysTarget& find_system_function(int32_t number)
 {
-    static const std::vector<SysFn> table = [] {
-        std::vector<SysFn> t(6000, nullptr);
+    static const std::vector<SysTarget> table = [] {
+        std::vector<SysTarget> t(6000);
         for (const SysEntry* list : {kStdioFunctions, kStdlibFunctions, kStringFunctions})
-            for (const SysEntry* e = list; e->fn; ++e) t[static_cast<size_t>(e->number)] = e->fn;
-        for (const Signature& s : kSignatures)
-            if (s.number >= 1000) t[static_cast<size_t>(s.number)] = sys_host_service;
+            for (const SysEntry* e = list; e->fn; ++e) t[static_cast<size_t>(e->number)].fn = e->fn;
+        for (const Signature& s : kSignatures) {
+            SysTarget& entry = t[static_cast<size_t>(s.number)];
+            if (s.number >= 1000) entry.fn = sys_host_service;
+            entry.name = s.name;
+            if (!entry.fn) entry = SysTarget{};  // named but not provided
+        }
         return t;
     }();
-    if (number < 0 || static_cast<size_t>(number) >= table.size()) return nullptr;
+    static const SysTarget none;
+    if (number < 0 || static_cast<size_t>(number) >= table.size()) return none;
     return table[static_cast<size_t>(number)];
 }
 

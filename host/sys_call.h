@@ -45,7 +45,13 @@ struct SysEntry {
     SysFn fn;
 };
 
-// The handler for a system-function number, or nullptr.
-SysFn find_system_function(int32_t number);
+struct SysTarget {
+    SysFn fn = nullptr;
+    const char* name = nullptr;
+};
+
+// The handler and name of a system-function number; fn is nullptr for a
+// number the table does not hold.
+const SysTarget& find_system_function(int32_t number);
 
 }  // namespace q9host
