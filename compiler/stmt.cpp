@@ -97,7 +97,12 @@ int begin_function(TypeRecord* def)
     TypeRecord* fn = def;
     int result = 0;
     TypeRecord* existing = def->name ? find_global(def->name) : nullptr;
-    if (existing) {
+    if (!is_function(def)) {
+        // `int x { ... }` parses as a definition; a body for a variable would
+        // give the variable a code address.
+        report_diagnostic(q9msg::bk_F4014);
+        result = -1;
+    } else if (existing) {
         if (!is_function(existing)) {
             report_diagnostic(q9msg::fr_F6004, def->name);
             result = -1;

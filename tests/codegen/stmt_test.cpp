@@ -84,6 +84,8 @@ const DiagRow kDiagnostics[] = {
     {"int f(int a); int main() { return f(1); } int f(int a) { return a; }", ""},
     {"int f() { return 0; } int f() { return 1; } int main() { return 0; }", "F4013"},
     {"int v; int v() { return 0; } int main() { return 0; }", "F6004"},
+    {"int x { return 0; } int main() { return 0; }", "F4014"},
+    {"int *p { } int main() { return 0; }", "F4014"},
     {"struct A { int a; }; struct B { int b; }; struct A f() { struct B b; return b; } int main() { return 0; }",
      "F4003"},
     {"struct S { int a; }; struct S f(int c) { struct S s; return c ? s : s; } int main() { return 0; }",
