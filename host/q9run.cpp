@@ -117,7 +117,11 @@ int main(int argc, char** argv)
     {
         Machine machine(image, opt);
         if (!machine.prepare(error)) {
-            std::fprintf(stderr, "q9run: %s: %s\n", path.c_str(), error.c_str());
+            // An answers-script message names the script and its line itself.
+            if (!answers_file.empty() && error.rfind(answers_file + " ", 0) == 0)
+                std::fprintf(stderr, "q9run: %s\n", error.c_str());
+            else
+                std::fprintf(stderr, "q9run: %s: %s\n", path.c_str(), error.c_str());
             if (log) std::fclose(log);
             return kExitBadFile;
         }

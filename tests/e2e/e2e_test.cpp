@@ -59,6 +59,15 @@ TEST_P(Pipeline, RunsAsExpected)
     else
         EXPECT_EQ(r.err, "");
 
+    // With the trace on, every instruction runs on its own, without the
+    // fused sequences: the results must not differ.
+    Ran traced = run_program({kit("q9run"), "-q", "-t", b.package}, s.dir);
+    EXPECT_EQ(traced.out, r.out) << "fused and unfused runs disagree";
+    EXPECT_EQ(traced.status, r.status);
+    if (p.error) {
+        EXPECT_NE(traced.err.find(p.error), std::string::npos);
+    }
+
     if (!p.same_in_c) return;
     Ran gcc = run_program({"/usr/bin/gcc", "-w", "-fwrapv", "-I" + std::string(Q9_SOURCE_DIR) + "tests/e2e/gcc",
                            "-x", "c", std::string(p.name) + ".c", "-o", "native", "-lm"},
@@ -83,6 +92,45 @@ TEST(Pipeline, ListingOfABuiltPackage)
     for (const char* part : {"; package \"q9 macro sumnail 1.00\"", "\napply:\n", "; variables", "chosen\n",
                              "\t; printf\n", "\t; add\n", "call  lo."})
         EXPECT_NE(listing.find(part), std::string::npos) << part;
+}
+
+TEST(Pipeline, CommandLineOptions)
+{
+    Scratch s;
+    Build b = build_macro(s.dir, "loop",
+                          "#include <q9macro.h>\nint main()\n{\n    int i;\n    i = 0;\n    while (1)\n"
+                          "        i = i + 1;\n    return 0;\n}\n");
+    ASSERT_TRUE(b.ok) << b.messages;
+    Ran r = run_program({kit("q9run"), "-s", "1000", "loop.q9p"}, s.dir);
+    EXPECT_EQ(r.status, 70);
+    EXPECT_NE(r.err.find("(line 7): step limit of 1000 instructions reached"), std::string::npos) << r.err;
+    r = run_program({kit("q9run"), "-j", "-s1000", "loop.q9p"}, s.dir);
+    EXPECT_EQ(r.status, 70);
+    EXPECT_EQ(r.err.rfind("q9run: \x8E\xC0\x8D\x73\x8E\x9E\x83\x47\x83\x89\x81\x5B", 0), 0u) << r.err;
+    r = run_program({kit("q9run"), "-t", "-s", "5", "loop.o$"}, s.dir);
+    EXPECT_NE(r.err.find("00000100: load         sp \t\t00000004\t\n"), std::string::npos) << r.err;
+    r = run_program({kit("q9run"), "-S", "12", "loop.q9p"}, s.dir);
+    EXPECT_EQ(r.status, 64);
+    r = run_program({kit("q9run"), "-x", "loop.q9p"}, s.dir);
+    EXPECT_EQ(r.status, 64);
+    EXPECT_NE(r.err.find("bad option '-x'"), std::string::npos);
+
+    b = build_macro(s.dir, "ask",
+                    "#include <q9macro.h>\nint main()\n{\n    Q9POINT p;\n    if (q9GetPoint(\"where\", &p))\n"
+                    "        printf(\"%g %g\\n\", p.x, p.y);\n    return q9MessageBox(\"done\", \"ask\", 0);\n}\n");
+    ASSERT_TRUE(b.ok) << b.messages;
+    write_text(s.dir + "answers", "q9GetPoint 1 2.5 -4\nq9MessageBox 6\n");
+    r = run_program({kit("q9run"), "-a", "answers", "-l", "trace.txt", "ask.q9p"}, s.dir);
+    EXPECT_EQ(r.out, "2.5 -4\n");
+    EXPECT_EQ(r.status, 6);
+    EXPECT_EQ(r.err, "");
+    std::string trace = read_text(s.dir + "trace.txt");
+    EXPECT_NE(trace.find("host: q9GetPoint(\"where\", &"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("host: q9MessageBox(\"done\", \"ask\", 0) = 6\n"), std::string::npos) << trace;
+    write_text(s.dir + "bad", "q9GetPoint one\n");
+    r = run_program({kit("q9run"), "-a", "bad", "ask.q9p"}, s.dir);
+    EXPECT_EQ(r.status, 65);
+    EXPECT_EQ(r.err, "q9run: bad line 1: cannot read the value 'one'\n");
 }
 
 TEST(Pipeline, BadFilesExit65)
