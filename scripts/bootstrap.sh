@@ -7,7 +7,7 @@ packages=(
   libgtest-dev googletest
   clang libclang-rt-dev
   qt6-base-dev fonts-ipafont-gothic
-  tcc mcpp lua5.4
+  tcc mcpp lua5.4 python3 time
 )
 missing=()
 for p in "${packages[@]}"; do
