@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     opt.in = empty;
     opt.service_log = sink;
     opt.allow_files = false;
+    opt.max_field = 4096;
     opt.limits = limits;
     q9host::Machine m(image, opt);
     if (!m.prepare(error)) return 0;

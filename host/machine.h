@@ -47,6 +47,7 @@ struct RunOptions {
     std::string answers_name;           // its file name, for messages
     std::string program_path;           // the package or object file run
     bool allow_files = true;            // fopen may open files (off when fuzzing)
+    int max_field = 1 << 20;            // widest printf field or precision
     LoadLimits limits;
 };
 

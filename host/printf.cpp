@@ -9,9 +9,6 @@ namespace q9host {
 
 namespace {
 
-// Fields wider than this are cut: a macro cannot make the host allocate
-// gigabytes with one conversion.
-constexpr int kMaxField = 1 << 20;
 
 struct Spec {
     std::string flags;
@@ -23,12 +20,15 @@ struct Spec {
 
 bool is_flag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0' || c == '\'' || c == 'I'; }
 
-int clamp_field(long long v) { return v > kMaxField ? kMaxField : static_cast<int>(v); }
+// Fields wider than the run's limit are cut: a macro cannot make the host
+// allocate gigabytes with one conversion.
+int clamp_field(long long v, int max) { return v > max ? max : static_cast<int>(v); }
 
 // Parses one conversion after '%'; `i` ends after it. Returns false when the
 // format ends inside the conversion.
 bool parse_spec(const std::string& f, size_t& i, Spec& s, SysCall& call)
 {
+    const int max = call.m.options().max_field;
     while (i < f.size() && is_flag(f[i])) s.flags += f[i++];
     if (i < f.size() && f[i] == '*') {
         ++i;
@@ -37,22 +37,22 @@ bool parse_spec(const std::string& f, size_t& i, Spec& s, SysCall& call)
             s.flags += '-';
             w = w == INT32_MIN ? INT32_MAX : -w;
         }
-        s.width = clamp_field(w);
+        s.width = clamp_field(w, max);
     } else if (i < f.size() && f[i] >= '0' && f[i] <= '9') {
         long long w = 0;
         while (i < f.size() && f[i] >= '0' && f[i] <= '9') w = std::min(w * 10 + (f[i++] - '0'), 1LL << 40);
-        s.width = clamp_field(w);
+        s.width = clamp_field(w, max);
     }
     if (i < f.size() && f[i] == '.') {
         ++i;
         if (i < f.size() && f[i] == '*') {
             ++i;
             int p = call.i32();
-            s.precision = p < 0 ? -1 : clamp_field(p);
+            s.precision = p < 0 ? -1 : clamp_field(p, max);
         } else {
             long long p = 0;
             while (i < f.size() && f[i] >= '0' && f[i] <= '9') p = std::min(p * 10 + (f[i++] - '0'), 1LL << 40);
-            s.precision = clamp_field(p);
+            s.precision = clamp_field(p, max);
         }
     }
     while (i < f.size() && std::strchr("hlLqjzt", f[i])) s.length += f[i++];

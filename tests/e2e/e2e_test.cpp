@@ -133,6 +133,21 @@ TEST(Pipeline, CommandLineOptions)
     EXPECT_EQ(r.err, "q9run: bad line 1: cannot read the value 'one'\n");
 }
 
+TEST(Pipeline, StandardStreams)
+{
+    Scratch s;
+    Build b = build_macro(s.dir, "std",
+                          "#include <q9macro.h>\nint main()\n{\n    char line[32];\n"
+                          "    fprintf(stdout, \"out %d\\n\", 1);\n    fprintf(stderr, \"err %d\\n\", 2);\n"
+                          "    if (fgets(line, 32, stdin) != NULL)\n        printf(\"read: %s\", line);\n"
+                          "    printf(\"%d %d\\n\", EOF, RAND_MAX);\n    return 0;\n}\n");
+    ASSERT_TRUE(b.ok) << b.messages;
+    Ran r = run_program({kit("q9run"), "std.q9p"}, s.dir, "typed line\n");
+    EXPECT_EQ(r.out, "out 1\nread: typed line\n-1 32767\n");
+    EXPECT_EQ(r.err, "err 2\n");
+    EXPECT_EQ(r.status, 0);
+}
+
 TEST(Pipeline, BadFilesExit65)
 {
     Scratch s;
