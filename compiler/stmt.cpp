@@ -129,6 +129,12 @@ int begin_function(TypeRecord* def)
     clear_label_slots();
     place_parameters(fn, function_result_type(fn));
     if (result == 0) fn->address = code_count();
+    // The listing shows the definition's own parameters, with the storage
+    // and code address of the record that stands for the function.
+    if (fn != def) {
+        def->storage = fn->storage;
+        def->address = fn->address;
+    }
     list_symbols(def);
     return result;
 }

@@ -50,6 +50,26 @@ TEST(Listing, SymbolGroups)
     EXPECT_EQ(r.output.substr(0, std::string(want).size()), want);
 }
 
+// Single symbol lines a declaration or a function opening lists.
+TEST(Listing, SymbolLines)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        // Parameters of a definition are locals below the linkage.
+        {"int f(int x, double y) { return x; } int main() { return 0; }",
+         "int      f        Gbl 00000100    4 00000002 ()"},
+        {"int f(int x, double y) { return x; } int main() { return 0; }",
+         "double   y        Loc FFFFFFE8    8 00000000 arg "},
+        // A definition after its prototype is the global function, at its
+        // code address.
+        {"int f(int a); int main() { return f(1); } int f(int a) { return a; }",
+         "int      f        Gbl 00000108    4 00000005 ()"},
+    };
+    for (const auto& [src, line] : rows) {
+        auto r = q9test::compile(src, true);
+        EXPECT_NE(r.output.find(std::string(": ") + line + "\n"), std::string::npos) << src << "\n" << r.output;
+    }
+}
+
 TEST(Listing, InstructionForms)
 {
     // One line per form: str, inc, cond, call, push of a block, the stack
