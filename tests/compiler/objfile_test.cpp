@@ -1,6 +1,9 @@
 // The object file: header, data segment, symbol tables, fix-ups, and what is
 // left on disk.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <filesystem>
@@ -103,6 +106,55 @@ TEST(ObjectFile, UnresolvableReferences)
     q9cc::build_object_image();
     std::string codes = diagnostic_codes(q9cc::CompileResult{0, "", q9cc::g_diag.diagnostics, {}, false});
     EXPECT_EQ(codes, "1:F4008 1:F4007");
+}
+
+// Lets files grow only to `limit` bytes while it lives; a write beyond fails
+// with an error instead of a signal.
+struct FileSizeLimit {
+    rlimit old{};
+    void (*old_handler)(int);
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = old;
+        l.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, old_handler);
+    }
+};
+
+TEST(ObjectFile, FailedWritesNameTheirSection)
+{
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(Q9_TEST_HOME) / "objlimit";
+    fs::create_directories(dir);
+    q9cc::CompileOptions o;
+    o.object_name = (dir / "x.o$").string();
+    // 48 header bytes, 4 + 5 data bytes, 4 + 14 variable and 4 + 17 function
+    // table bytes, then the code.
+    const char* src = "char *s;\nint main() { s = \"ab\"; return 0; }\n";
+    struct {
+        rlim_t limit;
+        const char* codes;
+    } cases[] = {{20, "2:S2003"}, {50, "2:S2004"}, {70, "2:S2005"}, {100, "2:S2006"}};
+    for (auto& c : cases) {
+        q9cc::CompileResult r;
+        {
+            FileSizeLimit limit(c.limit);
+            r = q9cc::compile(src, o);
+        }
+        EXPECT_EQ(diagnostic_codes(r), c.codes) << c.limit;
+        EXPECT_EQ(r.status, -1);
+    }
+    EXPECT_EQ(q9cc::compile(src, o).status, 0);
+    size_t before_code = 48 + 9 + 18 + 21 + 4;
+    EXPECT_GT(fs::file_size(o.object_name), before_code);
+    EXPECT_EQ((fs::file_size(o.object_name) - before_code) % 12, 0u);
 }
 
 TEST(ObjectFile, OnDisk)
