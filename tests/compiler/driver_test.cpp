@@ -19,10 +19,13 @@ struct ToolRun {
 
 class Driver : public ::testing::Test {
 protected:
-    fs::path dir = fs::path(Q9_TEST_HOME) / "driver";
+    fs::path dir;
 
     void SetUp() override
     {
+        // A folder per test: ctest runs the tests of this file side by side.
+        dir = fs::path(Q9_TEST_HOME) / "driver" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
         write("ok.i$", "int main() { return 0; }\n");
