@@ -96,6 +96,12 @@ const CodeRow kCode[] = {
      "; line 1 | load chr bx 00000078 | csti chr bx | push int bx | load str bx 00000102 | csti int bx | "
      "push int bx | "
      "call ex. ax 00000065 | sub ax ax | ; line 1 | load int ax 00000000 | ret | ret"},
+    // Prefix and postfix forms are one node: a char steps by 1, an int
+    // pointer by its element size.
+    {"int main() { char c; int *p; c++; ++c; p--; return 0; }",
+     "load sp 00000001 | load sp 00000005 | ; line 1 | load lo. ax 00000000 | inc chr [ax] 00000001 | "
+     "; line 1 | load lo. ax 00000000 | inc chr [ax] 00000001 | ; line 1 | load lo. ax 00000001 | "
+     "dec int [ax] 00000004 | ; line 1 | load int ax 00000000 | ret | ret"},
     // Structures as arguments travel as blocks of their size.
     {"struct S { int a; double d; }; int f(struct S s) { return s.a; } "
      "int main() { struct S v; return f(v); }",
@@ -107,6 +113,53 @@ const CodeRow kCode[] = {
 TEST(EmitCode, Table)
 {
     for (const CodeRow& row : kCode) EXPECT_EQ(code_of(row.src), row.code) << row.src;
+}
+
+std::string hex_records(const std::vector<uint8_t>& code)
+{
+    std::string out;
+    char buf[3];
+    for (size_t at = 0; at < code.size(); ++at) {
+        if (at && at % 12 == 0) out += " | ";
+        std::snprintf(buf, sizeof buf, "%02x", code[at]);
+        out += buf;
+    }
+    return out;
+}
+
+// Whole code segments, record by record.
+TEST(EmitBytes, CodeSegments)
+{
+    const CodeRow rows[] = {
+        {"int main() { return 0; }",
+         "290000000100000030303030 | 010400000000000030303030 | 270000003030303030303030 | "
+         "270000003030303030303030"},
+        // A structure result in register 0 without arguments: add sp 8, call,
+        // sub sp 8, mov sp 0; the callee copies below its linkage.
+        {"struct P { int a; int b; }; struct P g(); int main() { g(); return 0; } "
+         "struct P g() { struct P p; return p; }",
+         "020000000000000030303030 | 290000000100000030303030 | 0e2000000800000030303030 | "
+         "241000000a01000030303030 | 0f2000000800000030303030 | 032000003030303030303030 | "
+         "290000000100000030303030 | 010400000000000030303030 | 270000003030303030303030 | "
+         "270000003030303030303030 | 020000000800000030303030 | 290000000100000030303030 | "
+         "010e01000000000030303030 | 010e0000ecffffff30303030 | 060a00010800000030303030 | "
+         "270000003030303030303030 | 270000003030303030303030"},
+        // The dispatch: mov reg 1, 0; load int 2; ceq int 1, 2; jnz (kind
+        // none, register 1) to the case; jmp (kind none) to the default.
+        {"int main() { int a; switch (a) { case 3: default: ; } return 0; }",
+         "020000000400000030303030 | 290000000100000030303030 | 010e00000000000030303030 | "
+         "070400003030303030303030 | 230400000801000030303030 | 280400000601000030303030 | "
+         "280400000701000030303030 | 230400000e01000030303030 | 280400000901000030303030 | "
+         "030c01003030303030303030 | 010402000300000030303030 | 190401023030303030303030 | "
+         "220001000501000030303030 | 230000000601000030303030 | 280400000f01000030303030 | "
+         "290000000100000030303030 | 010400000000000030303030 | 270000003030303030303030 | "
+         "270000003030303030303030"},
+    };
+    for (const CodeRow& row : rows) {
+        auto r = q9test::compile(row.src);
+        ASSERT_EQ(r.status, 0) << row.src;
+        EXPECT_EQ(hex_records(q9test::code_segment(r.object)), row.code) << row.src;
+    }
 }
 
 // The object file's code segment: records of 12 bytes, unset bytes 0x30.

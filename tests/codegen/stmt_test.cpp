@@ -5,6 +5,7 @@
 #include <string>
 
 #include "back_msg.h"
+#include "stmt.h"
 #include "support.h"
 
 namespace {
@@ -137,6 +138,16 @@ std::string many_cases(int n)
     std::string src = "int main() { int a; switch (a) {\n";
     for (int i = 0; i < n; ++i) src += "case " + std::to_string(i) + ": break;\n";
     return src + "} return 0; }\n";
+}
+
+// Compiler labels are numbered by one counter for the run: 0, 2, 4, ...
+TEST(StmtLabels, NamesCountInTwos)
+{
+    q9test::compile("int main() { int a; if (a) a = 1; return 0; }");
+    EXPECT_STREQ(q9cc::new_label(), "@2");
+    EXPECT_STREQ(q9cc::new_label(), "@4");
+    q9test::compile("int main() { return 0; }");
+    EXPECT_STREQ(q9cc::new_label(), "@0");
 }
 
 TEST(StmtLimits, SwitchNesting)
