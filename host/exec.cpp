@@ -9,6 +9,7 @@
 #include "disasm.h"
 #include "machine.h"
 #include "messages.h"
+#include "sys_call.h"
 
 namespace q9host {
 
@@ -309,6 +310,7 @@ void Machine::translate()
         if (in.op == OP_DEC) x.a = wrap_sub(0, in.operand), x.d = -static_cast<double>(in.operand);
         if (in.op == OP_INC) x.d = static_cast<double>(in.operand);
         if (x.xop == X_DOUBLE_OP) x.a = in.op;
+        if (x.xop == X_CALL_EX) x.sys = &find_system_function(in.operand);
         if (in.op == OP_JZ || in.op == OP_JNZ || in.op == OP_JMP || (in.op == OP_CALL && in.kind == K_CO))
             x.a = in.operand >= kFirstAddress ? skip_markers(in.operand) : in.operand;
         int32_t n = 1;  // instructions this handler covers
@@ -505,8 +507,6 @@ void Machine::execute(int32_t pc)
         sp_ = sp;                                                                           \
         fb_ = fb;                                                                           \
         steps_left_ = left;                                                                 \
-        steps_done_ = static_cast<uint64_t>(                                                \
-            (opt_.step_limit ? static_cast<int64_t>(opt_.step_limit) + 1 : INT64_MAX) - left); \
     } while (0)
 #define PUSH_ROOM(n)                                            \
     do {                                                        \
@@ -750,7 +750,7 @@ void Machine::execute(int32_t pc)
     L_CALL_LO: CALL_TO(rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4)));
     L_CALL_EX:
         SYNC_OUT();
-        call_system(in->a);
+        call_system(in->a, static_cast<const SysTarget*>(in->sys));
         sp = sp_;
         fb = fb_;
         left = steps_left_;

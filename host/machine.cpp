@@ -186,12 +186,11 @@ int32_t Machine::leave(int32_t& pc)
     return ret;
 }
 
-void Machine::call_system(int32_t number)
+void Machine::call_system(int32_t number, const SysTarget* target)
 {
-    const SysTarget& target = find_system_function(number);
-    if (!target.fn) fail(format(Q9MSG(rt_unknown_sysfunc), number));
-    SysCall call(*this, number, target.name);
-    target.fn(call);
+    if (!target->fn) fail(format(Q9MSG(rt_unknown_sysfunc), number));
+    SysCall call(*this, number, target->name);
+    target->fn(call);
 }
 
 SysCall::SysCall(Machine& machine, int32_t number, const char* name)

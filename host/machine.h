@@ -52,6 +52,7 @@ struct RunOptions {
 };
 
 class HostServices;
+struct SysTarget;
 class FileTable;
 
 // State the C-library functions keep between calls.
@@ -74,6 +75,7 @@ struct ExecInstr {
     int32_t next = 0;   // address of the next instruction to run
     double d = 0;
     const void* handler = nullptr;  // the interpreter's code for xop
+    const void* sys = nullptr;      // the system function of a `call ex`
 };
 
 class Machine {
@@ -118,7 +120,12 @@ public:
     uint32_t sp() const { return sp_; }
     uint32_t stack_base() const { return stack_base_; }
     uint32_t host_area() const { return host_area_; }
-    uint64_t steps() const { return steps_done_; }
+    // Instructions run so far (nop and line markers not counted).
+    uint64_t steps() const
+    {
+        int64_t start = opt_.step_limit ? static_cast<int64_t>(opt_.step_limit) + 1 : INT64_MAX;
+        return static_cast<uint64_t>(start - steps_left_);
+    }
     LibState& lib() { return lib_; }
 
 private:
@@ -127,7 +134,7 @@ private:
     void execute(int32_t pc);
     void run_code(int32_t pc);
     void trace_instr(int32_t pc) const;
-    void call_system(int32_t number);
+    void call_system(int32_t number, const SysTarget* target);
     void enter(int32_t target, int32_t return_pc, int32_t& pc);
     int32_t leave(int32_t& pc);
     [[noreturn]] void bad_address(uint32_t addr, uint64_t n) const;
@@ -148,7 +155,6 @@ private:
     uint32_t sp_ = 0, fb_ = 0;
     Value regs_[kRegisterCount];
     int64_t steps_left_ = 0;  // counts down; the limit check is one compare
-    uint64_t steps_done_ = 0;
     int depth_ = 0;             // nested calls from system functions
     Heap heap_;
     LibState lib_;
