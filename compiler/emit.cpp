@@ -69,9 +69,9 @@ int gen_address(int r, const Node* e)
     case StorageLocal:
         return done(with_operand(OpLoad, KindLo, r, 0, e->aux));
     default:
-        // A system function has no code address; its uses are rejected by
-        // the checks, so reaching here means a tree that cannot run.
-        g_register_overflow = true;
+        // A system function is called by number and has no code address to
+        // load (`&printf`, `printf;`, a conditional choosing one).
+        report_diagnostic(q9msg::bk_F4012, e->symbol && e->symbol->name ? e->symbol->name : "");
         return -1;
     }
 }
