@@ -44,6 +44,10 @@ namespace {
     X(INC_LO_C) X(INC_LO_I) X(INC_LO_D) X(INDEX_LO) X(LDLO2_ADD) X(LDLO2_SUB) X(LDLO2_MUL)      \
     X(CLT_LO_JZ) X(CGT_LO_JZ) X(CLE_LO_JZ) X(CGE_LO_JZ) X(CEQ_LO_JZ) X(CNE_LO_JZ)               \
     X(CLT_LO_JNZ) X(CGT_LO_JNZ) X(CLE_LO_JNZ) X(CGE_LO_JNZ) X(CEQ_LO_JNZ) X(CNE_LO_JNZ)         \
+    X(CLT_LOLO_JZ) X(CGT_LOLO_JZ) X(CLE_LOLO_JZ) X(CGE_LOLO_JZ) X(CEQ_LOLO_JZ) X(CNE_LOLO_JZ)   \
+    X(CLT_LOLO_JNZ) X(CGT_LOLO_JNZ) X(CLE_LOLO_JNZ) X(CGE_LOLO_JNZ) X(CEQ_LOLO_JNZ) X(CNE_LOLO_JNZ) \
+    X(INDEX_LO_IND_C) X(INDEX_LO_IND_I) X(INDEX_LO_IND_D) X(CSTI_PUSH) X(SUBSP_JZ) X(SUBSP_JNZ)  \
+    X(SUBSP_PUSHREG)                                                                            \
     X(ADD_IMM) X(SUB_IMM) X(MUL_IMM)                                                            \
     X(CLT_IMM) X(CGT_IMM) X(CLE_IMM) X(CGE_IMM) X(CEQ_IMM) X(CNE_IMM)                           \
     X(CLT_IMM_JZ) X(CGT_IMM_JZ) X(CLE_IMM_JZ) X(CGE_IMM_JZ) X(CEQ_IMM_JZ) X(CNE_IMM_JZ)         \
@@ -327,7 +331,46 @@ void Machine::translate()
             auto stored_by = [&](int32_t k) { return store_mode[static_cast<size_t>(k)]; };
             const bool ldlo_ind_i = in.op == OP_LOAD && in.kind == K_LO && n1 && n1->op == OP_IND &&
                                     n1->kind == K_INT && n1->r1 == in.r1;
-            if (ldlo_ind_i && n2 && n2->op == OP_LOAD && n2->kind == K_INT && n2->r1 != in.r1 && n3 &&
+            const RawInstr* n5 = at(a + 5);
+            if (ldlo_ind_i && n2 && n2->op == OP_LOAD && n2->kind == K_LO && n2->r1 != in.r1 && n3 &&
+                n3->op == OP_IND && n3->kind == K_INT && n3->r1 == n2->r1 && n4 && compare_index(*n4) >= 0 &&
+                n4->r1 == in.r1 && n4->r2 == n2->r1 && n5 && (n5->op == OP_JZ || n5->op == OP_JNZ) &&
+                n5->r1 == in.r1) {
+                // a local compared with a local, then a branch
+                f.xop = static_cast<XOp>((n5->op == OP_JZ ? X_CLT_LOLO_JZ : X_CLT_LOLO_JNZ) + compare_index(*n4));
+                f.r2 = n2->r1;
+                f.c = n2->operand;
+                f.b = skip_markers(n5->operand);
+                f.fault = 1;
+                n = 6;
+            } else if (in.op == OP_LOAD && (in.kind == K_GL || in.kind == K_INT || in.kind == K_STR) && n1 &&
+                       n1->op == OP_LOAD && n1->kind == K_LO && n1->r1 != in.r1 && n2 && n2->op == OP_IND &&
+                       n2->kind == K_INT && n2->r1 == n1->r1 && n3 && n3->op == OP_ADD && n3->kind == K_PTR &&
+                       n3->r1 == in.r1 && n3->r2 == n1->r1 && n4 && n4->op == OP_IND && n4->r1 == in.r1 &&
+                       is_value_kind(n4->kind)) {
+                // array[local]
+                f.xop = by_kind(X_INDEX_LO_IND_C, n4->kind);
+                f.r2 = n1->r1;
+                f.b = n1->operand;
+                f.c = n3->operand;
+                f.fault = 4;
+                n = 5;
+            } else if (in.op == OP_CSTI && n1 && n1->op == OP_PUSH && n1->kind == K_INT && n1->r1 == in.r1) {
+                f.xop = X_CSTI_PUSH;
+                f.fault = 1;
+                n = 2;
+            } else if (in.op == OP_SUB && in.kind == K_SP && n1 && n1->op == OP_PUSH && n1->kind == K_REG) {
+                // arguments released, then a pending value saved for the next call
+                f.xop = X_SUBSP_PUSHREG;
+                f.r1 = n1->r1;
+                f.fault = 1;
+                n = 2;
+            } else if (in.op == OP_SUB && in.kind == K_SP && n1 && (n1->op == OP_JZ || n1->op == OP_JNZ)) {
+                f.xop = n1->op == OP_JZ ? X_SUBSP_JZ : X_SUBSP_JNZ;
+                f.r1 = n1->r1;
+                f.b = skip_markers(n1->operand);
+                n = 2;
+            } else if (ldlo_ind_i && n2 && n2->op == OP_LOAD && n2->kind == K_INT && n2->r1 != in.r1 && n3 &&
                 compare_index(*n3) >= 0 && n3->r1 == in.r1 && n3->r2 == n2->r1 && n4 &&
                 (n4->op == OP_JZ || n4->op == OP_JNZ) && n4->r1 == in.r1) {
                 // a local compared with a constant, then a branch
@@ -781,7 +824,8 @@ void Machine::execute(int32_t pc)
         sp += n;
         NEXT();
     }
-    L_PUSH_REG: {
+    L_PUSH_REG:
+    push_register: {
         // A saved register keeps its kind: 4 bytes kind, 8 bytes value.
         PUSH_ROOM(12);
         int32_t tag = A.tag;
@@ -991,6 +1035,70 @@ void Machine::execute(int32_t pc)
     Q9_LOCAL_COMPARE(CEQ, ==)
     Q9_LOCAL_COMPARE(CNE, !=)
 #undef Q9_LOCAL_COMPARE
+#undef LOCAL
+
+#define LOCAL(off) addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), (off))), 4)
+#define Q9_LOLO_COMPARE(NAME, OP)                               \
+    L_##NAME##_LOLO_JZ: {                                       \
+        int32_t w = rd32(LOCAL(in->c));                         \
+        bool t = rd32(LOCAL(in->a)) OP w;                       \
+        set_int(B, w);                                          \
+        set_int(A, t ? 1 : 0);                                  \
+        if (!t) JUMP(in->b);                                    \
+        NEXT();                                                 \
+    }                                                           \
+    L_##NAME##_LOLO_JNZ: {                                      \
+        int32_t w = rd32(LOCAL(in->c));                         \
+        bool t = rd32(LOCAL(in->a)) OP w;                       \
+        set_int(B, w);                                          \
+        set_int(A, t ? 1 : 0);                                  \
+        if (t) JUMP(in->b);                                     \
+        NEXT();                                                 \
+    }
+    Q9_LOLO_COMPARE(CLT, <)
+    Q9_LOLO_COMPARE(CGT, >)
+    Q9_LOLO_COMPARE(CLE, <=)
+    Q9_LOLO_COMPARE(CGE, >=)
+    Q9_LOLO_COMPARE(CEQ, ==)
+    Q9_LOLO_COMPARE(CNE, !=)
+#undef Q9_LOLO_COMPARE
+    L_INDEX_LO_IND_C: {
+        int32_t v = rd32(LOCAL(in->b));
+        set_int(B, v);
+        set_chr(A, static_cast<int8_t>(*addr(static_cast<uint32_t>(wrap_add(in->a, wrap_mul(v, in->c))), 1)));
+        NEXT();
+    }
+    L_INDEX_LO_IND_I: {
+        int32_t v = rd32(LOCAL(in->b));
+        set_int(B, v);
+        set_int(A, rd32(addr(static_cast<uint32_t>(wrap_add(in->a, wrap_mul(v, in->c))), 4)));
+        NEXT();
+    }
+    L_INDEX_LO_IND_D: {
+        int32_t v = rd32(LOCAL(in->b));
+        set_int(B, v);
+        A = mk_dbl(rdf(addr(static_cast<uint32_t>(wrap_add(in->a, wrap_mul(v, in->c))), 8)));
+        NEXT();
+    }
+    L_CSTI_PUSH: {
+        int32_t v = as_int(A);
+        set_int(A, v);
+        PUSH_ROOM(4);
+        std::memcpy(M + sp, &v, 4);
+        sp += 4;
+        NEXT();
+    }
+    L_SUBSP_PUSHREG:
+        SET_SP(int64_t(sp) - in->a);
+        goto push_register;
+    L_SUBSP_JZ:
+        SET_SP(int64_t(sp) - in->a);
+        if (!truth(A)) JUMP(in->b);
+        NEXT();
+    L_SUBSP_JNZ:
+        SET_SP(int64_t(sp) - in->a);
+        if (truth(A)) JUMP(in->b);
+        NEXT();
 #undef LOCAL
     L_ADD_IMM: set_int(B, in->a); set_int(A, wrap_add(as_int(A), in->a)); NEXT();
     L_SUB_IMM: set_int(B, in->a); set_int(A, wrap_sub(as_int(A), in->a)); NEXT();
