@@ -34,6 +34,8 @@ const DiagRow kDiagnostics[] = {
     {"int main() { int *p; -p; return 0; }", "F3024"},
     {"int main() { int *p; !p; return 0; }", ""},
     {"int main() { return sizeof(void); }", "F3025"},
+    // Inside its own body a structure is not complete: its size is 0.
+    {"struct S { char c[sizeof(struct S) + 1]; }; int main() { return 0; }", "F0011 F3025"},
     // Binary operators.
     {"int main() { void *p; p = p + 1; return 0; }", "F3026"},
     {"int main() { void *p; p = 1 + p; return 0; }", "F3027"},
