@@ -1,8 +1,7 @@
 // q9cc: compiles one preprocessed macro source into a macro object file.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <iterator>
 #include <new>
 #include <string>
 
