@@ -83,6 +83,43 @@ size_t rewrite(const char* in, size_t n, char* out)
     return o;
 }
 
+// Bytes that a line can hold without any of the work of read_physical and
+// rewrite: everything but the newline, CR, the zero byte and bytes from 0x81.
+constexpr auto kPlainByte = [] {
+    struct Table { bool plain[256]; } t{};
+    for (int c = 1; c < 0x81; ++c) t.plain[c] = c != '\n' && c != '\r';
+    return t;
+}();
+
+// The length of the next physical line, newline included, when it is a plain
+// one: it ends in a newline within the physical limit and holds only plain
+// bytes, so it is stored as it stands. 0 for any other line.
+size_t plain_line_length()
+{
+    const char* p = g_reader.source.data() + g_reader.pos;
+    size_t room = std::min(kPhysicalMax, g_reader.source.size() - g_reader.pos);
+    size_t i = 0;
+    while (i < room && kPlainByte.plain[static_cast<unsigned char>(p[i])]) ++i;
+    return i < room && p[i] == '\n' ? i + 1 : 0;
+}
+
+// Counts a stored line of len bytes into the logical line (a line ending in a
+// backslash continues it) and returns the bytes handed to the lexer.
+size_t count_logical(const char* stored, size_t len)
+{
+    if (len >= 2 && stored[len - 2] == '\\') {
+        len -= 2;
+        g_reader.logical += static_cast<int>(len);
+        if (g_reader.logical > kLogicalMax) report_diagnostic(q9msg::fr_S1004);
+    } else {
+        g_reader.logical += static_cast<int>(len) - 1;
+        if (g_reader.logical > kLogicalMax) report_diagnostic(q9msg::fr_S1004);
+        g_reader.logical = 0;
+    }
+    ++g_reader.line;
+    return len;
+}
+
 }  // namespace
 
 void reader_reset(std::string_view source)
@@ -94,6 +131,13 @@ void reader_reset(std::string_view source)
 size_t reader_fill(char* buf, size_t max)
 {
     if (g_reader.at_end) return 0;
+    if (size_t n = plain_line_length()) {
+        const char* line = g_reader.source.data() + g_reader.pos;
+        g_reader.pos += n;
+        size_t len = std::min(count_logical(line, n), max);
+        std::memcpy(buf, line, len);
+        return len;
+    }
     char raw[kPhysicalMax + 1];
     size_t n = read_physical(raw);
     while (n == 0) {
@@ -109,17 +153,7 @@ size_t reader_fill(char* buf, size_t max)
     if (n == kPhysicalMax && raw[n - 1] != '\n') report_diagnostic(q9msg::fr_S1003);
 
     char stored[kPhysicalMax * 4 + 8];
-    size_t len = rewrite(raw, n, stored);
-    if (len >= 2 && stored[len - 2] == '\\') {
-        len -= 2;
-        g_reader.logical += static_cast<int>(len);
-        if (g_reader.logical > kLogicalMax) report_diagnostic(q9msg::fr_S1004);
-    } else {
-        g_reader.logical += static_cast<int>(len) - 1;
-        if (g_reader.logical > kLogicalMax) report_diagnostic(q9msg::fr_S1004);
-        g_reader.logical = 0;
-    }
-    ++g_reader.line;
+    size_t len = count_logical(stored, rewrite(raw, n, stored));
     // The lexer's buffer always holds far more than one stored line.
     if (len > max) len = max;
     std::memcpy(buf, stored, len);
