@@ -32,6 +32,18 @@ SymbolEntry* const kTables[TableCount] = {g_global_tags, g_local_tags, g_global_
 // was used rather than the whole table.
 std::vector<int> g_filled[TableCount];
 
+// The lexer asks for every identifier whether it names a type, and hardly any
+// does: a set bit for the first two bytes of every type name entered since the
+// compilation started answers most of those questions without a lookup.
+uint64_t g_type_name_bits = 0;
+
+uint64_t type_name_bit(const char* name)
+{
+    unsigned first = static_cast<unsigned char>(name[0]);
+    unsigned second = first ? static_cast<unsigned char>(name[1]) : 0;
+    return uint64_t(1) << ((first * 7 + second) & 63);
+}
+
 }  // namespace
 
 uint32_t name_hash(const char* name)
@@ -59,6 +71,7 @@ InsertResult table_insert(Table t, const char* name, void* record)
     for (int probe = 0; probe < n; ++probe) {
         SymbolEntry& e = slots[i];
         if (!e.name) {
+            if (t == TableGlobalTypes || t == TableLocalTypes) g_type_name_bits |= type_name_bit(name);
             e.name = name;
             e.record = record;
             g_filled[t].push_back(i);
@@ -84,17 +97,23 @@ static SymbolEntry* find_hashed(Table t, const char* name, uint32_t hash)
     for (int probe = 0; probe < n; ++probe) {
         SymbolEntry& e = slots[i];
         if (!e.name) return nullptr;
-        if (std::strcmp(e.name, name) == 0) return &e;
-        i = (i + kStep) % n;
+        if (e.name[0] == name[0] && std::strcmp(e.name, name) == 0) return &e;
+        i += kStep;
+        if (i >= n) i -= n;
     }
     return nullptr;
 }
 
+// Every identifier the lexer reads is looked up as a type name, and most
+// functions declare no local type: an empty table needs no hash.
+static bool table_empty(Table t) { return g_filled[t].empty(); }
+
 static SymbolEntry* find_scoped(Table local, Table global, const char* name)
 {
+    if (table_empty(local) && table_empty(global)) return nullptr;
     uint32_t h = name_hash(name);
-    SymbolEntry* e = find_hashed(local, name, h);
-    return e ? e : find_hashed(global, name, h);
+    SymbolEntry* e = table_empty(local) ? nullptr : find_hashed(local, name, h);
+    return e || table_empty(global) ? e : find_hashed(global, name, h);
 }
 
 SymbolEntry* table_find(Table t, const char* name)
@@ -120,6 +139,7 @@ TypeRecord* find_global(const char* name)
 
 TypeRecord* find_type_name(const char* name)
 {
+    if (!(g_type_name_bits & type_name_bit(name))) return nullptr;
     SymbolEntry* e = find_scoped(TableLocalTypes, TableGlobalTypes, name);
     return e ? static_cast<TypeRecord*>(e->record) : nullptr;
 }
@@ -161,6 +181,7 @@ void clear_local_scopes()
 void symbols_reset()
 {
     for (int t = 0; t < TableCount; ++t) empty_table(static_cast<Table>(t));
+    g_type_name_bits = 0;
 }
 
 }  // namespace q9cc
