@@ -23,16 +23,8 @@ namespace {
 // than taking a fault on every page as the arena grows.
 constexpr size_t kPopulateStep = 256 * 1024;
 
-struct Block {
-    char* base = nullptr;
-    size_t used = 0;
-    size_t touched = 0;    // high-water mark, for giving pages back on reset
-    size_t populated = 0;  // bytes from base known to be present
-};
-
-void grow(Block& b)
+void grow(ArenaBlock& b)
 {
-    if (b.used > b.touched) b.touched = b.used;
     if (b.used <= b.populated) return;
     size_t upto = (b.used + kPopulateStep - 1) / kPopulateStep * kPopulateStep;
     if (upto > kArenaLimit) upto = kArenaLimit;
@@ -40,8 +32,6 @@ void grow(Block& b)
     madvise(b.base + b.populated, upto - b.populated, MADV_POPULATE_WRITE);
     b.populated = upto;
 }
-
-Block g_arena[2];
 
 char* reserve()
 {
@@ -53,11 +43,12 @@ char* reserve()
 
 }  // namespace
 
-void* arena_alloc(Arena a, size_t n)
+ArenaBlock g_arena_blocks[2];
+
+void* arena_alloc_slow(Arena a, size_t n)
 {
-    Block& b = g_arena[a];
+    ArenaBlock& b = g_arena_blocks[a];
     if (!b.base) b.base = reserve();
-    // Records hold pointers; keep every block aligned for them.
     size_t start = (b.used + 7) & ~size_t(7);
     if (n >= kArenaLimit || start + n >= kArenaLimit) {
         report_diagnostic(a == ArenaGlobal ? q9msg::fr_S0005 : q9msg::fr_S0006);
@@ -65,14 +56,13 @@ void* arena_alloc(Arena a, size_t n)
     }
     b.used = start + n;
     grow(b);
-    char* p = b.base + start;
-    return p;  // fresh pages read as zero; reused ones are cleared on reset
+    return b.base + start;
 }
 
 char* arena_strdup(Arena a, const char* s)
 {
     size_t n = std::strlen(s) + 1;
-    Block& b = g_arena[a];
+    ArenaBlock& b = g_arena_blocks[a];
     if (!b.base) b.base = reserve();
     if (n >= kArenaLimit || b.used + n >= kArenaLimit) {
         report_diagnostic(a == ArenaGlobal ? q9msg::fr_S0005 : q9msg::fr_S0006);
@@ -87,7 +77,7 @@ char* arena_strdup(Arena a, const char* s)
 
 bool arena_holds(Arena a, const void* p)
 {
-    const Block& b = g_arena[a];
+    const ArenaBlock& b = g_arena_blocks[a];
     const char* c = static_cast<const char*>(p);
     return b.base && c >= b.base && c < b.base + kArenaLimit;
 }
@@ -100,14 +90,15 @@ Arena arena_of(const void* p)
     return ArenaLocal;
 }
 
-size_t arena_used(Arena a) { return g_arena[a].used; }
+size_t arena_used(Arena a) { return g_arena_blocks[a].used; }
 
 Arena current_arena() { return function_depth() > 0 ? ArenaLocal : ArenaGlobal; }
 
 void arena_reset()
 {
-    for (Block& b : g_arena) {
+    for (ArenaBlock& b : g_arena_blocks) {
         if (!b.base) continue;
+        if (b.used > b.touched) b.touched = b.used;
         // Small runs clear what they used; large ones hand the pages back.
         if (b.touched <= (1u << 20)) {
             std::memset(b.base, 0, b.touched);
@@ -122,9 +113,9 @@ void arena_reset()
 
 void arena_release()
 {
-    for (Block& b : g_arena) {
+    for (ArenaBlock& b : g_arena_blocks) {
         if (b.base) munmap(b.base, kArenaLimit);
-        b = Block{};
+        b = ArenaBlock{};
     }
 }
 
