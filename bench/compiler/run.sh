@@ -19,13 +19,23 @@ lua5.4 "$here/gen.lua" "$functions" > "$work/big.c"
 lines=$(wc -l < "$work/big.c")
 runs=5
 measure() { tcc -run "$here/measure.c" "$runs" "$@"; }
+# The two compilers take turns, one run each per round, so that a change in
+# the machine's load during the benchmark falls on both alike; each keeps its
+# best wall and processor time and its largest peak memory. Both write an
+# object file.
+best() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 < a + 0) ? b : a }'; }
+most() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 > a + 0) ? b : a }'; }
+q9_s="" q9_cpu="" q9_kb="" tcc_s="" tcc_cpu="" tcc_kb=""
+for _ in $(seq "$runs"); do
+    read -r s cpu kb < <(tcc -run "$here/measure.c" 1 "$q9cc" -o "$work/big.o\$" "$work/big.c")
+    q9_s=$(best "$q9_s" "$s") q9_cpu=$(best "$q9_cpu" "$cpu") q9_kb=$(most "$q9_kb" "$kb")
+    read -r s cpu kb < <(tcc -run "$here/measure.c" 1 tcc -c "$work/big.c" -o "$work/big.o")
+    tcc_s=$(best "$tcc_s" "$s") tcc_cpu=$(best "$tcc_cpu" "$cpu") tcc_kb=$(most "$tcc_kb" "$kb")
+done
 
-read -r q9_s q9_cpu q9_kb < <(measure "$q9cc" -o "$work/big.o\$" "$work/big.c")
-read -r tcc_s tcc_cpu tcc_kb < <(measure tcc -c "$work/big.c" -o "$work/big.o")
-
-awk -v l="$lines" -v a="$q9_s" -v b="$tcc_s" -v ca="$q9_cpu" -v cb="$tcc_cpu" \
+awk -v l="$lines" -v r="$runs" -v a="$q9_s" -v b="$tcc_s" -v ca="$q9_cpu" -v cb="$tcc_cpu" \
     -v ka="$q9_kb" -v kb="$tcc_kb" 'BEGIN {
-    printf "source: %d lines (best of 5 runs each; lines/s by wall clock and by cpu time)\n", l
+    printf "source: %d lines (best of %d runs each, taking turns; lines/s by wall clock and by cpu time)\n", l, r
     printf "q9cc:   %10.0f lines/s  %10.0f lines/s cpu  %8.4f s  peak %6d KiB\n", l / a, l / ca, a, ka
     printf "tcc -c: %10.0f lines/s  %10.0f lines/s cpu  %8.4f s  peak %6d KiB\n", l / b, l / cb, b, kb
     printf "ratio q9cc/tcc: %.2f (cpu %.2f)\n", (l / a) / (l / b), (l / ca) / (l / cb)
