@@ -181,6 +181,11 @@ void gen_return(Node* e)
     if (e) {
         if (void_result) {
             report_diagnostic(q9msg::bk_W4003);
+        } else if (!is_struct_value(e->type) && is_struct_value(rt)) {
+            // The caller takes a structure result from the area the callee
+            // copies it into; a scalar would leave that area unwritten.
+            report_diagnostic(q9msg::bk_F4003);
+            return;
         } else if (!is_struct_value(e->type)) {
             if (gen_expr(0, e)) report_generation_failure();
             const TypeRecord* et = e->type;
