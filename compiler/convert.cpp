@@ -24,7 +24,7 @@ std::unordered_map<uint64_t, Node*> g_constants;
 TypeRecord* shared(std::unordered_map<const TypeRecord*, TypeRecord*>& cache, const TypeRecord* t,
                    TypeRecord* (*make)(const TypeRecord*))
 {
-    auto [it, added] = cache.emplace(t, nullptr);
+    auto [it, added] = cache.try_emplace(t, nullptr);
     if (added) it->second = make(t);
     return it->second;
 }
@@ -205,7 +205,7 @@ Node* new_node(int32_t kind, int32_t op, TypeRecord* type, Node* a, Node* b)
 Node* shared_constant(int32_t kind, int32_t value)
 {
     uint64_t key = uint64_t(uint32_t(kind)) << 32 | uint32_t(value);
-    auto [it, added] = g_constants.emplace(key, nullptr);
+    auto [it, added] = g_constants.try_emplace(key, nullptr);
     if (added) {
         it->second = new_node(kind, kind == CharConst ? char_type() : int_type());
         it->second->value = value;

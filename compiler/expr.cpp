@@ -62,7 +62,7 @@ Node* make_variable_ref(const char* name)
     TypeRecord* sym = find_variable(name);
     if (!sym) return nullptr;
     if (is_function_type(sym)) return variable_ref(sym);
-    auto [it, added] = g_variable_refs.emplace(sym, nullptr);
+    auto [it, added] = g_variable_refs.try_emplace(sym, nullptr);
     if (added) it->second = variable_ref(sym);
     return it->second;
 }
