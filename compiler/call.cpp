@@ -13,6 +13,11 @@
 namespace q9cc {
 namespace {
 
+bool is_void_value(const TypeRecord* t)
+{
+    return t && t->base == BaseVoid && pointer_depth(t) == 0 && !is_function_type(t);
+}
+
 bool is_ellipsis(const TypeRecord* p)
 {
     return p && p->name && std::strcmp(p->name, "...") == 0;
@@ -163,6 +168,12 @@ Node* check_call(Node* callee, Node* args)
                 failed = true;
             } else {
                 Node* checked = is_ellipsis(p) ? convert_argument(arg, nullptr) : check_argument(arg, p, number);
+                // A void value (a void function's result, `*` of a void
+                // pointer) has nothing to push.
+                if (checked && is_void_value(checked->type)) {
+                    report_diagnostic(q9msg::bk_F3061, number);
+                    checked = nullptr;
+                }
                 if (!checked) failed = true;
                 *slots[i] = checked;
             }
