@@ -216,7 +216,10 @@ Node* check_addr_deref(int op, Node* e)
         return nullptr;
     }
     TypeRecord* elem = shared_element_type(e->type);
-    if (!elem) {
+    // Through a void pointer there is no value of any kind to load; the
+    // machine refuses an `ind` without one.
+    bool void_value = elem && elem->base == BaseVoid && pointer_depth(elem) == 0 && !is_function_type(elem);
+    if (!elem || void_value) {
         report_diagnostic(q9msg::bk_F3020, op);
         return nullptr;
     }
