@@ -1,6 +1,7 @@
 // q9cc: compiles one preprocessed macro source into a macro object file.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -95,5 +96,8 @@ int main(int argc, char** argv)
 
     q9cc::CompileResult res = q9cc::compile(source, opts);
     std::fflush(stdout);
-    return res.status;
+    // The object file is closed and every message sent; what is left is the
+    // compiler's tables, which the system takes back faster than their
+    // destructors would.
+    std::_Exit(res.status);
 }
