@@ -40,7 +40,18 @@ const char* new_label()
 {
     // Sized for any number: the name never outgrows its storage.
     char buf[16];
-    std::snprintf(buf, sizeof buf, "@%d", g_next_label);
+    if (g_next_label >= 0) {
+        // Written by hand: a function has many labels, and snprintf costs
+        // more than all the rest of making one.
+        char digits[12];
+        int n = 0;
+        for (unsigned v = static_cast<unsigned>(g_next_label); n == 0 || v; v /= 10) digits[n++] = char('0' + v % 10);
+        buf[0] = '@';
+        for (int i = 0; i < n; ++i) buf[1 + i] = digits[n - 1 - i];
+        buf[1 + n] = '\0';
+    } else {
+        std::snprintf(buf, sizeof buf, "@%d", g_next_label);
+    }
     g_next_label += 2;
     return arena_strdup(ArenaLocal, buf);
 }
