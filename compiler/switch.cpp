@@ -25,6 +25,16 @@ struct CaseTable {
 };
 
 CaseTable g_table;
+
+// Only the entries below count are ever read (the default and the cases
+// added so far); later ones are written before they are read. Copying those
+// alone keeps nesting a switch from costing a whole table each time.
+void copy_used(CaseTable& to, const CaseTable& from)
+{
+    int n = from.count < 1 ? 1 : from.count;
+    std::memcpy(to.entries, from.entries, sizeof(CaseEntry) * n);
+    to.count = from.count;
+}
 // Saved tables live on the heap only while switches nest, so a compilation
 // without switches costs nothing here.
 CaseTable* g_saved[kSavedTables];
@@ -46,7 +56,7 @@ void save_case_table()
     }
     CaseTable*& slot = g_saved[g_saved_count++];
     if (!slot) slot = new CaseTable;
-    *slot = g_table;
+    copy_used(*slot, g_table);
 }
 
 void restore_case_table()
@@ -55,7 +65,7 @@ void restore_case_table()
         report_diagnostic(q9msg::bk_S4005);
         return;
     }
-    g_table = *g_saved[--g_saved_count];
+    copy_used(g_table, *g_saved[--g_saved_count]);
 }
 
 void add_case(int32_t value, const char* name)
