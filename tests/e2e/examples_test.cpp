@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "pipeline.h"
 
@@ -13,9 +12,16 @@ using namespace q9e2e;
 namespace {
 
 // Addresses of VM memory in the trace depend on the compiler's layout.
-std::string mask_addresses(const std::string& s)
+std::string mask_addresses(std::string s)
 {
-    return std::regex_replace(s, std::regex("([&@])[0-9A-F]{8}"), "$1########");
+    auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+    for (size_t i = 0; i + 8 < s.size(); ++i) {
+        if (s[i] != '&' && s[i] != '@') continue;
+        bool all = true;
+        for (size_t k = 1; k <= 8; ++k) all = all && hex(s[i + k]);
+        if (all) s.replace(i + 1, 8, "########");
+    }
+    return s;
 }
 
 class Example : public ::testing::TestWithParam<const char*> {};

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 
+#include "../host/decls.h"
 #include "image.h"
 #include "pipeline.h"
 #include "sysfunc_table.h"
@@ -13,29 +13,22 @@ using namespace q9e2e;
 
 namespace {
 
-std::string trim(const std::string& s)
-{
-    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
+using q9test::trim;
 
 TEST(KitHeader, EveryDeclaredFunctionBecomesCallEx)
 {
     const std::string header = read_text(kit("include/q9macro.h"));
     ASSERT_FALSE(header.empty());
-    std::regex decl("extern\\s+([A-Za-z_][\\w ]*?\\s*\\**)\\s*(\\w+)\\(([^)]*)\\);");
     std::map<std::string, std::string> globals;  // type -> variable of that type
     std::string calls;
     std::vector<int32_t> expected;
-    for (auto it = std::sregex_iterator(header.begin(), header.end(), decl); it != std::sregex_iterator(); ++it) {
-        const std::string ret = trim((*it)[1]), name = (*it)[2], params = (*it)[3];
+    for (const q9test::Decl& d : q9test::extern_declarations(header)) {
+        const std::string& ret = d.result;
+        const std::string& name = d.name;
         std::string args;
-        std::stringstream ps(params);
-        for (std::string p; std::getline(ps, p, ',');) {
-            p = trim(p);
-            if (p.empty() || p == "...") continue;
-            // the type is the parameter without its name
-            std::string type = trim(std::regex_replace(p, std::regex("\\w+$"), ""));
+        for (const std::string& p : d.params) {
+            if (p == "...") continue;
+            std::string type = q9test::type_of(p);
             if (!globals.count(type)) globals[type] = "v" + std::to_string(globals.size());
             args += (args.empty() ? "" : ", ") + globals[type];
         }

@@ -5,9 +5,9 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 
+#include "decls.h"
 #include "signatures.h"
 #include "sysfunc_table.h"
 
@@ -25,7 +25,7 @@ std::string header_text()
 // p any pointer (4 bytes), v void, R an 8-byte structure, . the ellipsis.
 char class_of(std::string t)
 {
-    t = std::regex_replace(t, std::regex("\\b[A-Za-z_]\\w*$"), "");  // drop the name
+    t = q9test::type_of(t);
     t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
     if (t.empty()) return '?';
     if (t == "...") return '.';
@@ -56,10 +56,10 @@ TEST(KitHeader, DeclaresEverySystemFunctionWithTheSimulatorsTypes)
 {
     const std::string text = header_text();
     ASSERT_FALSE(text.empty());
-    std::regex decl("extern\\s+([A-Za-z_][\\w ]*?\\s*\\**)\\s*(\\w+)\\(([^)]*)\\);");
     std::map<std::string, int> seen;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), decl); it != std::sregex_iterator(); ++it) {
-        const std::string ret = (*it)[1], name = (*it)[2], params = (*it)[3];
+    for (const q9test::Decl& d : q9test::extern_declarations(text)) {
+        const std::string& ret = d.result;
+        const std::string& name = d.name;
         ++seen[name];
         const q9host::Signature* sig = nullptr;
         for (const auto& s : q9host::kSignatures)
@@ -67,9 +67,7 @@ TEST(KitHeader, DeclaresEverySystemFunctionWithTheSimulatorsTypes)
         ASSERT_NE(sig, nullptr) << name << " is declared but not in the simulator";
         EXPECT_EQ(class_of(ret + " x"), class_of_code(sig->result)) << name << " result";
         std::string classes;
-        std::stringstream ps(params);
-        for (std::string p; std::getline(ps, p, ',');)
-            if (p.find_first_not_of(' ') != std::string::npos) classes += class_of(p);
+        for (const std::string& p : d.params) classes += p == "..." ? '.' : class_of(p);
         std::string want;
         for (const char* c = sig->params; *c; ++c) want += class_of_code(*c);
         EXPECT_EQ(classes, want) << name << " parameters";
