@@ -1,5 +1,8 @@
-// The source reader hands the lexer one physical line at a time, so the
-// current line number is always that of the text being scanned.
+// The source reader hands the lexer stored lines: a run of plain lines at a
+// time, any other line alone. The line number counts a line from the moment
+// the scanner looks at its first byte, so it is always that of the text being
+// scanned: at a hand-over for the first line, through the lexer's newlines
+// for the lines after a newline.
 #include "reader.h"
 
 #include <algorithm>
@@ -22,6 +25,10 @@ struct ReaderState {
     bool at_end = false;
     int line = 0;
     int logical = 0;
+    // The last stored line handed over ended in its newline. The lexer counts
+    // that newline when it matches it, which is when the scanner looks past
+    // it; so the line after it is not counted again when it is handed over.
+    bool after_newline = false;
     char file[256] = {};     // without its quotes
 };
 
@@ -116,7 +123,28 @@ size_t count_logical(const char* stored, size_t len)
         if (g_reader.logical > kLogicalMax) report_diagnostic(q9msg::fr_S1004);
         g_reader.logical = 0;
     }
-    ++g_reader.line;
+    if (!g_reader.after_newline) ++g_reader.line;
+    return len;
+}
+
+// Plain lines after the first of a delivery go along with it, up to the
+// room the lexer offers, as long as none continues into the next: the
+// lexer's count of their newlines numbers them.
+size_t append_plain_lines(size_t len, size_t max)
+{
+    for (;;) {
+        size_t n = plain_line_length();
+        const char* line = g_reader.source.data() + g_reader.pos;
+        if (n == 0 || len + n > max || (n >= 2 && line[n - 2] == '\\')) return len;
+        g_reader.pos += n;
+        len += n;
+    }
+}
+
+size_t deliver(char* buf, const char* text, size_t len)
+{
+    std::memcpy(buf, text, len);
+    g_reader.after_newline = len > 0 && text[len - 1] == '\n';
     return len;
 }
 
@@ -135,14 +163,17 @@ size_t reader_fill(char* buf, size_t max)
         const char* line = g_reader.source.data() + g_reader.pos;
         g_reader.pos += n;
         size_t len = std::min(count_logical(line, n), max);
-        std::memcpy(buf, line, len);
-        return len;
+        if (len == n) len = append_plain_lines(len, max);
+        return deliver(buf, line, len);
     }
     char raw[kPhysicalMax + 1];
     size_t n = read_physical(raw);
     while (n == 0) {
         if (g_reader.pos >= g_reader.source.size()) {
             g_reader.at_end = true;
+            // No line follows the last newline, but the lexer will still
+            // count it.
+            if (g_reader.after_newline) --g_reader.line;
             return 0;
         }
         // A line cut to nothing by a zero byte in its first column delivers
@@ -156,11 +187,12 @@ size_t reader_fill(char* buf, size_t max)
     size_t len = count_logical(stored, rewrite(raw, n, stored));
     // The lexer's buffer always holds far more than one stored line.
     if (len > max) len = max;
-    std::memcpy(buf, stored, len);
-    return len;
+    return deliver(buf, stored, len);
 }
 
 void reader_set_line(int line) { g_reader.line = line; }
+
+void reader_newlines(int n) { g_reader.line += n; }
 
 void reader_set_file(const char* quoted, size_t n)
 {
