@@ -127,6 +127,9 @@ int begin_function(TypeRecord* def)
     g_function = fn;
     g_open = true;
     clear_label_slots();
+    // A case or default outside every switch lands in the outermost table;
+    // it must not meet the stray labels of another function.
+    clear_case_table();
     place_parameters(fn, function_result_type(fn));
     if (result == 0) fn->address = code_count();
     // The listing shows the definition's own parameters, with the storage

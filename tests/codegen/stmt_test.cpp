@@ -103,6 +103,9 @@ const DiagRow kDiagnostics[] = {
     {"int main() { int a; switch (a) { case 3: case 3: break; } return 0; }", "F4004"},
     {"int main() { int a; switch (a) { default: default: break; } return 0; }", "F4005"},
     {"int main() { int a; switch (a) { case 1: switch (a) { case 1: break; } case 2: break; } return 0; }", ""},
+    // Case and default outside a switch are accepted and dispatch nothing.
+    {"int f() { default: case 1: return 0; } int main() { default: case 1: return 0; }", ""},
+    {"int main() { default: default: return 0; }", "F4005"},
     {"int main() { goto nowhere; return 0; }", "F4006"},
     {"int f() { x: return 0; } int main() { goto x; return 0; }", "F4006"},
     {"int main() { a: a: return 0; }", "F6009"},
