@@ -47,7 +47,7 @@ namespace {
     X(CLT_LOLO_JZ) X(CGT_LOLO_JZ) X(CLE_LOLO_JZ) X(CGE_LOLO_JZ) X(CEQ_LOLO_JZ) X(CNE_LOLO_JZ)   \
     X(CLT_LOLO_JNZ) X(CGT_LOLO_JNZ) X(CLE_LOLO_JNZ) X(CGE_LOLO_JNZ) X(CEQ_LOLO_JNZ) X(CNE_LOLO_JNZ) \
     X(INDEX_LO_IND_C) X(INDEX_LO_IND_I) X(INDEX_LO_IND_D) X(CSTI_PUSH) X(SUBSP_JZ) X(SUBSP_JNZ)  \
-    X(SUBSP_PUSHREG)                                                                            \
+    X(SUBSP_PUSHREG) X(LDLO_IND_I_RET) X(ADD_I_RET)                                             \
     X(ADD_IMM) X(SUB_IMM) X(MUL_IMM)                                                            \
     X(CLT_IMM) X(CGT_IMM) X(CLE_IMM) X(CGE_IMM) X(CEQ_IMM) X(CNE_IMM)                           \
     X(CLT_IMM_JZ) X(CGT_IMM_JZ) X(CLE_IMM_JZ) X(CGE_IMM_JZ) X(CEQ_IMM_JZ) X(CNE_IMM_JZ)         \
@@ -357,6 +357,15 @@ void Machine::translate()
                 n = 5;
             } else if (in.op == OP_CSTI && n1 && n1->op == OP_PUSH && n1->kind == K_INT && n1->r1 == in.r1) {
                 f.xop = X_CSTI_PUSH;
+                f.fault = 1;
+                n = 2;
+            } else if (ldlo_ind_i && n2 && n2->op == OP_RET) {
+                // return a local
+                f.xop = X_LDLO_IND_I_RET;
+                f.fault = 1;
+                n = 3;
+            } else if (in.op == OP_ADD && in.kind == K_INT && n1 && n1->op == OP_RET) {
+                f.xop = X_ADD_I_RET;
                 f.fault = 1;
                 n = 2;
             } else if (in.op == OP_SUB && in.kind == K_SP && n1 && n1->op == OP_PUSH && n1->kind == K_REG) {
@@ -854,7 +863,14 @@ void Machine::execute(int32_t pc)
         }
         NEXT();
     }
-    L_RET: {
+    L_LDLO_IND_I_RET:
+        set_int(A, rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4)));
+        goto return_now;
+    L_ADD_I_RET:
+        set_int(A, wrap_add(as_int(A), as_int(B)));
+        goto return_now;
+    L_RET:
+    return_now: {
         if (fb < sbase + 12 || fb > send) fail(Q9MSG(rt_bad_return));
         int32_t link[3];
         std::memcpy(link, M + fb - 12, 12);

@@ -9,6 +9,6 @@ int fib(int n)
 
 int main()
 {
-    printf("%d\n", fib(32));
+    printf("%d\n", fib(34));
     return 0;
 }
