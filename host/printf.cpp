@@ -10,7 +10,7 @@ namespace q9host {
 namespace {
 
 
-struct Spec {
+struct Conversion {
     std::string flags;
     int width = -1;        // -1: none
     int precision = -1;    // -1: none
@@ -26,7 +26,7 @@ int clamp_field(long long v, int max) { return v > max ? max : static_cast<int>(
 
 // Parses one conversion after '%'; `i` ends after it. Returns false when the
 // format ends inside the conversion.
-bool parse_spec(const std::string& f, size_t& i, Spec& s, SysCall& call)
+bool parse_conversion(const std::string& f, size_t& i, Conversion& s, SysCall& call)
 {
     const int max = call.m.options().max_field;
     while (i < f.size() && is_flag(f[i])) s.flags += f[i++];
@@ -61,7 +61,7 @@ bool parse_spec(const std::string& f, size_t& i, Spec& s, SysCall& call)
     return true;
 }
 
-std::string native_spec(const Spec& s, const char* length, char conv)
+std::string native_format(const Conversion& s, const char* length, char conv)
 {
     std::string out = "%" + s.flags;
     if (s.width >= 0) out += std::to_string(s.width);
@@ -72,14 +72,14 @@ std::string native_spec(const Spec& s, const char* length, char conv)
 }
 
 template <typename T>
-std::string native(const std::string& spec, T value)
+std::string native(const std::string& format, T value)
 {
     char small[256];
-    int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    int n = std::snprintf(small, sizeof small, format.c_str(), value);
     if (n >= 0 && n < static_cast<int>(sizeof small)) return std::string(small, static_cast<size_t>(n));
     if (n <= 0) return {};
     std::string out(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), spec.c_str(), value);
+    std::snprintf(out.data(), out.size(), format.c_str(), value);
     out.resize(static_cast<size_t>(n));
     return out;
 }
@@ -96,7 +96,7 @@ const char* int_length(const std::string& len)
     return "";
 }
 
-void store_count(SysCall& call, const Spec& s, size_t count)
+void store_count(SysCall& call, const Conversion& s, size_t count)
 {
     uint32_t p = call.ptr();
     if (s.length == "hh") {
@@ -112,10 +112,10 @@ void store_count(SysCall& call, const Spec& s, size_t count)
     }
 }
 
-std::string string_arg(SysCall& call, const Spec& s)
+std::string string_arg(SysCall& call, const Conversion& s)
 {
     uint32_t p = call.ptr();
-    if (p == 0) return native(native_spec(s, "", 's'), static_cast<const char*>(nullptr));
+    if (p == 0) return native(native_format(s, "", 's'), static_cast<const char*>(nullptr));
     std::string text;
     if (s.precision >= 0) {
         // Only the bytes the precision lets through need to exist.
@@ -127,9 +127,9 @@ std::string string_arg(SysCall& call, const Spec& s)
     } else {
         text = call.m.load_string(p);
     }
-    Spec plain = s;
+    Conversion plain = s;
     plain.precision = -1;
-    return native(native_spec(plain, "", 's'), text.c_str());
+    return native(native_format(plain, "", 's'), text.c_str());
 }
 
 }  // namespace
@@ -147,8 +147,8 @@ std::string vm_format(SysCall& call, uint32_t fmt_addr)
             continue;
         }
         size_t start = i++;
-        Spec s;
-        if (!parse_spec(f, i, s, call)) {
+        Conversion s;
+        if (!parse_conversion(f, i, s, call)) {
             out += f.substr(start);  // glibc copies an unfinished conversion
             break;
         }
@@ -156,21 +156,21 @@ std::string vm_format(SysCall& call, uint32_t fmt_addr)
         case 'd':
         case 'i':
             if (is_long_long(s.length))
-                out += native(native_spec(s, "ll", s.conv), static_cast<long long>(call.i64()));
+                out += native(native_format(s, "ll", s.conv), static_cast<long long>(call.i64()));
             else
-                out += native(native_spec(s, int_length(s.length), s.conv), call.i32());
+                out += native(native_format(s, int_length(s.length), s.conv), call.i32());
             break;
         case 'u':
         case 'o':
         case 'x':
         case 'X':
             if (is_long_long(s.length))
-                out += native(native_spec(s, "ll", s.conv), static_cast<unsigned long long>(call.i64()));
+                out += native(native_format(s, "ll", s.conv), static_cast<unsigned long long>(call.i64()));
             else
-                out += native(native_spec(s, int_length(s.length), s.conv),
+                out += native(native_format(s, int_length(s.length), s.conv),
                               static_cast<unsigned>(call.i32()));
             break;
-        case 'c': out += native(native_spec(s, "", 'c'), call.i32()); break;
+        case 'c': out += native(native_format(s, "", 'c'), call.i32()); break;
         case 's': out += string_arg(call, s); break;
         case 'f':
         case 'F':
@@ -179,10 +179,10 @@ std::string vm_format(SysCall& call, uint32_t fmt_addr)
         case 'g':
         case 'G':
         case 'a':
-        case 'A': out += native(native_spec(s, "", s.conv), call.f64()); break;
+        case 'A': out += native(native_format(s, "", s.conv), call.f64()); break;
         case 'p': {
             uintptr_t v = static_cast<uint32_t>(call.i32());
-            out += native(native_spec(s, "", 'p'), reinterpret_cast<void*>(v));
+            out += native(native_format(s, "", 'p'), reinterpret_cast<void*>(v));
             break;
         }
         case 'n': store_count(call, s, out.size()); break;
