@@ -159,9 +159,9 @@ TEST(Q9bind, RefusedThumbnailFallsBackToTheDefault)
     };
     Bytes def = q9test::read_file(std::string(Q9_KIT_DIR) + "default.bmp");
     ASSERT_EQ(def.size(), 2166u);
-    for (const auto& [spec, message] : cases) {
+    for (const auto& [shape, message] : cases) {
         Work w;
-        ASSERT_TRUE(q9test::write_file(w.path("a.bmp"), q9test::make_bitmap(spec)));
+        ASSERT_TRUE(q9test::write_file(w.path("a.bmp"), q9test::make_bitmap(shape)));
         Bytes object = object_bytes(100);
         ASSERT_TRUE(q9test::write_file(w.path("a.o$"), object));
         ToolRun r = run_q9bind(kKitBind, {w.path("a.bmp"), w.path("a.o$"), w.path("a.q9p")});

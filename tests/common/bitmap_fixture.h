@@ -1,5 +1,5 @@
 // Makes bitmap files for the thumbnail tests: a valid 64 x 64 4-bit
-// thumbnail by default, any field changed through the spec.
+// thumbnail by default, any field changed through the shape.
 #pragma once
 #include <algorithm>
 #include <cstdint>
