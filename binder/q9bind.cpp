@@ -58,19 +58,6 @@ void usage()
                 build_year());
 }
 
-bool write_all(int fd, const void* data, size_t n)
-{
-    const char* p = static_cast<const char*>(data);
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
 // Fills the block as far as the file goes; -1 on a read error.
 ssize_t read_block(int fd, char* buf)
 {
@@ -137,7 +124,7 @@ int copy_object(int package, const char* package_path, const char* object_path)
             close(object);
             return kFailure;
         }
-        if (n > 0 && !write_all(package, block, static_cast<size_t>(n))) {
+        if (n > 0 && !q9::write_all(package, block, static_cast<size_t>(n))) {
             report(q9msg::bind_write, package_path);
             close(object);
             return kFailure;
@@ -159,10 +146,10 @@ int bind(const char* bitmap, const char* object, const char* package_path)
         return kFailure;
     }
     int status = 0;
-    if (!write_all(package, kSignature, sizeof kSignature)) {
+    if (!q9::write_all(package, kSignature, sizeof kSignature)) {
         report(q9msg::bind_header_write, package_path);
         status = kFailure;
-    } else if (!write_all(package, pixels.data(), pixels.size())) {
+    } else if (!q9::write_all(package, pixels.data(), pixels.size())) {
         report(q9msg::bind_image_write, package_path);
         status = kFailure;
     } else {

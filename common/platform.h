@@ -1,6 +1,7 @@
 // Small services of the platform layer: the program's own folder, file
 // times and the Shift-JIS lead-byte test.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,9 @@ std::string program_folder();
 
 // Last-write time of a file in nanoseconds since the epoch; 0 when missing.
 int64_t last_write_time(const std::string& path);
+
+// Writes all n bytes, going on after a signal; false on any write error.
+bool write_all(int fd, const void* data, size_t n);
 
 // True for a byte that begins a two-byte Shift-JIS character.
 inline bool is_sjis_lead(unsigned char c)

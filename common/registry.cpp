@@ -1,4 +1,5 @@
 #include "registry.h"
+#include "platform.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -96,18 +97,6 @@ int open_value(RegRoot root, std::string_view key, std::string_view name, struct
     Fd fd(openat(dir.fd, std::string(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.fd < 0 || fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return fd.release();
-}
-
-bool write_all(int fd, const char* p, size_t n)
-{
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
 }
 
 // Empties and removes the folder open as dir_fd, entry by entry; links are

@@ -9,6 +9,19 @@ namespace {
 
 uint32_t count_arg(SysCall& c) { return static_cast<uint32_t>(c.i32()); }
 
+// The string at s, but at most n bytes of it (strncpy, strncat); every byte
+// read is checked, so an unterminated source stops at the first bad address.
+std::string load_prefix(SysCall& c, uint32_t s, uint32_t n)
+{
+    std::string t;
+    for (uint32_t i = 0; i < n; ++i) {
+        char ch = static_cast<char>(*c.m.ptr(s + i, 1));
+        if (!ch) break;
+        t += ch;
+    }
+    return t;
+}
+
 void sys_memcmp(SysCall& c)
 {
     uint32_t a = c.ptr(), b = c.ptr(), n = count_arg(c);
@@ -47,12 +60,7 @@ void sys_strcpy(SysCall& c)
 void sys_strncpy(SysCall& c)
 {
     uint32_t d = c.ptr(), s = c.ptr(), n = count_arg(c);
-    std::string t;
-    for (uint32_t i = 0; i < n; ++i) {
-        char ch = static_cast<char>(*c.m.ptr(s + i, 1));
-        if (!ch) break;
-        t += ch;
-    }
+    std::string t = load_prefix(c, s, n);
     t.resize(n, '\0');
     c.m.store_bytes(d, t.data(), n);
     c.ret_ptr(d);
@@ -70,12 +78,7 @@ void sys_strcat(SysCall& c)
 void sys_strncat(SysCall& c)
 {
     uint32_t d = c.ptr(), s = c.ptr(), n = count_arg(c);
-    std::string t;
-    for (uint32_t i = 0; i < n; ++i) {
-        char ch = static_cast<char>(*c.m.ptr(s + i, 1));
-        if (!ch) break;
-        t += ch;
-    }
+    std::string t = load_prefix(c, s, n);
     uint32_t end = d + c.m.string_length(d);
     c.m.store_bytes(end, t.c_str(), t.size() + 1);
     c.ret_ptr(d);
