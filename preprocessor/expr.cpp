@@ -101,11 +101,11 @@ int32_t combine(int op, int32_t a, int32_t b)
         // No trap on a division without a defined result: the value is
         // fixed and the user is told.
         if (b == 0) {
-            report_error(Msg::DivZero);
+            report_error_in_line(Msg::DivZero);
             return 0;
         }
         if (a == INT32_MIN && b == -1) {
-            report_error(Msg::DivOverflow);
+            report_error_in_line(Msg::DivOverflow);
             return op == '/' ? INT32_MIN : 0;
         }
         return op == '/' ? a / b : a % b;

@@ -117,6 +117,7 @@ TEST(PreprocessorText, Expressions)
         {"missing )", {}, cond("(1"), kError, " 1: #if/#elif: syntax error near \n\n", 1},
         {"division by zero", {}, cond("1 / 0 == 0 && 1 % 0 == 0"), kTrue,
          " 1: division by zero\n 1: division by zero\n", 1},
+        {"division by zero at the end of the line", {}, cond("1 % 0"), kFalse, " 1: division by zero\n", 1},
         {"INT_MIN / -1", {}, cond("(-2147483647 - 1) / -1 == -2147483647 - 1"), kTrue, " 1: division overflow\n",
          1},
         {"INT_MIN % -1", {}, cond("(-2147483647 - 1) % -1 == 0"), kTrue, " 1: division overflow\n", 1},
