@@ -271,13 +271,26 @@ void gen_if_else_end()
 
 // ---- loops -----------------------------------------------------------------
 
-void gen_while_head(Node* cond)
+// A loop keeps the enclosing loop's continue and break labels on the label
+// stack while its own are in the slots; new labels are numbered continue first.
+static void open_loop_labels(LabelSlots& s)
 {
-    LabelSlots& s = label_slots();
     push_label(s.continue_label);
     push_label(s.break_label);
     s.continue_label = new_label();
     s.break_label = new_label();
+}
+
+static void close_loop_labels(LabelSlots& s)
+{
+    s.break_label = pop_label();
+    s.continue_label = pop_label();
+}
+
+void gen_while_head(Node* cond)
+{
+    LabelSlots& s = label_slots();
+    open_loop_labels(s);
     define_label(s.continue_label);
     gen_expr_stmt(cond);
     jump_to_label(OpRefJz, s.break_label);
@@ -288,17 +301,13 @@ void gen_while_end()
     LabelSlots& s = label_slots();
     jump_to_label(OpRefJmp, s.continue_label);
     define_label(s.break_label);
-    s.break_label = pop_label();
-    s.continue_label = pop_label();
+    close_loop_labels(s);
 }
 
 void gen_do_head()
 {
     LabelSlots& s = label_slots();
-    push_label(s.continue_label);
-    push_label(s.break_label);
-    s.continue_label = new_label();
-    s.break_label = new_label();
+    open_loop_labels(s);
     define_label(s.continue_label);
 }
 
@@ -308,8 +317,7 @@ void gen_do_end(Node* cond)
     gen_expr_stmt(cond);
     jump_to_label(OpRefJnz, s.continue_label);
     define_label(s.break_label);
-    s.break_label = pop_label();
-    s.continue_label = pop_label();
+    close_loop_labels(s);
 }
 
 void gen_for_init(Node* init)
@@ -337,8 +345,7 @@ void gen_for_end(Node* next)
     gen_expr_stmt(next);
     jump_to_label(OpRefJmp, s.dispatch_label);
     define_label(s.break_label);
-    s.break_label = pop_label();
-    s.continue_label = pop_label();
+    close_loop_labels(s);
     s.dispatch_label = pop_label();
 }
 

@@ -182,7 +182,9 @@ size_t io_bytes(SysCall& c, uint32_t buf, int32_t size, int32_t count)
     return static_cast<size_t>(total);
 }
 
-void sys_fread(SysCall& c)
+// fread and fwrite: (buffer, size, count, file) -> whole items moved.
+template <class Move>
+void transfer_items(SysCall& c, Move move)
 {
     uint32_t buf = c.ptr();
     int32_t size = c.i32();
@@ -190,20 +192,18 @@ void sys_fread(SysCall& c)
     FILE* f = file_arg(c);
     size_t total = io_bytes(c, buf, size, count);
     if (!total) return c.ret_int(0);
-    size_t got = std::fread(c.m.ptr(buf, total), 1, total, f);
-    c.ret_int(static_cast<int32_t>(got / static_cast<size_t>(size)));
+    size_t moved = move(c.m.ptr(buf, total), total, f);
+    c.ret_int(static_cast<int32_t>(moved / static_cast<size_t>(size)));
+}
+
+void sys_fread(SysCall& c)
+{
+    transfer_items(c, [](uint8_t* p, size_t n, FILE* f) { return std::fread(p, 1, n, f); });
 }
 
 void sys_fwrite(SysCall& c)
 {
-    uint32_t buf = c.ptr();
-    int32_t size = c.i32();
-    int32_t count = c.i32();
-    FILE* f = file_arg(c);
-    size_t total = io_bytes(c, buf, size, count);
-    if (!total) return c.ret_int(0);
-    size_t put = std::fwrite(c.m.ptr(buf, total), 1, total, f);
-    c.ret_int(static_cast<int32_t>(put / static_cast<size_t>(size)));
+    transfer_items(c, [](uint8_t* p, size_t n, FILE* f) { return std::fwrite(p, 1, n, f); });
 }
 
 void sys_fseek(SysCall& c)
