@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include "binder_msg.h"
+#include "cli.h"
+#include "display.h"
 #include "platform.h"
 #include "thumbnail.h"
 #include "toolmsg.h"
@@ -169,6 +171,8 @@ int main(int argc, char** argv)
 {
     q9::ToolMsgSender sender;  // looked up once, before anything else
     channel = &sender;
+    q9::show_standard_streams_for_display();
+    if (int s = q9::answer_help_or_version(q9::Tool::q9bind, argc, argv); s >= 0) return s;
     if (argc != 4) {
         usage();
         return kFailure;

@@ -8,14 +8,24 @@
 #include <cstring>
 
 #include "diag_state.h"
+#include "front_msg.h"
 
 namespace q9cc {
+
+namespace {
+
+// The compilation stops at the 100th error, as a C compiler does at its
+// error limit: past that the messages only bury the first one.
+constexpr int kMaxErrors = 100;
+
+}  // namespace
 
 DiagState g_diag;
 
 void diag_reset(bool echo, q9::ToolMsgSender* sender)
 {
     g_diag.error = false;
+    g_diag.errors = 0;
     g_diag.output.clear();
     g_diag.diagnostics.clear();
     g_diag.echo = echo;
@@ -70,7 +80,13 @@ void report_diagnostic(const char* fmt, ...)
     if (g_diag.sender) g_diag.sender->send(std::string_view(line, static_cast<size_t>(len)));
 
     if (text[0] == 'S') throw CompileStop{-1};
-    if (text[0] == 'F') g_diag.error = true;
+    if (text[0] == 'F') {
+        g_diag.error = true;
+        if (++g_diag.errors == kMaxErrors) {
+            report_diagnostic(q9msg::fr_F2099);
+            throw CompileStop{1};
+        }
+    }
 }
 
 }  // namespace q9cc

@@ -8,6 +8,7 @@ namespace q9cc {
 
 struct DiagState {
     bool error = false;
+    int errors = 0;  // F diagnostics so far
     bool echo = false;
     std::string output;
     std::string diagnostics;

@@ -6,7 +6,9 @@
 #include <new>
 #include <string>
 
+#include "cli.h"
 #include "compilation.h"
+#include "display.h"
 #include "toolmsg.h"
 
 namespace {
@@ -42,6 +44,8 @@ int main(int argc, char** argv)
 {
     // The IDE is looked up before anything else.
     q9::ToolMsgSender sender;
+    q9::show_standard_streams_for_display();
+    if (int s = q9::answer_help_or_version(q9::Tool::q9cc, argc, argv); s >= 0) return s;
 
     q9cc::CompileOptions opts;
     opts.echo_stdout = true;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
 #include "disasm.h"
+#include "display.h"
 #include "image.h"
 #include "messages.h"
 
@@ -15,6 +17,8 @@ using namespace q9host;
 
 int main(int argc, char** argv)
 {
+    q9::show_standard_streams_for_display();
+    if (int s = q9::answer_help_or_version(q9::Tool::q9dis, argc, argv); s >= 0) return s;
     int i = 1;
     if (i < argc && std::strcmp(argv[i], "-j") == 0) {
         set_japanese(true);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
+#include "display.h"
 #include "image.h"
 #include "machine.h"
 #include "messages.h"
@@ -38,6 +40,9 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    // Before the options: their defaults name the standard streams.
+    q9::show_standard_streams_for_display();
+    if (int s = q9::answer_help_or_version(q9::Tool::q9run, argc, argv); s >= 0) return s;
     RunOptions opt;
     std::string answers_file, log_file;
     bool quiet = false;

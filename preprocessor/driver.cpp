@@ -5,7 +5,9 @@
 #include <new>
 #include <unistd.h>
 
+#include "cli.h"
 #include "directives.h"
+#include "display.h"
 #include "macros.h"
 #include "messages.h"
 #include "options.h"
@@ -82,6 +84,7 @@ void run_steps(const std::vector<std::string>& args, const Mode& mode)
     if (cl.has_out) {
         g->out_fd = ::open(cl.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (g->out_fd < 0) report_fatal(Msg::CantOpen, cl.out_path.c_str());
+        g->out_path = cl.out_path;
     } else if (!mode.in_memory) {
         g->out_fd = 1;
     }
@@ -127,6 +130,8 @@ int run_core(const std::vector<std::string>& args, const Mode& mode, const std::
         flush_output();
     }
     if (g->out_fd > 2) ::close(g->out_fd);
+    // A runaway output is no preprocessed source: nothing of it is left.
+    if (g->out_runaway && !g->out_path.empty()) ::unlink(g->out_path.c_str());
     if (result) {
         result->output = std::move(g->out);
         result->status = status;
@@ -148,6 +153,8 @@ RunResult preprocess(const std::vector<std::string>& args, std::string_view inpu
 int run_program(int argc, char** argv)
 {
     q9::ToolMsgSender channel;
+    q9::show_standard_streams_for_display();
+    if (int s = q9::answer_help_or_version(q9::Tool::q9cpp, argc, argv); s >= 0) return s;
     std::vector<std::string> args(argv + 1, argv + argc);
     return run_core(args, Mode{false, {}}, nullptr, &channel, nullptr);
 }

@@ -49,8 +49,11 @@ constexpr Entry kCatalogue[] = {
     {q9msg::div_zero_en, q9msg::div_zero_ja},
     {q9msg::div_overflow_en, q9msg::div_overflow_ja},
     {q9msg::zero_byte_en, q9msg::zero_byte_ja},
+    {q9msg::too_many_errors_en, q9msg::too_many_errors_ja},
+    {q9msg::output_too_large_en, q9msg::output_too_large_ja},
+    {q9msg::expansion_too_large_en, q9msg::expansion_too_large_ja},
 };
-static_assert(sizeof kCatalogue / sizeof kCatalogue[0] == static_cast<size_t>(Msg::ZeroByte) + 1);
+static_assert(sizeof kCatalogue / sizeof kCatalogue[0] == static_cast<size_t>(Msg::ExpansionTooLarge) + 1);
 
 void write_stderr(const char* text, size_t n)
 {
@@ -58,12 +61,9 @@ void write_stderr(const char* text, size_t n)
         g->err_capture->append(text, n);
         return;
     }
-    while (n > 0) {
-        ssize_t w = ::write(2, text, n);
-        if (w <= 0) return;
-        text += w;
-        n -= static_cast<size_t>(w);
-    }
+    // Through stdio (unbuffered for stderr), which shows the text as UTF-8
+    // on a UTF-8 terminal.
+    std::fwrite(text, 1, n, stderr);
 }
 
 void print_message(Msg m, const char* arg, const std::string* file, int line)
@@ -111,11 +111,21 @@ void report_warning(Msg m, const char* arg)
     if (g->status != 1) g->status = 2;
 }
 
+// Counts an error that has been printed; the last one allowed ends the run.
+void count_error()
+{
+    g->status = 1;
+    if (++g->errors < kMaxErrors) return;
+    const Source* s = error_place();
+    print_message(Msg::TooManyErrors, "", s ? &s->name : nullptr, s ? s->line : 0);
+    throw Stop{1};
+}
+
 void report_error(Msg m, const char* arg)
 {
     const Source* s = error_place();
     print_message(m, arg, s ? &s->name : nullptr, s ? s->line : 0);
-    g->status = 1;
+    count_error();
 }
 
 void report_error_in_line(Msg m, const char* arg)
@@ -131,7 +141,7 @@ void report_error_in_line(Msg m, const char* arg)
 void report_error_at(Msg m, const char* arg, const std::string& file, int line)
 {
     print_message(m, arg, &file, line);
-    g->status = 1;
+    count_error();
 }
 
 void report_fatal(Msg m, const char* arg)

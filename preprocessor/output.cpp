@@ -11,6 +11,12 @@ namespace {
 
 void write_all(int fd, const char* p, size_t n)
 {
+    // Standard output goes through stdio, which shows the text as UTF-8 on
+    // a UTF-8 terminal; files and pipes get the bytes as they are.
+    if (fd == 1) {
+        if (std::fwrite(p, 1, n, stdout) != n || std::fflush(stdout) != 0) g->out_error = true;
+        return;
+    }
     while (n > 0) {
         ssize_t w = ::write(fd, p, n);
         if (w <= 0) {
@@ -33,6 +39,7 @@ void flush_output()
 {
     if (g->out_fd < 0 || g->out.empty()) return;
     if (!g->out_error) write_all(g->out_fd, g->out.data(), g->out.size());
+    g->out_flushed += g->out.size();
     g->flushed_last = g->out.back();
     g->out.clear();
 }
@@ -40,7 +47,19 @@ void flush_output()
 void put_string(const char* s)
 {
     for (; *s; ++s) put_char(static_cast<unsigned char>(*s));
-    if (g->out.size() >= kOutFlushAt) flush_output();
+    if (g->out.size() >= kOutFlushAt) {
+        if (g->out_flushed + g->out.size() > kMaxOutputBytes) output_runaway();
+        flush_output();
+    }
+}
+
+void output_runaway()
+{
+    // Nothing of the runaway text is written any more, and the -o file goes.
+    g->out_runaway = true;
+    g->out.clear();
+    g->out_error = true;
+    report_fatal(Msg::OutputTooLarge);
 }
 
 void line_sync()

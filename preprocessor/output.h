@@ -26,6 +26,10 @@ inline void put_plain(const char* s, size_t n)
 
 void put_string(const char* s);
 
+// Ends the run when the output passed kMaxOutputBytes (checked at each
+// flush point, so it may pass the limit by one buffer).
+[[noreturn]] void output_runaway();
+
 // Brings the output level with the current source line: empty lines while
 // behind, a #line line when ahead or when a new numbering starts.
 void line_sync();

@@ -28,6 +28,17 @@ constexpr int kMaxArgs = 200;
 constexpr int kMaxParams = 79;        // placeholder index byte stays below 0x7F
 constexpr int kMessageBuffer = 1024;
 constexpr int kMaxExprDepth = 200;    // nesting of ( and unary operators in #if
+// A run stops at the 100th error, as a C compiler does at its error limit:
+// past that the messages only bury the first one.
+constexpr int kMaxErrors = 100;
+// No macro source needs this much preprocessed text; a run that gets there
+// is a runaway expansion and stops instead of filling the disk.
+constexpr size_t kMaxOutputBytes = size_t(64) << 20;
+// Macro expansions that one use of a macro in the source may cause, the
+// expansions inside its expansion included. Honest macros need a handful; a
+// chain that doubles at each level (#define m1 m0 m0 ...) needs 2^depth and
+// stops here long before its output reaches kMaxOutputBytes.
+constexpr long kMaxExpansionsPerUse = 1L << 20;
 
 // Special bytes inside the work buffer and macro bodies.
 constexpr unsigned char kMarker = 0x7F;  // end of one expansion; also starts a placeholder
@@ -78,12 +89,16 @@ struct State {
     std::vector<std::string> include_dirs;
 
     int status = 0;
+    int errors = 0;                // error messages so far (warnings do not count)
 
     // output
     std::string out;
     int out_fd = -1;               // -1: kept in `out` (in-memory run)
     bool out_error = false;
     char flushed_last = '\n';      // last byte already handed to out_fd
+    size_t out_flushed = 0;        // bytes already handed to out_fd
+    std::string out_path;          // the -o file, removed when the output ran away
+    bool out_runaway = false;      // the output passed kMaxOutputBytes
     int out_line = 0;
 
     // messages
@@ -119,6 +134,7 @@ struct State {
     std::deque<Macro> macros;
     Macro* expansions[kMaxExpansions] = {};
     int nexpansions = 0;
+    long use_expansions = 0;       // expansions since the outermost one began
     std::vector<int> args;         // start, length pairs of collected arguments
     int expr_depth = 0;
     int expr_cur = 0;              // the evaluator's current token or operator

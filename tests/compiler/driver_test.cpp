@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "compile_helpers.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,6 +122,48 @@ TEST_F(Driver, LongObjectNameIsCut)
     ToolRun r = run("-o" + std::string(300, 'n') + " ok.i$");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(fs::exists(dir / std::string(255, 'n')));
+}
+
+}  // namespace
+
+namespace {
+
+std::string body_of(const std::string& statement, int times)
+{
+    std::string s = "int main()\n{\n    int *p;\n";
+    for (int i = 0; i < times; ++i) s += "    " + statement + "\n";
+    return s + "    return 0;\n}\n";
+}
+
+size_t count_of(const std::string& text, const std::string& word)
+{
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+// The 100th error ends the compilation with one last line and status 1.
+TEST(ErrorLimit, StopsAtTheHundredthError)
+{
+    q9cc::CompileResult r = q9test::compile_source(body_of("x = 1;", 150));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(count_of(r.diagnostics, ": F6006"), 100u);
+    EXPECT_EQ(count_of(r.diagnostics, "\n"), 101u);
+    EXPECT_NE(r.diagnostics.find(" 103: F2099: "), std::string::npos)
+        << r.diagnostics.substr(r.diagnostics.size() - 200);
+
+    r = q9test::compile_source(body_of("x = 1;", 99));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(count_of(r.diagnostics, "F2099"), 0u);
+    EXPECT_EQ(count_of(r.diagnostics, ": F6006"), 99u);
+}
+
+TEST(ErrorLimit, WarningsDoNotCount)
+{
+    q9cc::CompileResult r = q9test::compile_source(body_of("p = 5;", 300));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(count_of(r.diagnostics, ": W3010"), 300u);
+    EXPECT_EQ(count_of(r.diagnostics, "F2099"), 0u);
 }
 
 }  // namespace

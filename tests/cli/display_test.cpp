@@ -1,0 +1,47 @@
+// CP932 text shown as UTF-8: the converter and the locale test.
+#include <gtest/gtest.h>
+
+#include "display.h"
+
+namespace {
+
+TEST(Cp932ToUtf8, ConvertsCharactersOfEveryKind)
+{
+    struct Case {
+        const char* name;
+        std::string cp932, utf8;
+    } cases[] = {
+        {"ascii and controls", "a;\t\n", "a;\t\n"},
+        {"trail byte 0x5C is no backslash", "\x83\x5C\x95\x5C", "ソ表"},
+        {"half-width katakana", "\xB1\xDF", "ｱﾟ"},
+        {"full-width digit", "\x82\x51", "２"},
+        {"a message", "\x83\x74\x83\x40\x83\x43\x83\x8B", "ファイル"},
+        {"broken pair: the lead is lost, the newline kept", "\x83\n", "\xEF\xBF\xBD\n"},
+        {"byte with no character", "\xFF", "\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        q9::Cp932ToUtf8 conv;
+        EXPECT_EQ(conv.convert(c.cp932) + conv.finish(), c.utf8) << c.name;
+    }
+}
+
+TEST(Cp932ToUtf8, KeepsALeadByteForTheNextPiece)
+{
+    q9::Cp932ToUtf8 conv;
+    std::string out = conv.convert("x\x95");
+    EXPECT_EQ(out, "x");
+    out += conv.convert("\x5Cy");
+    EXPECT_EQ(out, "x表y");
+    EXPECT_EQ(conv.convert("\x95"), "");
+    EXPECT_EQ(conv.finish(), "\xEF\xBF\xBD");
+}
+
+TEST(DisplayCharset, LocaleNamesUtf8)
+{
+    for (const char* yes : {"C.UTF-8", "ja_JP.utf8", "en_US.UTF-8@euro", "de_DE.Utf-8"})
+        EXPECT_TRUE(q9::locale_names_utf8(yes)) << yes;
+    for (const char* no : {"C", "POSIX", "ja_JP.SJIS", "ja_JP.eucJP", "", "UTF-8x"})
+        EXPECT_FALSE(q9::locale_names_utf8(no)) << no;
+}
+
+}  // namespace
