@@ -1,0 +1,313 @@
+#!/usr/bin/env python3
+"""Builds the language guide, help/guide.html, from docs/guide/guide.md.
+
+Two parts are generated so that they never drift from the kit:
+  <!-- system-functions -->  the system functions by group with their
+                             signatures, read from kit/include/q9macro.h;
+  <!-- diagnostics -->       every compiler and preprocessor message, read
+                             from the message tables, with the explanation
+                             that docs/guide/diagnostics.txt gives its code.
+The Markdown is the small subset the guide uses: headings, paragraphs, lists,
+tables, fenced code, `code`, **bold**, *emphasis* and [links](url).
+"""
+import argparse
+import html
+import os
+import re
+import sys
+
+
+# ---- Markdown subset -------------------------------------------------------
+
+def slug(text):
+    s = re.sub(r"[^a-z0-9]+", "-", text.lower()).strip("-")
+    return s or "section"
+
+
+def inline(text):
+    parts = re.split(r"(`[^`]*`)", text)
+    out = []
+    for p in parts:
+        if len(p) >= 2 and p.startswith("`") and p.endswith("`"):
+            out.append("<code>" + html.escape(p[1:-1]) + "</code>")
+            continue
+        p = html.escape(p, quote=False)
+        p = re.sub(r"\*\*(.+?)\*\*", r"<strong>\1</strong>", p)
+        p = re.sub(r"(?<![\w*])\*(?!\s)(.+?)(?<!\s)\*(?![\w*])", r"<em>\1</em>", p)
+        p = re.sub(r"\[([^\]]+)\]\(([^)\s]+)\)", r'<a href="\2">\1</a>', p)
+        out.append(p)
+    return "".join(out)
+
+
+def table_cells(line):
+    line = line.strip()
+    if line.startswith("|"):
+        line = line[1:]
+    if line.endswith("|"):
+        line = line[:-1]
+    return [c.strip().replace("\\|", "|") for c in re.split(r"(?<!\\)\|", line)]
+
+
+def markdown(text, toc):
+    used = set()
+    lines = text.split("\n")
+    out = []
+    i = 0
+    para = []
+
+    def flush_para():
+        if para:
+            out.append("<p>" + inline(" ".join(para)) + "</p>")
+            para.clear()
+
+    while i < len(lines):
+        line = lines[i]
+        if line.startswith("```"):
+            flush_para()
+            i += 1
+            code = []
+            while i < len(lines) and not lines[i].startswith("```"):
+                code.append(lines[i])
+                i += 1
+            out.append("<pre><code>" + html.escape("\n".join(code)) + "</code></pre>")
+            i += 1
+            continue
+        if line.startswith("<!--") or line.startswith("<div") or line.startswith("</div"):
+            flush_para()
+            out.append(line)
+            i += 1
+            continue
+        m = re.match(r"^(#{1,4}) (.*)$", line)
+        if m:
+            flush_para()
+            level = len(m.group(1))
+            title = m.group(2).strip()
+            ident = base = slug(title)
+            n = 1
+            while ident in used:
+                n += 1
+                ident = "%s-%d" % (base, n)
+            used.add(ident)
+            if level == 2:
+                toc.append((title, ident))
+            out.append('<h%d id="%s">%s</h%d>' % (level, ident, inline(title), level))
+            i += 1
+            continue
+        if line.startswith("|") and i + 1 < len(lines) and re.match(r"^\|[\s:|-]+\|?\s*$", lines[i + 1]):
+            flush_para()
+            head = table_cells(line)
+            i += 2
+            rows = []
+            while i < len(lines) and lines[i].startswith("|"):
+                rows.append(table_cells(lines[i]))
+                i += 1
+            out.append("<table><thead><tr>" + "".join("<th>" + inline(c) + "</th>" for c in head) +
+                       "</tr></thead><tbody>")
+            for r in rows:
+                out.append("<tr>" + "".join("<td>" + inline(c) + "</td>" for c in r) + "</tr>")
+            out.append("</tbody></table>")
+            continue
+        m = re.match(r"^(\s*)([-*]|\d+\.) (.*)$", line)
+        if m:
+            flush_para()
+            ordered = m.group(2)[0].isdigit()
+            tag = "ol" if ordered else "ul"
+            items = []
+            while i < len(lines):
+                m = re.match(r"^([-*]|\d+\.) (.*)$", lines[i])
+                if m:
+                    items.append(m.group(2))
+                elif lines[i].startswith("  ") and lines[i].strip() and items:
+                    items[-1] += " " + lines[i].strip()
+                else:
+                    break
+                i += 1
+            out.append("<%s>" % tag + "".join("<li>" + inline(t) + "</li>" for t in items) + "</%s>" % tag)
+            continue
+        if not line.strip():
+            flush_para()
+            i += 1
+            continue
+        para.append(line.strip())
+        i += 1
+    flush_para()
+    return "\n".join(out)
+
+
+# ---- System functions from the kit header ----------------------------------
+
+def system_functions(header_text):
+    """Markdown: one section per group of the header's function list."""
+    start = header_text.find("/* ---- The system functions ---- */")
+    if start < 0:
+        sys.exit("build_guide: the header has no system-function list")
+    groups = []
+    for line in header_text[start:].split("\n")[1:]:
+        line = line.strip()
+        m = re.match(r"^/\* (.*) \*/$", line)
+        if m:
+            groups.append((m.group(1), []))
+            continue
+        if line.startswith("extern ") and groups:
+            decl = re.sub(r"\s+", " ", line[len("extern "):]).rstrip(";").strip()
+            groups[-1][1].append(decl)
+    md = []
+    total = 0
+    for title, decls in groups:
+        if not decls:
+            continue
+        total += len(decls)
+        md.append("### " + title)
+        md.append("")
+        md.append("```")
+        md.extend(d + ";" for d in decls)
+        md.append("```")
+        md.append("")
+    md.insert(0, "%d functions in %d groups, as `<q9macro.h>` declares them.\n" %
+              (total, len([g for g in groups if g[1]])))
+    return "\n".join(md)
+
+
+def header_types(header_text):
+    """The header's types and constants up to the item identifiers."""
+    start = header_text.find("/* ---- C library types and constants ---- */")
+    end = header_text.find("/* Item identifiers")
+    body = header_text[start:end].rstrip()
+    return "```\n" + body + "\n```\n"
+
+
+# ---- Diagnostics from the message tables -----------------------------------
+
+def read_msg(path):
+    entries = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            s = line.strip()
+            if not s or s.startswith("#"):
+                continue
+            name, _, rest = s.partition("=")
+            q1, q2 = rest.find('"'), rest.rfind('"')
+            body = rest[q1 + 1:q2].replace('\\"', '"').replace("\\n", " ").replace("\\\\", "\\")
+            entries.append((name.strip(), body.strip()))
+    return entries
+
+
+def code_key(code):
+    return (code[1:], code[0])
+
+
+def read_explanations(path):
+    """CODE or CODE-CODE or cpp:name | meaning | fix"""
+    table = {}
+    with open(path, encoding="utf-8") as f:
+        for n, line in enumerate(f, 1):
+            s = line.strip()
+            if not s or s.startswith("#"):
+                continue
+            fields = [x.strip() for x in s.split(" | ")]
+            if len(fields) != 3:
+                sys.exit("%s:%d: expected: code | meaning | fix" % (path, n))
+            key, meaning, fix = fields
+            m = re.match(r"^([FSW])(\d{4})-[FSW](\d{4})$", key)
+            if m:
+                for k in range(int(m.group(2)), int(m.group(3)) + 1):
+                    table["%s%04d" % (m.group(1), k)] = (meaning, fix)
+            else:
+                table[key] = (meaning, fix)
+    return table
+
+
+def cell(text):
+    return text.replace("|", "\\|")
+
+
+def diagnostics(root, explain):
+    md = []
+    by_code = {}
+    for f in ("compiler/front.msg", "compiler/back.msg"):
+        for name, text in read_msg(os.path.join(root, f)):
+            m = re.match(r"^([FSW]\d{4}):? (.*)$", text)
+            if not m:
+                continue
+            texts = by_code.setdefault(m.group(1), [])
+            if m.group(2) not in texts:
+                texts.append(m.group(2))
+    missing = []
+    md.append("### q9cc\n")
+    md.append("| code | message | meaning | how to fix |")
+    md.append("|---|---|---|---|")
+    for code in sorted(by_code, key=code_key):
+        meaning, fix = explain.get(code, ("", ""))
+        if not meaning:
+            missing.append(code)
+        msgs = " / ".join("`" + t + "`" for t in by_code[code])
+        md.append("| **%s** | %s | %s | %s |" % (code, cell(msgs), cell(meaning), cell(fix)))
+    md.append("")
+    md.append("### q9cpp\n")
+    md.append("Each message in English (the default) and in Japanese (`-j`). A warning makes the "
+              "exit status 2, an error 1.\n")
+    md.append("| English | Japanese | meaning | how to fix |")
+    md.append("|---|---|---|---|")
+    pairs = {}
+    for name, text in read_msg(os.path.join(root, "preprocessor/q9cpp.msg")):
+        base, _, lang = name.rpartition("_")
+        pairs.setdefault(base, {})[lang] = text
+    for base, texts in pairs.items():
+        meaning, fix = explain.get("cpp:" + base, ("", ""))
+        if not meaning:
+            missing.append("cpp:" + base)
+        md.append("| `%s` | `%s` | %s | %s |" % (cell(texts.get("en", "")), cell(texts.get("ja", "")), cell(meaning), cell(fix)))
+    for m in missing:
+        print("build_guide: warning: no explanation for %s in diagnostics.txt" % m, file=sys.stderr)
+    return "\n".join(md).replace("%s", "…").replace("%d", "n").replace("%c%c", "op").replace("%c", "op")
+
+
+# ---- Page -----------------------------------------------------------------
+
+STYLE = """
+body { font-family: sans-serif; max-width: 60em; margin: 1em auto; padding: 0 1em; line-height: 1.45; color: #222; }
+code, pre { font-family: monospace; background: #f4f4f4; }
+pre { padding: .6em; overflow-x: auto; border-left: 3px solid #ccc; }
+table { border-collapse: collapse; margin: .5em 0; }
+th, td { border: 1px solid #ccc; padding: .2em .5em; vertical-align: top; text-align: left; }
+th { background: #eee; }
+nav { background: #f8f8f8; padding: .5em 1em; border: 1px solid #ddd; }
+h2 { border-bottom: 1px solid #ccc; margin-top: 2em; }
+"""
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--source-root", required=True)
+    ap.add_argument("--out", required=True)
+    a = ap.parse_args()
+    root = a.source_root
+    with open(os.path.join(root, "docs/guide/guide.md"), encoding="utf-8") as f:
+        text = f.read()
+    with open(os.path.join(root, "kit/include/q9macro.h"), encoding="utf-8", errors="replace") as f:
+        header = f.read()
+    explain = read_explanations(os.path.join(root, "docs/guide/diagnostics.txt"))
+    text = text.replace("<!-- system-functions -->", system_functions(header))
+    text = text.replace("<!-- header-types -->", header_types(header))
+    text = text.replace("<!-- diagnostics -->", diagnostics(root, explain))
+    toc = []
+    body = markdown(text, toc)
+    title = "Q9 macro language guide"
+    m = re.match(r"^# (.*)$", text, re.M)
+    if m:
+        title = m.group(1)
+    nav = "<nav><strong>Contents</strong><ul>" + "".join(
+        '<li><a href="#%s">%s</a></li>' % (i, inline(t)) for t, i in toc) + "</ul></nav>"
+    body = body.replace("<!-- contents -->", nav)
+    page = ("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>%s</title>\n"
+            "<style>%s</style>\n</head>\n<body>\n%s\n</body>\n</html>\n" % (html.escape(title), STYLE, body))
+    os.makedirs(os.path.dirname(a.out), exist_ok=True)
+    tmp = a.out + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(page)
+    os.replace(tmp, a.out)
+
+
+if __name__ == "__main__":
+    main()
