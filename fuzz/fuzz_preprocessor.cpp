@@ -43,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     args.push_back("-I" + folder);
     std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::tm t{};
-    q9pp::preprocess(args, input, &t);
+    // Limits far below the program's: a runaway input ends in milliseconds,
+    // so an input that is still slow is a finding of its own.
+    q9pp::RunLimits limits;
+    limits.max_output_bytes = size_t(1) << 20;
+    limits.max_expansions_per_use = 1L << 14;
+    q9pp::preprocess(args, input, &t, nullptr, limits);
     return 0;
 }

@@ -101,10 +101,11 @@ void run_steps(const std::vector<std::string>& args, const Mode& mode)
 }
 
 int run_core(const std::vector<std::string>& args, const Mode& mode, const std::tm* start_time,
-             q9::ToolMsgSender* channel, RunResult* result)
+             q9::ToolMsgSender* channel, RunResult* result, const RunLimits& limits = {})
 {
     auto state = std::make_unique<State>();
     g = state.get();
+    g->limits = limits;
     if (result) g->err_capture = &result->messages;
     g->channel = channel;
     if (start_time) {
@@ -143,10 +144,10 @@ int run_core(const std::vector<std::string>& args, const Mode& mode, const std::
 }  // namespace
 
 RunResult preprocess(const std::vector<std::string>& args, std::string_view input, const std::tm* start_time,
-                     q9::ToolMsgSender* channel)
+                     q9::ToolMsgSender* channel, const RunLimits& limits)
 {
     RunResult r;
-    run_core(args, Mode{true, input}, start_time, channel, &r);
+    run_core(args, Mode{true, input}, start_time, channel, &r, limits);
     return r;
 }
 

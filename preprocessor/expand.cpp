@@ -78,7 +78,7 @@ void push_expansion(Macro* m, size_t arg_base, int argc)
     if (g->nexpansions == kMaxExpansions) report_fatal(Msg::MacroNested);
     // An expansion from plain source text starts a new count.
     g->use_expansions = g->nexpansions == 0 ? 1 : g->use_expansions + 1;
-    if (g->use_expansions > kMaxExpansionsPerUse) {
+    if (g->use_expansions > g->limits.max_expansions_per_use) {
         // Named after the macro the source used.
         const Macro* outer = g->nexpansions ? g->expansions[0] : m;
         report_fatal(Msg::ExpansionTooLarge, outer->name.c_str());

@@ -48,7 +48,7 @@ void put_string(const char* s)
 {
     for (; *s; ++s) put_char(static_cast<unsigned char>(*s));
     if (g->out.size() >= kOutFlushAt) {
-        if (g->out_flushed + g->out.size() > kMaxOutputBytes) output_runaway();
+        if (g->out_flushed + g->out.size() > g->limits.max_output_bytes) output_runaway();
         flush_output();
     }
 }

@@ -26,7 +26,7 @@ inline void put_plain(const char* s, size_t n)
 
 void put_string(const char* s);
 
-// Ends the run when the output passed kMaxOutputBytes (checked at each
+// Ends the run when the output passed its limit (checked at each
 // flush point, so it may pass the limit by one buffer).
 [[noreturn]] void output_runaway();
 

@@ -1,5 +1,6 @@
 // q9cpp as a library: one call preprocesses like one run of the program.
 #pragma once
+#include <cstddef>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -10,6 +11,23 @@ class ToolMsgSender;
 }
 
 namespace q9pp {
+
+// No macro source needs this much preprocessed text; a run that gets there
+// is a runaway expansion and stops instead of filling the disk.
+constexpr size_t kMaxOutputBytes = size_t(64) << 20;
+// Macro expansions that one use of a macro in the source may cause, the
+// expansions inside its expansion included. Honest macros need a handful; a
+// chain that doubles at each level (#define m1 m0 m0 ...) needs 2^depth and
+// stops here long before its output reaches kMaxOutputBytes.
+constexpr long kMaxExpansionsPerUse = 1L << 20;
+
+// The limits that end a runaway run. The program always has these; the
+// fuzz target lowers them so that a runaway input ends in milliseconds and
+// any slow input is a finding (the messages still name the defaults).
+struct RunLimits {
+    size_t max_output_bytes = kMaxOutputBytes;
+    long max_expansions_per_use = kMaxExpansionsPerUse;
+};
 
 struct RunResult {
     std::string output;    // the preprocessed source, unless -o named a file
@@ -22,7 +40,8 @@ struct RunResult {
 // `start_time` fixes __DATE__ and __TIME__ (default: now); `channel`, when
 // given, receives every message piece.
 RunResult preprocess(const std::vector<std::string>& args, std::string_view input = {},
-                     const std::tm* start_time = nullptr, q9::ToolMsgSender* channel = nullptr);
+                     const std::tm* start_time = nullptr, q9::ToolMsgSender* channel = nullptr,
+                     const RunLimits& limits = {});
 
 // The program itself, on the real standard streams; returns the exit status.
 int run_program(int argc, char** argv);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "q9cpp.h"
+
 namespace q9 {
 class ToolMsgSender;
 }
@@ -31,14 +33,7 @@ constexpr int kMaxExprDepth = 200;    // nesting of ( and unary operators in #if
 // A run stops at the 100th error, as a C compiler does at its error limit:
 // past that the messages only bury the first one.
 constexpr int kMaxErrors = 100;
-// No macro source needs this much preprocessed text; a run that gets there
-// is a runaway expansion and stops instead of filling the disk.
-constexpr size_t kMaxOutputBytes = size_t(64) << 20;
-// Macro expansions that one use of a macro in the source may cause, the
-// expansions inside its expansion included. Honest macros need a handful; a
-// chain that doubles at each level (#define m1 m0 m0 ...) needs 2^depth and
-// stops here long before its output reaches kMaxOutputBytes.
-constexpr long kMaxExpansionsPerUse = 1L << 20;
+// kMaxOutputBytes and kMaxExpansionsPerUse are in q9cpp.h (RunLimits).
 
 // Special bytes inside the work buffer and macro bodies.
 constexpr unsigned char kMarker = 0x7F;  // end of one expansion; also starts a placeholder
@@ -89,6 +84,7 @@ struct State {
     std::vector<std::string> include_dirs;
 
     int status = 0;
+    RunLimits limits;
     int errors = 0;                // error messages so far (warnings do not count)
 
     // output

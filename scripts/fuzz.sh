@@ -18,11 +18,11 @@ for f in "$dir"/fuzz/fuzz_*; do
   args=("$corpus")
   [ -d "$seeds" ] && args+=("$seeds")
   echo "fuzz: $name for ${secs}s"
-  # A slow input is a finding: the tools end every runaway input within a
-  # fraction of a second by their limits (errors, expansions, output size),
-  # so an input that takes seconds is reported as a timeout, and one past a
-  # second is named in the log.
-  "$f" -max_total_time="$secs" -timeout=5 -report_slow_units=1 -rss_limit_mb=2048 -print_final_stats=0 \
+  # A slow input is a finding: the targets end every runaway input within
+  # milliseconds by their limits (errors, expansions, output size; lowered
+  # inside the targets), so an input that takes seconds is reported as a
+  # timeout, and one past a second is named in the log.
+  "$f" -max_total_time="$secs" -timeout=3 -report_slow_units=1 -rss_limit_mb=2048 -print_final_stats=0 \
     "${args[@]}" >"$dir/$name.log" 2>&1 || { tail -n 60 "$dir/$name.log"; exit 1; }
 done
 echo "fuzz: all targets clean"
