@@ -97,20 +97,18 @@ int cookie_close(void* c)
 {
     auto* k = static_cast<Cookie*>(c);
     std::string rest = k->conv.finish();
-    bool ok = write_all(k->fd, rest.data(), rest.size());
-    delete k;
-    return ok ? 0 : -1;
+    return write_all(k->fd, rest.data(), rest.size()) ? 0 : -1;
 }
+
+// One converter per standard stream, for the whole run: the streams are
+// never closed before exit, so the converters live as long as the program.
+Cookie g_cookies[3] = {{0, {}}, {1, {}}, {2, {}}};
 
 FILE* converting_stream(int fd, int buffering)
 {
     cookie_io_functions_t io = {nullptr, cookie_write, nullptr, cookie_close};
-    auto* k = new Cookie{fd, {}};
-    FILE* f = fopencookie(k, "w", io);
-    if (!f) {
-        delete k;
-        return nullptr;
-    }
+    FILE* f = fopencookie(&g_cookies[fd], "w", io);
+    if (!f) return nullptr;
     std::setvbuf(f, nullptr, buffering, buffering == _IONBF ? 0 : BUFSIZ);
     return f;
 }
