@@ -2,7 +2,9 @@
 # Appends one file entry per file of the kit folder to the script's head:
 # the programs first (q9dev, when built, as entry 1: its shortcut and the
 # uninstall icon), then every other file. The setup program and its script
-# are entries of their own and not listed; build intermediates ($) neither.
+# are entries of their own and not listed; build intermediates ($) and
+# CMake's files neither.
+cmake_minimum_required(VERSION 3.20)
 file(READ ${HEAD} head)
 file(GLOB_RECURSE files RELATIVE ${KIT_DIR} LIST_DIRECTORIES false ${KIT_DIR}/*)
 list(SORT files)
@@ -14,7 +16,9 @@ foreach(p ${programs})
   endif()
 endforeach()
 foreach(f ${files})
-  if(f STREQUAL "setup" OR f STREQUAL "setup.INF" OR f MATCHES "[$]" OR f IN_LIST programs)
+  # The kit folder is also the build folder of kit/: CMake's own files stay.
+  if(f STREQUAL "setup" OR f STREQUAL "setup.INF" OR f MATCHES "[$]" OR f IN_LIST programs
+     OR f MATCHES "^CMakeFiles/" OR f MATCHES "^[^/]*[.]cmake$" OR f MATCHES "^[^/]*[.]ninja")
     continue()
   endif()
   list(APPEND entries ${f})

@@ -229,4 +229,44 @@ TEST_F(SetupCycle, TheRealProgramInstallsAndUninstallsThroughItsTemporaryCopy)
     EXPECT_EQ(listing(home_ + "/tmp"), (std::map<std::string, std::string>{}));
 }
 
+TEST_F(SetupCycle, AnExecEntryThatCannotStartFailsTheUnattendedRun)
+{
+    script("[Install]\nTitle=Kit\nFolder=Kit\n1=prog\n[Exec]\n1=no/such/program\n");
+    std::string out;
+    EXPECT_EQ(install({}, &out), 1);
+    EXPECT_EQ(out, kInstalled);  // silent, as on Windows; only the status tells
+}
+
+}  // namespace
+
+namespace {
+
+using namespace setuptest;
+
+class KitScript : public World {};
+
+// The kit's own script installs the built kit folder and removes it again.
+TEST_F(KitScript, TheBuiltKitInstallsAndUninstalls)
+{
+    auto run_program = [&](const std::string& command) {
+        std::string line = command + " > '" + root_ + "/out.txt' 2>&1";
+        int status = std::system(line.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string kit = Q9_KIT_DIR;
+    ASSERT_EQ(run_program("'" + kit + "setup' --yes"), 0) << read_file(root_ + "/out.txt");
+    const std::string folder = opt("q9kit");
+    for (const char* f : {"setup", "setup.INF", "q9cpp", "q9cc", "q9bind", "include/q9macro.h", "default.c",
+                          "default.bmp", "src/hello.c"})
+        EXPECT_EQ(read_file(folder + f), read_file(kit + f)) << f;
+    struct stat st;
+    ASSERT_EQ(stat((folder + "q9cc").c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IXUSR);
+    if (exists(kit + "q9dev")) EXPECT_TRUE(exists(home_ + "/.local/share/applications/Q9 macro kit/q9dev.desktop"));
+    ASSERT_EQ(run_program("'" + folder + "setup' r --yes"), 0) << read_file(root_ + "/out.txt");
+    EXPECT_FALSE(exists(folder));
+    EXPECT_FALSE(exists(home_ + "/.local/share/applications/Q9 macro kit"));
+    EXPECT_FALSE(exists(reg("HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Windows/CurrentVersion/Uninstall/Q9 macro kit")));
+}
+
 }  // namespace
