@@ -54,7 +54,7 @@ done
 ) || fail "the installed programs do not build the example"
 
 dpkg -r q9kit >/dev/null
-dpkg -P q9kit >/dev/null
+dpkg -P q9kit >/dev/null 2>&1 || true  # nothing left to purge without conffiles
 snapshot >"$work/after"
 if ! diff -u "$work/before" "$work/after"; then
   fail "files left behind after removal"
