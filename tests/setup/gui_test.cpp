@@ -13,6 +13,10 @@
 #include "core/install.h"
 #include "core/text.h"
 #include "gui/dialogs.h"
+#include "gui/qt_ui.h"
+
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -189,6 +193,54 @@ private slots:
         QVERIFY(!fs::exists(home_ + "/removed"));
         QTest::mouseClick(d.close_button(), Qt::LeftButton);
         QVERIFY(!d.isVisible());
+    }
+
+    void message_boxes_have_their_icon_caption_and_buttons()
+    {
+        struct Case {
+            Box box;
+            const char* caption;      // CP932 in the call, "" = the default
+            QMessageBox::Icon icon;
+            QString shown_caption;
+            QStringList buttons;
+            Answer answer;            // pressing the first button
+        } cases[] = {
+            {Box::error, "", QMessageBox::Critical, u8("エラー"), {"OK"}, Answer::ok},
+            {Box::information, "Kit", QMessageBox::Information, "Kit", {"OK"}, Answer::ok},
+            {Box::question, "Kit", QMessageBox::Question, "Kit", {u8("はい(&Y)"), u8("いいえ(&N)")}, Answer::yes},
+            {Box::confirm, "Kit", QMessageBox::Information, "Kit", {"OK", u8("キャンセル")}, Answer::ok},
+        };
+        QWidget owner;
+        owner.show();
+        QtUi ui;
+        ui.set_dialog(&owner);
+        for (const Case& c : cases) {
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            QString caption, text;
+            QStringList buttons;
+            QWidget* parent = nullptr;
+            QTimer::singleShot(0, [&] {
+                auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!mb) return;
+                icon = mb->icon();
+                caption = mb->windowTitle();
+                text = mb->text();
+                parent = mb->parentWidget();
+                for (QAbstractButton* b : mb->buttons()) buttons.append(b->text());
+                for (QAbstractButton* b : mb->buttons())
+                    if (b->text() == c.buttons.first()) b->click();
+            });
+            Answer a = ui.message(c.box, to_cp932("ﾃｷｽﾄ"), c.caption, Owner::dialog);
+            QCOMPARE(icon, c.icon);
+            QCOMPARE(caption, c.shown_caption);
+            QCOMPARE(text, u8("ﾃｷｽﾄ"));
+            QCOMPARE(parent, &owner);
+            buttons.sort();
+            QStringList want = c.buttons;
+            want.sort();
+            QCOMPARE(buttons, want);
+            QCOMPARE(a, c.answer);
+        }
     }
 };
 
