@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "entries.h"
+#include "platform.h"
 #include "registry.h"
 #include "run_program.h"
 #include "safepath.h"
@@ -90,7 +91,7 @@ bool copy_file(const std::string& from, const std::string& to, int& error)
             ok = n == 0;
             break;
         }
-        if (write(out, buf, static_cast<std::size_t>(n)) != n) {
+        if (!q9::write_all(out, buf, static_cast<std::size_t>(n))) {
             ok = false;
             break;
         }

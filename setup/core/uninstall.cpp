@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "entries.h"
+#include "platform.h"
 #include "registry.h"
 #include "run_program.h"
 #include "safepath.h"
@@ -35,7 +36,7 @@ bool copy_program(const std::string& from, const std::string& to)
             ok = n == 0;
             break;
         }
-        ok = write(out, buf, static_cast<std::size_t>(n)) == n;
+        ok = q9::write_all(out, buf, static_cast<std::size_t>(n));
     }
     if (out >= 0 && close(out) != 0) ok = false;
     close(in);

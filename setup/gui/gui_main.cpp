@@ -20,6 +20,7 @@ int install(Session& s, QtUi& ui, const std::string& self)
         DestinationDialog destination(s, ui);
         if (destination.exec() != QDialog::Accepted) return 0;
     }
+    s.failed = false;  // a folder the user corrected in the dialog is no failure
     {
         CopyDialog copy(s, ui);
         copy.exec();
