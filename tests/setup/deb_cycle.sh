@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the kit's Debian package in a build folder, installs it with dpkg,
 # checks that the programs work from the PATH, removes it again and checks
-# that the system's file list is what it was before. Needs root.
+# that the system's file list is what it was before. Needs root (or sudo, as
+# scripts/bootstrap.sh uses).
 # Usage: tests/setup/deb_cycle.sh [build folder]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-[ "$(id -u)" -eq 0 ] || { echo "deb_cycle: dpkg -i needs root"; exit 1; }
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
 if dpkg-query -W -f='${Status}' q9kit 2>/dev/null | grep -q "ok installed"; then
   echo "deb_cycle: a q9kit package is installed already; not touching it"
   exit 1
@@ -23,7 +25,7 @@ snapshot() {
 }
 work=$(mktemp -d)
 cleanup() {
-  dpkg -P q9kit >/dev/null 2>&1 || true
+  $sudo dpkg -P q9kit >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,7 +37,7 @@ if [ -f "$build/CMakeCache.txt" ] && grep -q '^Qt6Widgets_DIR:PATH=/' "$build/CM
   dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "Qt is not among the dependencies"
 fi
 
-dpkg -i "$deb" >/dev/null
+$sudo dpkg -i "$deb" >/dev/null
 for p in q9cpp q9cc q9bind; do
   [ -L "/usr/bin/$p" ] || fail "/usr/bin/$p is not a link"
   [ -x "/usr/lib/q9kit/$p" ] || fail "/usr/lib/q9kit/$p is missing"
@@ -53,8 +55,8 @@ done
   [ -s hello.q9p ]
 ) || fail "the installed programs do not build the example"
 
-dpkg -r q9kit >/dev/null
-dpkg -P q9kit >/dev/null 2>&1 || true  # nothing left to purge without conffiles
+$sudo dpkg -r q9kit >/dev/null
+$sudo dpkg -P q9kit >/dev/null 2>&1 || true  # nothing left to purge without conffiles
 snapshot >"$work/after"
 if ! diff -u "$work/before" "$work/after"; then
   fail "files left behind after removal"
