@@ -175,23 +175,28 @@ TEST(Terminal, StatusIsTheSameOnATerminal)
     }
 }
 
-// q9dev gets the CP932 line while the terminal shows it as UTF-8.
+// q9dev gets the CP932 line while the terminal shows it as UTF-8. The tool
+// gets a runtime folder of its own, so no tool of a test running beside this
+// one reaches the receiver.
 TEST(Terminal, TheChannelKeepsCp932)
 {
+    Scratch s;
+    const std::string runtime = s.dir.substr(0, s.dir.size() - 1);
     std::mutex mu;
     std::vector<std::string> lines;
     q9::ToolMsgReceiver rx([&](char type, std::string_view text) {
         std::lock_guard<std::mutex> lock(mu);
         if (type == 'M') lines.emplace_back(text);
     });
-    ASSERT_EQ(rx.start(), q9::ToolMsgReceiver::Start::listening);
+    ASSERT_EQ(rx.start(runtime + "/q9dev/q9dev.sock"), q9::ToolMsgReceiver::Start::listening);
     std::atomic<bool> quit{false};
     std::thread serve([&] {
         while (!quit) rx.poll(20);
     });
-    Scratch s;
     Shown shown = run_shown(true, {kit("q9cc"), "missing.i$"},
-                            {{"LANG", "C.UTF-8"}, {"Q9_CHARSET", nullptr}, {"LC_ALL", nullptr}}, s.dir);
+                            {{"LANG", "C.UTF-8"}, {"Q9_CHARSET", nullptr}, {"LC_ALL", nullptr},
+                             {"XDG_RUNTIME_DIR", runtime.c_str()}},
+                            s.dir);
     quit = true;
     serve.join();
     const std::string text = "S2001: 入力ファイルのオープンでエラーが発生しました。'missing.i$'\n";
