@@ -262,7 +262,9 @@ TEST_F(KitScript, TheBuiltKitInstallsAndUninstalls)
     struct stat st;
     ASSERT_EQ(stat((folder + "q9cc").c_str(), &st), 0);
     EXPECT_TRUE(st.st_mode & S_IXUSR);
-    if (exists(kit + "q9dev")) EXPECT_TRUE(exists(home_ + "/.local/share/applications/Q9 macro kit/q9dev.desktop"));
+    if (exists(kit + "q9dev")) {
+        EXPECT_TRUE(exists(home_ + "/.local/share/applications/Q9 macro kit/q9dev.desktop"));
+    }
     ASSERT_EQ(run_program("'" + folder + "setup' r --yes"), 0) << read_file(root_ + "/out.txt");
     EXPECT_FALSE(exists(folder));
     EXPECT_FALSE(exists(home_ + "/.local/share/applications/Q9 macro kit"));
