@@ -52,7 +52,7 @@ void Machine::execute(int32_t pc)
     const int32_t code_end = image_.code_end();
     uint32_t sp = sp_, fb = fb_;
     int64_t left = steps_left_;
-    const ExecInstr* in = nullptr;
+    const ExecInstr* in = code + pc;
 
     // No lambda captures the machine state (sp, fb, left): captured locals
     // would live in memory instead of registers.
@@ -73,8 +73,11 @@ void Machine::execute(int32_t pc)
         if (n_ < sbase) fail(Q9MSG(rt_stack_underflow));        \
         sp = static_cast<uint32_t>(n_);                         \
     } while (0)
-    auto addr = [M, msize, this](uint32_t a, uint64_t n) -> uint8_t* {
-        if (a < kFirstAddress || uint64_t(a) + n > msize) bad_address(a, n);
+    // One compare: below the first address, a - kFirstAddress wraps to a
+    // value no access length brings back under the limit.
+    const uint64_t span = msize - kFirstAddress;
+    auto addr = [M, span, this](uint32_t a, uint32_t n) -> uint8_t* {
+        if (uint64_t(a - uint32_t(kFirstAddress)) + n > span) bad_address(a, n);
         return M + a;
     };
     auto bad_call = [this](int64_t target) {
@@ -87,7 +90,7 @@ void Machine::execute(int32_t pc)
         int64_t target = (target_expr);                                                 \
         if (target < kFirstAddress || target >= code_end) bad_call(target);             \
         if (uint64_t(sp) + 12 > send) fail(Q9MSG(rt_stack_overflow));                   \
-        int32_t link[3] = {pc + 1, static_cast<int32_t>(fb), static_cast<int32_t>(sp)}; \
+        int32_t link[3] = {in->c, static_cast<int32_t>(fb), static_cast<int32_t>(sp)};   \
         std::memcpy(M + sp, link, 12);                                                  \
         fb = sp = sp + 12;                                                              \
         JUMP(static_cast<int32_t>(target));                                             \
@@ -96,23 +99,25 @@ void Machine::execute(int32_t pc)
 #define A R[in->r1]
 #define B R[in->r2]
 #define UA static_cast<uint32_t>(as_int(A))
-#define DISPATCH()                                   \
-    do {                                             \
-        in = &code[pc];                              \
-        if ((left -= in->steps) <= 0) goto L_limit;  \
-        if constexpr (Trace) trace_instr(pc);        \
-        goto* in->handler;                           \
+// The instruction to run is `in`; its address is only worked out where a
+// call, an error or the trace needs it.
+#define DISPATCH()                                                   \
+    do {                                                             \
+        if ((left -= in->steps) <= 0) goto L_limit;                  \
+        if constexpr (Trace) trace_instr(static_cast<int32_t>(in - code)); \
+        goto* in->handler;                                           \
     } while (0)
-#define NEXT()          \
-    do {                \
-        pc = in->next;  \
-        DISPATCH();     \
+#define NEXT()             \
+    do {                   \
+        in = in->next_x;   \
+        DISPATCH();        \
     } while (0)
-#define JUMP(t)     \
+#define JUMP_TO(x)  \
     do {            \
-        pc = (t);   \
+        in = (x);   \
         DISPATCH(); \
     } while (0)
+#define JUMP(t) JUMP_TO(code + (t))
 
     try {
         DISPATCH();
@@ -247,26 +252,26 @@ void Machine::execute(int32_t pc)
         set_int(B, in->a);                                                    \
         bool t = as_int(A) OP in->a;                                          \
         set_int(A, t ? 1 : 0);                                                \
-        if (!t) JUMP(in->b);                                                  \
+        if (!t) JUMP_TO(in->to);                                                  \
         NEXT();                                                               \
     }                                                                         \
     L_##NAME##_IMM_JNZ: {                                                     \
         set_int(B, in->a);                                                    \
         bool t = as_int(A) OP in->a;                                          \
         set_int(A, t ? 1 : 0);                                                \
-        if (t) JUMP(in->b);                                                   \
+        if (t) JUMP_TO(in->to);                                                   \
         NEXT();                                                               \
     }                                                                         \
     L_##NAME##_JZ: {                                                          \
         bool t = as_int(A) OP as_int(B);                                      \
         set_int(A, t ? 1 : 0);                                                \
-        if (!t) JUMP(in->b);                                                  \
+        if (!t) JUMP_TO(in->to);                                                  \
         NEXT();                                                               \
     }                                                                         \
     L_##NAME##_JNZ: {                                                         \
         bool t = as_int(A) OP as_int(B);                                      \
         set_int(A, t ? 1 : 0);                                                \
-        if (t) JUMP(in->b);                                                   \
+        if (t) JUMP_TO(in->to);                                                   \
         NEXT();                                                               \
     }
         Q9_COMPARE(CLT, <)
@@ -293,12 +298,12 @@ void Machine::execute(int32_t pc)
     L_COND_D: A = mk_dbl(as_dbl(truth(B) ? R[in->r3] : R[in->r4])); NEXT();
     L_COND_RAW: A = truth(B) ? R[in->r3] : R[in->r4]; NEXT();
     L_JZ:
-        if (!truth(A)) JUMP(in->a);
+        if (!truth(A)) JUMP_TO(in->to);
         NEXT();
     L_JNZ:
-        if (truth(A)) JUMP(in->a);
+        if (truth(A)) JUMP_TO(in->to);
         NEXT();
-    L_JMP: JUMP(in->a);
+    L_JMP: JUMP_TO(in->to);
     L_CALL_CO: CALL_TO(in->a);
     L_CALL_GL: CALL_TO(rd32(addr(static_cast<uint32_t>(in->a), 4)));
     L_CALL_LO: CALL_TO(rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4)));
@@ -536,14 +541,14 @@ void Machine::execute(int32_t pc)
         bool t = rd32(LOCAL(in->a)) OP in->c;                   \
         set_int(B, in->c);                                      \
         set_int(A, t ? 1 : 0);                                  \
-        if (!t) JUMP(in->b);                                    \
+        if (!t) JUMP_TO(in->to);                                    \
         NEXT();                                                 \
     }                                                           \
     L_##NAME##_LO_JNZ: {                                        \
         bool t = rd32(LOCAL(in->a)) OP in->c;                   \
         set_int(B, in->c);                                      \
         set_int(A, t ? 1 : 0);                                  \
-        if (t) JUMP(in->b);                                     \
+        if (t) JUMP_TO(in->to);                                     \
         NEXT();                                                 \
     }
     Q9_LOCAL_COMPARE(CLT, <)
@@ -562,7 +567,7 @@ void Machine::execute(int32_t pc)
         bool t = rd32(LOCAL(in->a)) OP w;                       \
         set_int(B, w);                                          \
         set_int(A, t ? 1 : 0);                                  \
-        if (!t) JUMP(in->b);                                    \
+        if (!t) JUMP_TO(in->to);                                    \
         NEXT();                                                 \
     }                                                           \
     L_##NAME##_LOLO_JNZ: {                                      \
@@ -570,7 +575,7 @@ void Machine::execute(int32_t pc)
         bool t = rd32(LOCAL(in->a)) OP w;                       \
         set_int(B, w);                                          \
         set_int(A, t ? 1 : 0);                                  \
-        if (t) JUMP(in->b);                                     \
+        if (t) JUMP_TO(in->to);                                     \
         NEXT();                                                 \
     }
     Q9_LOLO_COMPARE(CLT, <)
@@ -611,18 +616,18 @@ void Machine::execute(int32_t pc)
         goto push_register;
     L_SUBSP_JZ:
         SET_SP(int64_t(sp) - in->a);
-        if (!truth(A)) JUMP(in->b);
+        if (!truth(A)) JUMP_TO(in->to);
         NEXT();
     L_SUBSP_JNZ:
         SET_SP(int64_t(sp) - in->a);
-        if (truth(A)) JUMP(in->b);
+        if (truth(A)) JUMP_TO(in->to);
         NEXT();
 #undef LOCAL
     L_ADD_IMM: set_int(B, in->a); set_int(A, wrap_add(as_int(A), in->a)); NEXT();
     L_SUB_IMM: set_int(B, in->a); set_int(A, wrap_sub(as_int(A), in->a)); NEXT();
     L_MUL_IMM: set_int(B, in->a); set_int(A, wrap_mul(as_int(A), in->a)); NEXT();
     } catch (RunError& e) {
-        if (e.pc < 0) e.pc = in ? pc + in->fault : pc;
+        if (e.pc < 0) e.pc = static_cast<int32_t>(in - code) + in->fault;
         sp_ = sp;
         fb_ = fb;
         throw;

@@ -63,19 +63,23 @@ struct LibState {
 };
 
 // Execution form of an instruction: opcode and kind fused into one handler,
-// sometimes together with the instructions that follow it.
+// sometimes together with the instructions that follow it. The interpreter
+// follows next_x and to, pointers into the translated code, so that it keeps
+// no address of its own; one record fills a cache line.
 struct ExecInstr {
+    const void* handler = nullptr;     // the interpreter's code for xop
+    const ExecInstr* next_x = nullptr; // the instruction run after this one
+    const ExecInstr* to = nullptr;     // where a branch goes when taken
+    const void* sys = nullptr;         // the system function of a `call ex`
+    double d = 0;
+    int32_t a = 0;      // operand (constant, offset, address, size, step)
+    int32_t b = 0;      // jump target of a fused compare-and-branch
+    int32_t c = 0;      // a second constant; the return address of a call
+    int32_t next = 0;   // address of the next instruction to run
     uint16_t xop = 0;
     uint8_t r1 = 0, r2 = 0, r3 = 0, r4 = 0;
     uint8_t steps = 1;  // instructions it stands for
     uint8_t fault = 0;  // which of them a run-time error belongs to
-    int32_t a = 0;      // operand (constant, offset, address, size, step)
-    int32_t b = 0;      // jump target of a fused compare-and-branch
-    int32_t c = 0;      // a second constant of a fused sequence
-    int32_t next = 0;   // address of the next instruction to run
-    double d = 0;
-    const void* handler = nullptr;  // the interpreter's code for xop
-    const void* sys = nullptr;      // the system function of a `call ex`
 };
 
 class Machine {

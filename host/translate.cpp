@@ -138,6 +138,17 @@ bool writes_register(const RawInstr& in, int r)
 
 bool is_value_kind(int k) { return k == K_CHR || k == K_INT || k == K_DBL; }
 
+// Address a translated branch goes to when taken, or -1 for no branch.
+int32_t branch_target(const ExecInstr& x)
+{
+    const XOp op = static_cast<XOp>(x.xop);
+    if (op == X_JZ || op == X_JNZ || op == X_JMP) return x.a;
+    if ((op >= X_CLT_LO_JZ && op <= X_CNE_LOLO_JNZ) || op == X_SUBSP_JZ || op == X_SUBSP_JNZ ||
+        (op >= X_CLT_IMM_JZ && op <= X_CNE_IMM_JNZ) || (op >= X_CLT_JZ && op <= X_CNE_JNZ))
+        return x.b;
+    return -1;
+}
+
 
 }  // namespace
 
@@ -215,6 +226,7 @@ void Machine::translate()
         if (in.op == OP_INC) x.d = static_cast<double>(in.operand);
         if (x.xop == X_DOUBLE_OP) x.a = in.op;
         if (x.xop == X_CALL_EX) x.sys = &find_system_function(in.operand);
+        if (in.op == OP_CALL) x.c = a + 1;  // the return address the linkage keeps
         if (in.op == OP_JZ || in.op == OP_JNZ || in.op == OP_JMP || (in.op == OP_CALL && in.kind == K_CO))
             x.a = in.operand >= kFirstAddress ? skip_markers(in.operand) : in.operand;
         int32_t n = 1;  // instructions this handler covers
@@ -414,6 +426,13 @@ void Machine::translate()
         x.next = skip_markers(a + n);
     }
     xcode_[static_cast<size_t>(end)].xop = X_END;
+    // Jump targets were checked when the image was loaded: all lie in the code.
+    for (int32_t a = kFirstAddress; a < end; ++a) {
+        ExecInstr& x = xcode_[static_cast<size_t>(a)];
+        x.next_x = &xcode_[static_cast<size_t>(x.next)];
+        const int32_t t = branch_target(x);
+        if (t >= 0) x.to = &xcode_[static_cast<size_t>(t)];
+    }
 }
 
 
