@@ -50,6 +50,8 @@ void Machine::execute(int32_t pc)
     const uint64_t msize = mem_size_;
     const uint32_t sbase = stack_base_, send = stack_end_;
     const int32_t code_end = image_.code_end();
+    const uint32_t stack_span = send - sbase;
+    const uint32_t code_span = static_cast<uint32_t>(code_end - kFirstAddress);
     uint32_t sp = sp_, fb = fb_;
     int64_t left = steps_left_;
     const ExecInstr* in = code + pc;
@@ -84,16 +86,21 @@ void Machine::execute(int32_t pc)
         if (target == 0) fail(Q9MSG(rt_null_call));
         fail(format(Q9MSG(rt_bad_call), static_cast<uint32_t>(target)));
     };
-// Writes the linkage (return address, frame base, stack pointer) and enters.
-#define CALL_TO(target_expr)                                                            \
+// Writes the linkage (return address, frame base, stack pointer) and enters
+// the function whose first instruction is x.
+#define ENTER(x)                                                                        \
     do {                                                                                \
-        int64_t target = (target_expr);                                                 \
-        if (target < kFirstAddress || target >= code_end) bad_call(target);             \
         if (uint64_t(sp) + 12 > send) fail(Q9MSG(rt_stack_overflow));                   \
         int32_t link[3] = {in->c, static_cast<int32_t>(fb), static_cast<int32_t>(sp)};   \
         std::memcpy(M + sp, link, 12);                                                  \
         fb = sp = sp + 12;                                                              \
-        JUMP(static_cast<int32_t>(target));                                             \
+        JUMP_TO(x);                                                                     \
+    } while (0)
+#define CALL_TO(target_expr)                                                            \
+    do {                                                                                \
+        int64_t target = (target_expr);                                                 \
+        if (target < kFirstAddress || target >= code_end) bad_call(target);             \
+        ENTER(code + target);                                                           \
     } while (0)
 
 #define A R[in->r1]
@@ -304,7 +311,9 @@ void Machine::execute(int32_t pc)
         if (truth(A)) JUMP_TO(in->to);
         NEXT();
     L_JMP: JUMP_TO(in->to);
-    L_CALL_CO: CALL_TO(in->a);
+    L_CALL_CO:
+        if (!in->to) bad_call(in->a);  // translation found the target outside the code
+        ENTER(in->to);
     L_CALL_GL: CALL_TO(rd32(addr(static_cast<uint32_t>(in->a), 4)));
     L_CALL_LO: CALL_TO(rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4)));
     L_CALL_EX:
@@ -378,13 +387,15 @@ void Machine::execute(int32_t pc)
         goto return_now;
     L_RET:
     return_now: {
+        // The linkage lies in memory the macro can write: each part is
+        // checked (a value below a range's start wraps above its span).
         if (fb < sbase + 12 || fb > send) fail(Q9MSG(rt_bad_return));
         int32_t link[3];
         std::memcpy(link, M + fb - 12, 12);
         uint32_t ofb = static_cast<uint32_t>(link[1]), osp = static_cast<uint32_t>(link[2]);
         int32_t ret = link[0];
-        if (ofb < sbase || ofb > send || osp < sbase || osp > send ||
-            (ret != 0 && (ret < kFirstAddress || ret > code_end)))
+        if (ofb - sbase > stack_span || osp - sbase > stack_span ||
+            (uint32_t(ret) - uint32_t(kFirstAddress) > code_span && ret != 0))
             fail(Q9MSG(rt_bad_return));
         fb = ofb;
         sp = osp;

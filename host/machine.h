@@ -139,8 +139,6 @@ private:
     void run_code(int32_t pc);
     void trace_instr(int32_t pc) const;
     void call_system(int32_t number, const SysTarget* target);
-    void enter(int32_t target, int32_t return_pc, int32_t& pc);
-    int32_t leave(int32_t& pc);
     [[noreturn]] void bad_address(uint32_t addr, uint64_t n) const;
     [[noreturn]] void step_limit_reached() const;
 

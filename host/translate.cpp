@@ -432,6 +432,7 @@ void Machine::translate()
         x.next_x = &xcode_[static_cast<size_t>(x.next)];
         const int32_t t = branch_target(x);
         if (t >= 0) x.to = &xcode_[static_cast<size_t>(t)];
+        if (x.xop == X_CALL_CO && x.a >= kFirstAddress && x.a < end) x.to = &xcode_[static_cast<size_t>(x.a)];
     }
 }
 
