@@ -48,9 +48,10 @@ void Machine::execute(int32_t pc)
     Value* const R = regs_;
     uint8_t* const M = mem_.get();
     const uint64_t msize = mem_size_;
-    const uint32_t sbase = stack_base_, send = stack_end_;
+    // 64-bit, so that comparing a widened stack pointer needs no conversion.
+    const uint64_t sbase = stack_base_, send = stack_end_;
     const int32_t code_end = image_.code_end();
-    const uint32_t stack_span = send - sbase;
+    const uint32_t stack_span = static_cast<uint32_t>(send - sbase);
     const uint32_t code_span = static_cast<uint32_t>(code_end - kFirstAddress);
     uint32_t sp = sp_, fb = fb_;
     int64_t left = steps_left_;
@@ -71,8 +72,8 @@ void Machine::execute(int32_t pc)
 #define SET_SP(expr)                                            \
     do {                                                        \
         int64_t n_ = (expr);                                    \
-        if (n_ > send) fail(Q9MSG(rt_stack_overflow));          \
-        if (n_ < sbase) fail(Q9MSG(rt_stack_underflow));        \
+        if (n_ > int64_t(send)) fail(Q9MSG(rt_stack_overflow)); \
+        if (n_ < int64_t(sbase)) fail(Q9MSG(rt_stack_underflow)); \
         sp = static_cast<uint32_t>(n_);                         \
     } while (0)
     // One compare: below the first address, a - kFirstAddress wraps to a
@@ -110,7 +111,7 @@ void Machine::execute(int32_t pc)
 // call, an error or the trace needs it.
 #define DISPATCH()                                                   \
     do {                                                             \
-        if ((left -= in->steps) <= 0) goto L_limit;                  \
+        if (__builtin_sub_overflow(left, in->steps, &left)) goto L_limit; \
         if constexpr (Trace) trace_instr(static_cast<int32_t>(in - code)); \
         goto* in->handler;                                           \
     } while (0)
@@ -394,7 +395,7 @@ void Machine::execute(int32_t pc)
         std::memcpy(link, M + fb - 12, 12);
         uint32_t ofb = static_cast<uint32_t>(link[1]), osp = static_cast<uint32_t>(link[2]);
         int32_t ret = link[0];
-        if (ofb - sbase > stack_span || osp - sbase > stack_span ||
+        if (uint32_t(ofb - sbase) > stack_span || uint32_t(osp - sbase) > stack_span ||
             (uint32_t(ret) - uint32_t(kFirstAddress) > code_span && ret != 0))
             fail(Q9MSG(rt_bad_return));
         fb = ofb;

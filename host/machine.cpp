@@ -61,7 +61,7 @@ bool Machine::prepare(std::string& error)
     translate();
     if (!services_->load_answers(opt_.answers, opt_.answers_name, error)) return false;
     lib_.start_ms = clock_start_ms();
-    steps_left_ = opt_.step_limit ? static_cast<int64_t>(opt_.step_limit) + 1 : INT64_MAX;
+    steps_left_ = step_budget_start();
     return true;
 }
 

@@ -125,11 +125,7 @@ public:
     uint32_t stack_base() const { return stack_base_; }
     uint32_t host_area() const { return host_area_; }
     // Instructions run so far (nop and line markers not counted).
-    uint64_t steps() const
-    {
-        int64_t start = opt_.step_limit ? static_cast<int64_t>(opt_.step_limit) + 1 : INT64_MAX;
-        return static_cast<uint64_t>(start - steps_left_);
-    }
+    uint64_t steps() const { return static_cast<uint64_t>(step_budget_start() - steps_left_); }
     LibState& lib() { return lib_; }
 
 private:
@@ -156,7 +152,15 @@ private:
     uint32_t host_area_ = 0, stack_base_ = 0, stack_end_ = 0;
     uint32_t sp_ = 0, fb_ = 0;
     Value regs_[kRegisterCount];
-    int64_t steps_left_ = 0;  // counts down; the limit check is one compare
+    // Counts down from INT64_MIN + limit: the run reaches its limit exactly
+    // when taking a handler's steps would go below INT64_MIN, so the check is
+    // the overflow flag of the one subtraction.
+    int64_t steps_left_ = 0;
+    int64_t step_budget_start() const
+    {
+        if (!opt_.step_limit) return INT64_MAX;
+        return INT64_MIN + static_cast<int64_t>(opt_.step_limit > uint64_t(INT64_MAX) ? uint64_t(INT64_MAX) : opt_.step_limit);
+    }
     int depth_ = 0;             // nested calls from system functions
     Heap heap_;
     LibState lib_;

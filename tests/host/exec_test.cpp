@@ -169,6 +169,17 @@ TEST(Exec, StepLimitStopsARunawayMacro)
     r = run_asm("func main\nload int ax 3\nret\n", opt);
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.status, 3);
+    // The limit is exact: a macro of two steps runs under a limit of two,
+    // not of one; the largest limit is as good as none.
+    const struct {
+        uint64_t limit;
+        bool stops;
+    } exact[] = {{2, false}, {1, true}, {UINT64_MAX, false}};
+    for (const auto& e : exact) {
+        opt.step_limit = e.limit;
+        r = run_asm("func main\nload int ax 3\nret\n", opt);
+        EXPECT_EQ(r.error.find("step limit") != std::string::npos, e.stops) << e.limit << ": " << r.error;
+    }
 }
 
 TEST(Exec, JapaneseMessages)
