@@ -46,6 +46,7 @@ void Machine::execute(int32_t pc)
     }
     const ExecInstr* const code = xcode_.data();
     Value* const R = regs_;
+    char* const RB = reinterpret_cast<char*>(regs_);
     uint8_t* const M = mem_.get();
     const uint64_t msize = mem_size_;
     // 64-bit, so that comparing a widened stack pointer needs no conversion.
@@ -53,6 +54,11 @@ void Machine::execute(int32_t pc)
     const int32_t code_end = image_.code_end();
     const uint32_t stack_span = static_cast<uint32_t>(send - sbase);
     const uint32_t code_span = static_cast<uint32_t>(code_end - kFirstAddress);
+    // A frame base lies 12 bytes of linkage above the stack's start at least
+    // (with no room for them, every frame base fails the one compare).
+    const bool frames_fit = send >= sbase + 12;
+    const uint64_t frame_lo = frames_fit ? sbase + 12 : UINT64_MAX;
+    const uint64_t frame_span = frames_fit ? send - frame_lo : 0;
     uint32_t sp = sp_, fb = fb_;
     int64_t left = steps_left_;
     const ExecInstr* in = code + pc;
@@ -92,8 +98,9 @@ void Machine::execute(int32_t pc)
 #define ENTER(x)                                                                        \
     do {                                                                                \
         if (uint64_t(sp) + 12 > send) fail(Q9MSG(rt_stack_overflow));                   \
-        int32_t link[3] = {in->c, static_cast<int32_t>(fb), static_cast<int32_t>(sp)};   \
-        std::memcpy(M + sp, link, 12);                                                  \
+        wr32(M + sp, in->c);                                                            \
+        wr32(M + sp + 4, static_cast<int32_t>(fb));                                     \
+        wr32(M + sp + 8, static_cast<int32_t>(sp));                                     \
         fb = sp = sp + 12;                                                              \
         JUMP_TO(x);                                                                     \
     } while (0)
@@ -104,8 +111,9 @@ void Machine::execute(int32_t pc)
         ENTER(code + target);                                                           \
     } while (0)
 
-#define A R[in->r1]
-#define B R[in->r2]
+// Registers by byte offset: no index to scale on every access.
+#define A (*reinterpret_cast<Value*>(RB + in->o1))
+#define B (*reinterpret_cast<Value*>(RB + in->o2))
 #define UA static_cast<uint32_t>(as_int(A))
 // The instruction to run is `in`; its address is only worked out where a
 // call, an error or the trace needs it.
@@ -390,11 +398,10 @@ void Machine::execute(int32_t pc)
     return_now: {
         // The linkage lies in memory the macro can write: each part is
         // checked (a value below a range's start wraps above its span).
-        if (fb < sbase + 12 || fb > send) fail(Q9MSG(rt_bad_return));
-        int32_t link[3];
-        std::memcpy(link, M + fb - 12, 12);
-        uint32_t ofb = static_cast<uint32_t>(link[1]), osp = static_cast<uint32_t>(link[2]);
-        int32_t ret = link[0];
+        if (uint64_t(fb) - frame_lo > frame_span) fail(Q9MSG(rt_bad_return));
+        const uint8_t* link = M + fb - 12;
+        const int32_t ret = rd32(link);
+        const uint32_t ofb = static_cast<uint32_t>(rd32(link + 4)), osp = static_cast<uint32_t>(rd32(link + 8));
         if (uint32_t(ofb - sbase) > stack_span || uint32_t(osp - sbase) > stack_span ||
             (uint32_t(ret) - uint32_t(kFirstAddress) > code_span && ret != 0))
             fail(Q9MSG(rt_bad_return));

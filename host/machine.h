@@ -75,7 +75,7 @@ struct ExecInstr {
     int32_t a = 0;      // operand (constant, offset, address, size, step)
     int32_t b = 0;      // jump target of a fused compare-and-branch
     int32_t c = 0;      // a second constant; the return address of a call
-    int32_t next = 0;   // address of the next instruction to run
+    uint16_t o1 = 0, o2 = 0;  // byte offsets of registers r1 and r2 in the file
     uint16_t xop = 0;
     uint8_t r1 = 0, r2 = 0, r3 = 0, r4 = 0;
     uint8_t steps = 1;  // instructions it stands for

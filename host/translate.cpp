@@ -206,6 +206,7 @@ void Machine::translate()
         return a;
     };
 
+    std::vector<int32_t> next_of(n_addr, end);  // where each handler goes on
     for (int32_t a = kFirstAddress; a < end; ++a) {
         const RawInstr& in = raw(a);
         ExecInstr& x = xcode_[static_cast<size_t>(a)];
@@ -423,13 +424,15 @@ void Machine::translate()
                 n = 1;
         }
         x.steps = static_cast<uint8_t>(skippable(a) && fuse ? 0 : n);
-        x.next = skip_markers(a + n);
+        next_of[static_cast<size_t>(a)] = skip_markers(a + n);
     }
     xcode_[static_cast<size_t>(end)].xop = X_END;
     // Jump targets were checked when the image was loaded: all lie in the code.
     for (int32_t a = kFirstAddress; a < end; ++a) {
         ExecInstr& x = xcode_[static_cast<size_t>(a)];
-        x.next_x = &xcode_[static_cast<size_t>(x.next)];
+        x.next_x = &xcode_[static_cast<size_t>(next_of[static_cast<size_t>(a)])];
+        x.o1 = static_cast<uint16_t>(x.r1 * sizeof(Value));
+        x.o2 = static_cast<uint16_t>(x.r2 * sizeof(Value));
         const int32_t t = branch_target(x);
         if (t >= 0) x.to = &xcode_[static_cast<size_t>(t)];
         if (x.xop == X_CALL_CO && x.a >= kFirstAddress && x.a < end) x.to = &xcode_[static_cast<size_t>(x.a)];
