@@ -89,6 +89,12 @@ void Machine::execute(int32_t pc)
         if (uint64_t(a - uint32_t(kFirstAddress)) + n > span) bad_address(a, n);
         return M + a;
     };
+    // A frame slot or a global of a fused handler: translation lets such a
+    // handler through only when its offsets keep any frame base between the
+    // stack's ends inside memory (and its global address inside memory), so
+    // the access needs no check of its own.
+#define FRAME(off) (M + static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), (off))))
+#define GLOBAL(a) (M + static_cast<uint32_t>(a))
     auto bad_call = [this](int64_t target) {
         if (target == 0) fail(Q9MSG(rt_null_call));
         fail(format(Q9MSG(rt_bad_call), static_cast<uint32_t>(target)));
@@ -389,7 +395,7 @@ void Machine::execute(int32_t pc)
         NEXT();
     }
     L_LDLO_IND_I_RET:
-        set_int(A, rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4)));
+        set_int(A, rd32(FRAME(in->a)));
         goto return_now;
     L_ADD_I_RET:
         set_int(A, wrap_add(as_int(A), as_int(B)));
@@ -417,12 +423,12 @@ void Machine::execute(int32_t pc)
         const char* op = mnemonic(in->a);
         fail(format(Q9MSG(rt_double_op), op ? op : "?"));
     }
-    L_LDLO_IND_C: set_chr(A, static_cast<int8_t>(*addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 1))); NEXT();
-    L_LDLO_IND_I: set_int(A, rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4))); NEXT();
-    L_LDLO_IND_D: A = mk_dbl(rdf(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 8))); NEXT();
-    L_LDGL_IND_C: set_chr(A, static_cast<int8_t>(*addr(static_cast<uint32_t>(in->a), 1))); NEXT();
-    L_LDGL_IND_I: set_int(A, rd32(addr(static_cast<uint32_t>(in->a), 4))); NEXT();
-    L_LDGL_IND_D: A = mk_dbl(rdf(addr(static_cast<uint32_t>(in->a), 8))); NEXT();
+    L_LDLO_IND_C: set_chr(A, static_cast<int8_t>(*FRAME(in->a))); NEXT();
+    L_LDLO_IND_I: set_int(A, rd32(FRAME(in->a))); NEXT();
+    L_LDLO_IND_D: A = mk_dbl(rdf(FRAME(in->a))); NEXT();
+    L_LDGL_IND_C: set_chr(A, static_cast<int8_t>(*GLOBAL(in->a))); NEXT();
+    L_LDGL_IND_I: set_int(A, rd32(GLOBAL(in->a))); NEXT();
+    L_LDGL_IND_D: A = mk_dbl(rdf(GLOBAL(in->a))); NEXT();
     L_PUSH_IMM:
         set_int(A, in->a);
         PUSH_ROOM(4);
@@ -430,13 +436,13 @@ void Machine::execute(int32_t pc)
         sp += 4;
         NEXT();
     L_LDLO_ADDIMM: {
-        int32_t v = rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4));
+        int32_t v = rd32(FRAME(in->a));
         set_int(B, static_cast<int32_t>(in->d));
         set_int(A, wrap_add(v, in->b));
         NEXT();
     }
     L_LDLO_ADDIMM_PUSH: {
-        int32_t v = wrap_add(rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4)), in->b);
+        int32_t v = wrap_add(rd32(FRAME(in->a)), in->b);
         set_int(B, static_cast<int32_t>(in->d));
         set_int(A, v);
         PUSH_ROOM(4);
@@ -468,50 +474,56 @@ void Machine::execute(int32_t pc)
         NEXT();
     }
 
-#define LOCAL(off) addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), (off))), 4)
-#define Q9_STORE(SUFFIX, ADDR)                                  \
+#define LOCAL(off) FRAME(off)
+#define Q9_STORE(SUFFIX, AT)                                  \
     L_ST_##SUFFIX##_C: {                                        \
         int8_t v = static_cast<int8_t>(as_int(B));              \
-        *addr((ADDR), 1) = static_cast<uint8_t>(v);             \
+        *AT(1) = static_cast<uint8_t>(v);             \
         set_chr(A, v);                                          \
         NEXT();                                                 \
     }                                                           \
     L_ST_##SUFFIX##_I: {                                        \
         int32_t v = as_int(B);                                  \
-        std::memcpy(addr((ADDR), 4), &v, 4);                    \
+        std::memcpy(AT(4), &v, 4);                    \
         set_int(A, v);                                          \
         NEXT();                                                 \
     }                                                           \
     L_ST_##SUFFIX##_D: {                                        \
         double v = as_dbl(B);                                   \
-        std::memcpy(addr((ADDR), 8), &v, 8);                    \
+        std::memcpy(AT(8), &v, 8);                    \
         A = mk_dbl(v);                                          \
         NEXT();                                                 \
     }
-    Q9_STORE(LO, static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)))
-    Q9_STORE(GL, static_cast<uint32_t>(in->a))
+#define AT_LO(n) FRAME(in->a)
+#define AT_GL(n) GLOBAL(in->a)
+#define AT_REG(n) addr(UA, n)
+    Q9_STORE(LO, AT_LO)
+    Q9_STORE(GL, AT_GL)
 #undef Q9_STORE
-#define Q9_STCONST(NAME, ADDR)                                  \
+#define Q9_STCONST(NAME, AT)                                  \
     L_STCONST_C##NAME: {                                        \
         B.i = in->c;                                            \
         B.tag = in->r3;                                         \
-        *addr((ADDR), 1) = static_cast<uint8_t>(in->c);         \
+        *AT(1) = static_cast<uint8_t>(in->c);         \
         set_chr(A, in->c);                                      \
         NEXT();                                                 \
     }                                                           \
     L_STCONST_I##NAME: {                                        \
         B.i = in->c;                                            \
         B.tag = in->r3;                                         \
-        std::memcpy(addr((ADDR), 4), &in->c, 4);                \
+        std::memcpy(AT(4), &in->c, 4);                \
         set_int(A, in->c);                                      \
         NEXT();                                                 \
     }
-    Q9_STCONST(, UA)
-    Q9_STCONST(_LO, static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)))
-    Q9_STCONST(_GL, static_cast<uint32_t>(in->a))
+    Q9_STCONST(, AT_REG)
+    Q9_STCONST(_LO, AT_LO)
+    Q9_STCONST(_GL, AT_GL)
 #undef Q9_STCONST
+#undef AT_LO
+#undef AT_GL
+#undef AT_REG
     L_INC_LO_C: {
-        uint8_t* p = addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 1);
+        uint8_t* p = FRAME(in->a);
         int8_t v = static_cast<int8_t>(wrap_add(static_cast<int8_t>(*p), in->c));
         *p = static_cast<uint8_t>(v);
         set_chr(A, v);
@@ -525,7 +537,7 @@ void Machine::execute(int32_t pc)
         NEXT();
     }
     L_INC_LO_D: {
-        uint8_t* p = addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 8);
+        uint8_t* p = FRAME(in->a);
         double v = rdf(p) + in->d;
         std::memcpy(p, &v, 8);
         A = mk_dbl(v);
@@ -579,7 +591,7 @@ void Machine::execute(int32_t pc)
 #undef Q9_LOCAL_COMPARE
 #undef LOCAL
 
-#define LOCAL(off) addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), (off))), 4)
+#define LOCAL(off) FRAME(off)
 #define Q9_LOLO_COMPARE(NAME, OP)                               \
     L_##NAME##_LOLO_JZ: {                                       \
         int32_t w = rd32(LOCAL(in->c));                         \
@@ -661,6 +673,8 @@ void Machine::execute(int32_t pc)
 #undef SYNC_OUT
 #undef PUSH_ROOM
 #undef SET_SP
+#undef FRAME
+#undef GLOBAL
 }
 
 template void Machine::execute<true>(int32_t);

@@ -150,6 +150,40 @@ int32_t branch_target(const ExecInstr& x)
 }
 
 
+// Which accesses of a fused handler need no check at run time: a frame
+// slot whose offset keeps it in memory for any frame base between the
+// stack's ends, and a fixed global address inside memory. Eight bytes are
+// allowed for, the widest access.
+struct SafeAccess {
+    int64_t frame_lo, frame_hi;  // offsets allowed from a frame base
+    int64_t mem_end;
+
+    bool frame(int32_t off) const { return off >= frame_lo && off <= frame_hi; }
+    bool global(int32_t a) const { return a >= kFirstAddress && int64_t(a) + 8 <= mem_end; }
+
+    // Every frame slot and global the fused handler x reads or writes.
+    bool fused(const ExecInstr& x) const
+    {
+        const XOp op = static_cast<XOp>(x.xop);
+        switch (op) {
+        case X_LDLO_IND_C: case X_LDLO_IND_I: case X_LDLO_IND_D: case X_LDLO_IND_I_RET:
+        case X_INC_LO_C: case X_INC_LO_I: case X_INC_LO_D:
+        case X_LDLO_ADDIMM: case X_LDLO_ADDIMM_PUSH:
+        case X_ST_LO_C: case X_ST_LO_I: case X_ST_LO_D:
+        case X_STCONST_C_LO: case X_STCONST_I_LO: return frame(x.a);
+        case X_LDLO2_ADD: case X_LDLO2_SUB: case X_LDLO2_MUL: return frame(x.a) && frame(x.c);
+        case X_INDEX_LO: case X_INDEX_LO_IND_C: case X_INDEX_LO_IND_I: case X_INDEX_LO_IND_D: return frame(x.b);
+        case X_LDGL_IND_C: case X_LDGL_IND_I: case X_LDGL_IND_D:
+        case X_ST_GL_C: case X_ST_GL_I: case X_ST_GL_D:
+        case X_STCONST_C_GL: case X_STCONST_I_GL: return global(x.a);
+        default: break;
+        }
+        if (op >= X_CLT_LO_JZ && op <= X_CNE_LO_JNZ) return frame(x.a);
+        if (op >= X_CLT_LOLO_JZ && op <= X_CNE_LOLO_JNZ) return frame(x.a) && frame(x.c);
+        return true;
+    }
+};
+
 }  // namespace
 
 void Machine::translate()
@@ -159,6 +193,8 @@ void Machine::translate()
     auto raw = [&](int32_t a) -> const RawInstr& { return code[static_cast<size_t>(a - kFirstAddress)]; };
     auto at = [&](int32_t a) -> const RawInstr* { return a < end ? &raw(a) : nullptr; };
     const bool fuse = !opt_.trace;
+    const SafeAccess safe{int64_t(kFirstAddress) - stack_base_,
+                          static_cast<int64_t>(mem_size_) - stack_end_ - 8, static_cast<int64_t>(mem_size_)};
     const size_t n_addr = static_cast<size_t>(end) + 1;
     xcode_.assign(n_addr, ExecInstr{});
 
@@ -188,7 +224,9 @@ void Machine::translate()
                     x.op == OP_RET || x.op == OP_CALL || x.op == OP_LOADSP ||
                     ((x.op == OP_ADD || x.op == OP_SUB) && x.kind == K_SP))
                     break;
-                if (x.op == OP_MOV && is_value_kind(x.kind) && x.r1 == r && x.r2 != r && !store_mode[static_cast<size_t>(k)]) {
+                const bool unchecked = in.kind == K_LO ? safe.frame(in.operand) : safe.global(in.operand);
+                if (x.op == OP_MOV && is_value_kind(x.kind) && x.r1 == r && x.r2 != r && !store_mode[static_cast<size_t>(k)] &&
+                    unchecked) {
                     elided[static_cast<size_t>(a)] = true;
                     store_mode[static_cast<size_t>(k)] = in.kind == K_LO ? 1 : 2;
                     store_addr[static_cast<size_t>(k)] = in.operand;
@@ -415,7 +453,7 @@ void Machine::translate()
             // was elided (that store is translated on its own), except the
             // constant store, which knows the address.
             const bool stores_itself = f.xop >= X_STCONST_C && f.xop <= X_STCONST_I_GL;
-            bool ok = true;
+            bool ok = safe.fused(f);
             for (int32_t k = a + 1; k < a + n; ++k)
                 if (stored_by(k) && !(stores_itself && k == a + n - 1)) ok = false;
             if (ok)
