@@ -77,19 +77,6 @@ void Machine::step_limit_reached() const
     fail(format(Q9MSG(rt_step_limit), static_cast<unsigned long long>(opt_.step_limit)));
 }
 
-uint8_t* Machine::ptr(uint32_t addr, uint64_t n)
-{
-    if (addr < kFirstAddress || uint64_t(addr) + n > mem_size_) bad_address(addr, n);
-    return mem_.get() + addr;
-}
-
-int32_t Machine::load_i32(uint32_t addr)
-{
-    int32_t v;
-    std::memcpy(&v, ptr(addr, 4), 4);
-    return v;
-}
-
 double Machine::load_f64(uint32_t addr)
 {
     double v;
@@ -172,16 +159,9 @@ SysCall::SysCall(Machine& machine, int32_t number, const char* name)
 {
 }
 
-uint32_t SysCall::take(uint32_t n)
-{
-    if (cursor_ < m.stack_base_ || cursor_ - m.stack_base_ < n)
-        m.fail(format(Q9MSG(rt_args), name_));
-    cursor_ -= n;
-    return cursor_;
-}
+void SysCall::missing_arguments() const { m.fail(format(Q9MSG(rt_args), name_)); }
 
 uint32_t SysCall::struct_return(uint32_t size) { return take(size); }
-int32_t SysCall::i32() { return m.load_i32(take(4)); }
 double SysCall::f64() { return m.load_f64(take(8)); }
 uint32_t SysCall::block(uint32_t n) { return take(n); }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -101,8 +102,18 @@ public:
     Value call_macro(int32_t target, std::initializer_list<int32_t> args);
 
     // Checked memory access: throws RunError for any byte outside the map.
-    uint8_t* ptr(uint32_t addr, uint64_t n);
-    int32_t load_i32(uint32_t addr);
+    uint8_t* ptr(uint32_t addr, uint64_t n)
+    {
+        if (addr < kFirstAddress || uint64_t(addr) + n > mem_size_) [[unlikely]]
+            bad_address(addr, n);
+        return mem_.get() + addr;
+    }
+    int32_t load_i32(uint32_t addr)
+    {
+        int32_t v;
+        std::memcpy(&v, ptr(addr, 4), 4);
+        return v;
+    }
     double load_f64(uint32_t addr);
     void store_i32(uint32_t addr, int32_t v);
     void store_f64(uint32_t addr, double v);
