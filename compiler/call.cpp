@@ -57,6 +57,10 @@ Node* struct_block(Node* arg)
         report_diagnostic(q9msg::bk_F3005);
         return nullptr;
     }
+    // Through `*p` the address is the pointer's value, a load: retyping that
+    // load as the structure would make it the address of `p` itself. The
+    // argument as it stands already evaluates to the address it denotes.
+    if (at->kind == Deref) return arg;
     Node* block = new_node(at->kind, at->type);
     *block = *at;
     block->type = arg->type;

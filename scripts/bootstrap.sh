@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-dev
   qt6-base-dev fonts-ipafont-gothic
   tcc mcpp lua5.4 python3 time
+  dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -35,6 +35,8 @@ const Program kPrograms[] = {
     {"globals", 7, true, nullptr},        // zeroed globals, exit status
     {"files", 0, true, nullptr},          // fopen, fprintf, fgets, fscanf
     {"differences", 0, false, nullptr},   // &&, ||, ?: evaluate both; i++ is ++i; no padding
+    {"struct_deref_arg", 0, true, nullptr},    // a structure argument written `*p`
+    {"struct_deref_forms", 0, true, nullptr},  // structures through `*`: arguments, assignments, returns
     {"divzero", 70, false, "q9run: run-time error at 00000116 (line 10): division by zero\n"},
     {"nullptr", 70, false, "(line 8): bad address 00000000 (4 bytes)\n"},
 };

@@ -1,0 +1,284 @@
+// The install run's steps.
+#include "install.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "entries.h"
+#include "platform.h"
+#include "registry.h"
+#include "run_program.h"
+#include "safepath.h"
+#include "setup_msg.h"
+#include "shortcuts.h"
+#include "text.h"
+#include "toolmsg.h"
+
+namespace q9setup {
+
+namespace {
+
+// Creates every folder from the top of an absolute path down to its end.
+// Existing folders are accepted; the messages stop the creation.
+bool make_install_folders(Session& s, Ui& ui, const std::string& folder)
+{
+    std::string f = normal_path(folder);
+    for (std::size_t i = 1; i <= f.size(); ++i) {
+        if (i < f.size() && f[i] != '/') continue;
+        std::string dir = f.substr(0, i);
+        MkdirResult r = make_folder(dir, false);
+        if (r == MkdirResult::file_in_the_way) {
+            report_error(s, ui, to_cp932(dir) + q9msg::file_in_the_way, Owner::dialog);
+            return false;
+        }
+        if (r == MkdirResult::failed) {
+            report_error(s, ui, to_cp932(dir) + q9msg::mkdir_failed, Owner::dialog);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Creates the folders of a destination below its root, refusing to pass
+// through a symbolic link.
+bool make_dest_folders(Session& s, Ui& ui, const FileEntry& e)
+{
+    std::string root = normal_path(e.root);
+    if (make_folder(root, false) != MkdirResult::ok && !make_install_folders(s, ui, root)) return false;
+    std::string parent = e.dest.substr(0, e.dest.rfind('/'));
+    for (std::size_t i = root.size() + 1; i <= parent.size(); ++i) {
+        if (i < parent.size() && parent[i] != '/') continue;
+        std::string dir = parent.substr(0, i);
+        if (dir.size() <= root.size()) continue;
+        MkdirResult r = make_folder(dir, true);
+        if (r == MkdirResult::file_in_the_way)
+            report_error(s, ui, to_cp932(dir) + q9msg::file_in_the_way, Owner::dialog);
+        else if (r == MkdirResult::failed)
+            report_error(s, ui, to_cp932(dir) + q9msg::mkdir_failed, Owner::dialog);
+        if (r != MkdirResult::ok) return false;
+    }
+    return true;
+}
+
+// Copies through a temporary file renamed over the destination, so a
+// symbolic link at the destination is replaced, never written through. The
+// copy is writable by its owner and keeps the source's execute bits.
+bool copy_file(const std::string& from, const std::string& to, int& error)
+{
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        error = errno;
+        return false;
+    }
+    struct stat st;
+    fstat(in, &st);
+    std::string tmp = to + ".q9setup-XXXXXX";
+    int out = mkstemp(tmp.data());
+    if (out < 0) {
+        error = errno;
+        close(in);
+        return false;
+    }
+    bool ok = true;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (!q9::write_all(out, buf, static_cast<std::size_t>(n))) {
+            ok = false;
+            break;
+        }
+    }
+    error = errno;
+    fchmod(out, (st.st_mode & 0777) | S_IWUSR | S_IRUSR);
+    ok = close(out) == 0 && ok;
+    close(in);
+    if (ok && rename(tmp.c_str(), to.c_str()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) unlink(tmp.c_str());
+    return ok;
+}
+
+void copy_entry(Session& s, Ui& ui, int index)
+{
+    FileEntry e = resolve_file(s, index);
+    if (!e.safe()) {
+        report_error(s, ui, e.text + q9msg::copy_failed, Owner::dialog);
+        return;
+    }
+    if (!make_dest_folders(s, ui, e)) return;
+    if (!no_links_between(e.root, e.dest)) {
+        report_error(s, ui, e.text + q9msg::copy_failed, Owner::dialog);
+        return;
+    }
+    struct stat st;
+    if (e.keep_existing && lstat(e.dest.c_str(), &st) == 0) return;
+    if (stat(e.source.c_str(), &st) != 0 && errno == ENOENT) {
+        // A missing source removes what an earlier version installed.
+        unlink(e.dest.c_str());
+        return;
+    }
+    int error = 0;
+    if (!copy_file(e.source, e.dest, error)) report_error(s, ui, e.text + q9msg::copy_failed, Owner::dialog);
+}
+
+void register_uninstall(Session& s)
+{
+    const std::string key = uninstall_key(s.script.title);
+    if (!q9::reg_create_key(q9::RegRoot::local_machine, key)) return;
+    std::string command = "\"" + to_cp932(s.install_folder + s.program_name) + "\" /r";
+    std::string icon;
+    if (!s.script.files.empty()) icon = to_cp932(resolve_file(s, 1).dest) + ",0";
+    q9::reg_write(q9::RegRoot::local_machine, key, "DisplayName", s.script.title);
+    q9::reg_write(q9::RegRoot::local_machine, key, "UninstallString", command);
+    q9::reg_write(q9::RegRoot::local_machine, key, "DisplayIcon", icon);
+}
+
+}  // namespace
+
+std::string script_path_for(const std::string& program_path)
+{
+    std::size_t slash = program_path.rfind('/');
+    std::size_t dot = program_path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1)
+        return program_path + ".INF";
+    return program_path.substr(0, dot) + ".INF";
+}
+
+std::string folder_of_uninstall_string(const std::string& value)
+{
+    std::string v = value;
+    bool quoted = !v.empty() && v[0] == '"';
+    if (quoted) v.erase(0, 1);
+    std::size_t stop = v.find(quoted ? '"' : ' ');
+    std::size_t slash = v.rfind('/', stop == std::string::npos ? v.npos : stop);
+    if (slash == std::string::npos || (stop != std::string::npos && slash > stop)) return {};
+    return v.substr(0, slash + 1);
+}
+
+std::string default_install_folder(const Script& script, const Places& places)
+{
+    std::string folder = to_utf8(slashes(script.folder));
+    std::string result = folder[0] == '/' ? with_slash(folder) : with_slash(places.base + folder);
+    const std::string key = uninstall_key(script.lookup_name());
+    if (q9::reg_key_exists(q9::RegRoot::local_machine, key)) {
+        auto value = q9::reg_read(q9::RegRoot::local_machine, key, "UninstallString", kEntryBuffer);
+        if (value) {
+            std::string previous = folder_of_uninstall_string(to_utf8(std::string(value->begin(), value->end())));
+            if (!previous.empty() && previous[0] == '/') result = previous;
+        }
+    }
+    return result;
+}
+
+bool application_running(const std::string& class_name)
+{
+    std::string cls = class_name.substr(0, find_comma(class_name));
+    for (char& c : cls)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (cls != "q9dev") return false;
+    q9::ToolMsgSender probe;
+    return probe.connected();
+}
+
+Start start_session(Session& s, Ui& ui, const std::string& setup_path)
+{
+    s.program_path = setup_path;
+    std::size_t slash = setup_path.rfind('/');
+    s.setup_dir = setup_path.substr(0, slash + 1);
+    s.program_name = setup_path.substr(slash + 1);
+    s.script_path = script_path_for(setup_path);
+    s.script = load_script(s.script_path);
+    if (s.script.damaged()) {
+        report_error(s, ui, q9msg::damaged, Owner::none);
+        return Start::damaged;
+    }
+    s.install_folder = default_install_folder(s.script, s.places);
+    if (!s.script.class_name.empty() && application_running(s.script.class_name)) {
+        s.failed = true;
+        ui.message(Box::error, format1(q9msg::running, s.script.title), s.script.title, Owner::none);
+        return Start::running;
+    }
+    return Start::ok;
+}
+
+std::uint64_t tenth_of_free_space(const std::string& folder)
+{
+    struct statvfs v;
+    if (statvfs(folder.c_str(), &v) != 0) return 0;
+    return static_cast<std::uint64_t>(v.f_bavail) / 10 * static_cast<std::uint64_t>(v.f_frsize);
+}
+
+bool accept_destination(Session& s, Ui& ui, const std::string& folder_utf8)
+{
+    s.start_menu = !s.script.tsr;
+    std::string folder = with_slash(folder_utf8);
+    if (normal_path(folder) == "/") {
+        report_error(s, ui, q9msg::root_folder, Owner::dialog);
+        return false;
+    }
+    if (folder[0] != '/') {
+        report_error(s, ui, q9msg::need_full_path, Owner::dialog);
+        return false;
+    }
+    s.install_folder = with_slash(normal_path(folder));
+    std::string innermost = normal_path(folder);
+    struct stat st;
+    bool existed = stat(innermost.c_str(), &st) == 0;
+    if (!make_install_folders(s, ui, folder)) return false;
+    std::uint64_t tenth = tenth_of_free_space(innermost);
+    if (!existed) rmdir(innermost.c_str());
+    if (tenth < kLowSpaceTenth) {
+        std::string text = format1(q9msg::low_space, std::to_string(megabytes_of_tenth(tenth)));
+        if (ui.message(Box::question, text, s.script.title, Owner::dialog) != Answer::yes) return false;
+    }
+    return true;
+}
+
+int copy_step_count(const Session& s) { return static_cast<int>(s.script.files.size()) + 4; }
+
+void run_copy_step(Session& s, Ui& ui, int step)
+{
+    const int n = static_cast<int>(s.script.files.size());
+    if (step == 0) {
+        make_install_folders(s, ui, s.install_folder);
+    } else if (step == 1 || step == 2) {
+        if (!s.script.no_uninst) copy_entry(s, ui, step - 2);
+    } else if (step <= n + 2) {
+        copy_entry(s, ui, step - 2);
+    } else if (step == n + 3) {
+        make_shortcuts(s);
+        if (!s.script.no_uninst) register_uninstall(s);
+    }
+}
+
+void run_exec_entries(Session& s, Ui& ui)
+{
+    for (const std::string& entry : s.script.execs) {
+        std::vector<std::string> words = split_command(entry);
+        if (words.empty()) continue;
+        std::vector<std::string> argv;
+        argv.push_back(normal_path(s.install_folder + to_utf8(slashes(words[0]))));
+        for (std::size_t i = 1; i < words.size(); ++i) argv.push_back(to_utf8(words[i]));
+        // A command that cannot be started is passed over without a box.
+        if (run_and_wait(argv, s.setup_dir, [&ui] { ui.idle(); }) < 0) s.failed = true;
+    }
+}
+
+void show_install_done(Session& s, Ui& ui)
+{
+    std::string text = q9msg::install_done;
+    if (!s.script.no_uninst) text += q9msg::install_done_how;
+    ui.message(Box::information, text, q9msg::install_done_cap, Owner::none);
+}
+
+}  // namespace q9setup

@@ -1,0 +1,48 @@
+// The state of one setup run and the window side it talks to. The logic
+// never shows anything itself: every message box goes through Ui, which the
+// Qt dialogs implement with real boxes and the unattended mode with printing.
+#pragma once
+#include <string>
+
+#include "places.h"
+#include "script.h"
+
+namespace q9setup {
+
+enum class Box {
+    error,        // error icon, OK
+    information,  // information icon, OK
+    question,     // question icon, Yes and No
+    confirm,      // information icon, OK and Cancel
+};
+enum class Answer { ok, cancel, yes, no };
+// Who owns a box: nobody (a box of its own) or the dialog that is open.
+enum class Owner { none, dialog };
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+    // text and caption are CP932; an empty caption is the system's default.
+    virtual Answer message(Box box, const std::string& text, const std::string& caption, Owner owner) = 0;
+    // Called while waiting for a program, so a window can redraw itself.
+    virtual void idle() {}
+};
+
+// Paths are file-system paths (UTF-8); script texts stay CP932.
+struct Session {
+    Places places;
+    std::string program_path;    // the setup program whose folder holds the script
+    std::string setup_dir;       // its folder, ending in '/'
+    std::string program_name;    // its file name
+    std::string script_path;
+    Script script;
+    std::string install_folder;  // ends in '/'
+    bool start_menu = true;      // the user's choices in the destination dialog
+    bool desktop = false;
+    bool failed = false;         // a step failed (the unattended exit status)
+};
+
+// Shows an error box and remembers that the run failed.
+Answer report_error(Session& s, Ui& ui, const std::string& text, Owner owner);
+
+}  // namespace q9setup

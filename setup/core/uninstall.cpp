@@ -1,0 +1,182 @@
+// Removing an installation again.
+#include "uninstall.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "entries.h"
+#include "platform.h"
+#include "registry.h"
+#include "run_program.h"
+#include "safepath.h"
+#include "setup_msg.h"
+#include "shortcuts.h"
+#include "text.h"
+
+namespace q9setup {
+
+namespace {
+
+bool copy_program(const std::string& from, const std::string& to)
+{
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
+    bool ok = out >= 0;
+    char buf[65536];
+    while (ok) {
+        ssize_t n = read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = q9::write_all(out, buf, static_cast<std::size_t>(n));
+    }
+    if (out >= 0 && close(out) != 0) ok = false;
+    close(in);
+    return ok;
+}
+
+void remove_reg_entries(Session& s, Ui& ui)
+{
+    for (const std::string& entry : s.script.regs) {
+        auto key = parse_reg_entry(entry);
+        if (!key) {
+            report_error(s, ui, q9msg::reg_section, Owner::dialog);
+            continue;
+        }
+        q9::reg_delete_tree(key->root, key->key);
+    }
+}
+
+// Deletes the listed files from n down to -1. False when the main program
+// (entry 1) could not be deleted: the removal stops there.
+bool remove_files(Session& s, Ui& ui, bool& success)
+{
+    for (int i = static_cast<int>(s.script.files.size()); i >= -1; --i) {
+        FileEntry e = resolve_file(s, i);
+        // System-folder files stay; an entry that could never be installed
+        // names nothing of ours.
+        if (e.where == Where::system || e.dest.empty() || !no_links_between(e.root, e.dest)) continue;
+        struct stat st;
+        if (lstat(e.dest.c_str(), &st) != 0) continue;
+        if (unlink(e.dest.c_str()) == 0) continue;
+        std::string dest = to_cp932(e.dest);
+        report_error(s, ui, dest + q9msg::delete_failed, Owner::dialog);
+        success = false;
+        if (i == 1) {
+            report_error(s, ui, dest + q9msg::main_failed + s.script.title + q9msg::main_failed_how, Owner::dialog);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool is_help_index(const std::string& name)
+{
+    std::size_t dot = name.find('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext == "gid";
+}
+
+bool clean_up(Session& s, Ui& ui, const std::string& folder)
+{
+    DIR* d = opendir(folder.c_str());
+    bool ok = true;
+    if (d) {
+        std::vector<std::string> names;
+        while (struct dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(d);
+        for (const std::string& n : names) {
+            std::string path = folder + "/" + n;
+            struct stat st;
+            if (lstat(path.c_str(), &st) != 0) continue;
+            // A symbolic link is an entry like a file: never followed.
+            if (S_ISDIR(st.st_mode)) {
+                if (!clean_up(s, ui, path)) return false;
+            } else if (is_help_index(n) && unlink(path.c_str()) != 0) {
+                report_error(s, ui, to_cp932(path) + q9msg::delete_failed, Owner::dialog);
+                ok = false;
+            }
+        }
+    }
+    struct stat st;
+    if (lstat(folder.c_str(), &st) == 0 && rmdir(folder.c_str()) != 0) ok = false;
+    return ok;
+}
+
+}  // namespace
+
+int request_uninstall(Session& s, Ui& ui, bool wait)
+{
+    std::string question = s.script.title + q9msg::confirm_remove;
+    if (ui.message(Box::confirm, question, s.script.title, Owner::none) != Answer::ok) return 0;
+    std::string tmpl = s.places.temp + kTempPrefix + "XXXXXX";
+    std::string copy;
+    if (mkdtemp(tmpl.data())) {
+        copy = tmpl + "/" + s.program_name;
+        if (!copy_program(s.program_path, copy)) copy.clear();
+    }
+    std::vector<std::string> argv = {copy, "x", s.program_path};
+    if (wait) argv.push_back("--yes");
+    int status = -1;
+    if (!copy.empty()) status = wait ? run_and_wait(argv, tmpl, nullptr) : (start_detached(argv, tmpl) ? 0 : -1);
+    if (status < 0) {
+        if (!copy.empty()) unlink(copy.c_str());
+        rmdir(tmpl.c_str());
+        report_error(s, ui, q9msg::start_failed, Owner::none);
+        return 1;
+    }
+    return status;
+}
+
+bool clean_up_folder(Session& s, Ui& ui, const std::string& folder)
+{
+    if (is_protected_folder(folder, s.places)) return false;
+    return clean_up(s, ui, normal_path(folder));
+}
+
+bool remove_installation(Session& s, Ui& ui)
+{
+    bool success = true;
+    remove_reg_entries(s, ui);
+    if (!remove_files(s, ui, success)) return false;
+    if (!clean_up_folder(s, ui, s.install_folder)) success = false;
+    q9::reg_delete_tree(q9::RegRoot::local_machine, uninstall_key(s.script.title));
+    remove_shortcuts(s);
+    return success;
+}
+
+std::string removal_outcome(const Session& s, bool success)
+{
+    if (success) return format1(q9msg::removed, s.script.title);
+    return to_cp932(s.install_folder) + q9msg::files_left;
+}
+
+bool delete_temporary_copy(const std::string& program, const Places& places)
+{
+    std::size_t slash = program.rfind('/');
+    if (slash == std::string::npos) return false;
+    std::string folder = program.substr(0, slash);
+    std::size_t up = folder.rfind('/');
+    if (up == std::string::npos || normal_path(folder.substr(0, up + 1)) != normal_path(places.temp) ||
+        folder.compare(up + 1, std::string(kTempPrefix).size(), kTempPrefix) != 0)
+        return false;
+    struct stat st;
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    return unlink(program.c_str()) == 0 && rmdir(folder.c_str()) == 0;
+}
+
+}  // namespace q9setup

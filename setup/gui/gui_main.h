@@ -1,0 +1,11 @@
+// The windowed runs of the setup's three commands.
+#pragma once
+#include <string>
+
+#include "core/app.h"
+
+namespace q9setup {
+
+int gui_main(int argc, char** argv, const Options& options, const std::string& self);
+
+}  // namespace q9setup

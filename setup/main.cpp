@@ -1,0 +1,25 @@
+// setup: installs the kit from its setup script and removes it again. With
+// --yes it runs without a window; otherwise the Qt dialogs lead the user.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+
+#ifdef Q9_SETUP_GUI
+#include "gui/gui_main.h"
+#endif
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> words(argv + 1, argv + argc);
+    q9setup::Options options = q9setup::parse_command_line(words);
+    std::string self = q9setup::own_program_path();
+    if (options.yes) return q9setup::run_unattended(options, q9setup::detect_places(), self, std::cout);
+#ifdef Q9_SETUP_GUI
+    return q9setup::gui_main(argc, argv, options, self);
+#else
+    std::cerr << "setup: built without windows; run it with --yes\n";
+    return 1;
+#endif
+}

@@ -1,0 +1,272 @@
+// Whole install and uninstall cycles with real scripts in a scratch home.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include "core/entries.h"
+#include "core/install.h"
+#include "core/uninstall.h"
+#include "fixture.h"
+#include "registry.h"
+#include "toolmsg.h"
+
+namespace {
+
+using namespace setuptest;
+
+constexpr const char* kKitScript =
+    "[Install]\n"
+    "Title=Kit\n"
+    "Folder=Kit\n"
+    "1=prog\n"
+    "2=doc\\readme.txt,docs\\readme.txt\n"
+    "3=a.ini/e\n"
+    "4=lib.so,S!kitlib.so\n"
+    "5=data.dat,W!kit/data.dat\n"
+    "6=gone.txt\n"
+    "7=tool,X!bin/tool\n"
+    "[Group]\n"
+    "GroupName=Kit Group\n"
+    "1=Kit,prog\n"
+    "2=Kit Tool,bin/tool,--fast \"two words\"\n"
+    "3=Missing,nothere\n"
+    "[Exec]\n"
+    "1=bin/tool marker.txt\n"
+    "[Reg]\n"
+    "1=HKEY_CURRENT_USER\\Software\\Q9\\Kit\n";
+
+// A program that writes a file named by its first argument into its working
+// folder (the setup's folder), so an Exec entry can be seen to have run.
+constexpr const char* kTool = "#!/bin/sh\necho ran > \"$1\"\n";
+
+class SetupCycle : public World {
+protected:
+    void SetUp() override
+    {
+        World::SetUp();
+        script(kKitScript);
+        kit_file("prog", "#!/bin/sh\nexit 0\n", 0755);
+        kit_file("doc/readme.txt", "read me");
+        kit_file("a.ini", "new ini");
+        kit_file("lib.so", "lib");
+        kit_file("data.dat", "data");
+        kit_file("tool", kTool, 0555);
+        folder_ = opt("Kit");
+    }
+    std::string folder_;
+};
+
+const std::string kInstalled = "ｲﾝｽﾄｰﾙは正常に終了しました。\n"
+                               "ﾌﾟﾛｸﾞﾗﾑの削除はｺﾝﾄﾛｰﾙﾊﾟﾈﾙの 'ｱﾌﾟﾘｹｰｼｮﾝの追加と削除' を実行してください。\n";
+
+TEST_F(SetupCycle, InstallCopiesCreatesAndRegisters)
+{
+    // An earlier version: a.ini the user edited stays (/e), gone.txt whose
+    // source is no longer in the kit is deleted.
+    write_file(folder_ + "a.ini", "user ini");
+    write_file(folder_ + "gone.txt", "old");
+    std::string out;
+    ASSERT_EQ(install({"--desktop"}, &out), 0) << out;
+    EXPECT_EQ(out, kInstalled);
+
+    EXPECT_EQ(read_file(folder_ + "setup"), read_file(kit_ + "setup"));
+    EXPECT_EQ(read_file(folder_ + "setup.INF"), kKitScript);
+    EXPECT_EQ(read_file(folder_ + "docs/readme.txt"), "read me");
+    EXPECT_EQ(read_file(folder_ + "a.ini"), "user ini");
+    EXPECT_FALSE(exists(folder_ + "gone.txt"));
+    EXPECT_EQ(read_file(home_ + "/.local/lib/kitlib.so"), "lib");
+    EXPECT_EQ(read_file(home_ + "/.local/share/kit/data.dat"), "data");
+    // Copies are writable by their owner and keep execute bits.
+    struct stat st;
+    ASSERT_EQ(stat((folder_ + "bin/tool").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    EXPECT_EQ(read_file(kit_ + "marker.txt"), "ran\n");  // the Exec entry ran in the setup's folder
+
+    // Shortcuts: the group folder in the applications folder (Missing has no
+    // target, so none), and the desktop shortcut to file entry 1.
+    std::string group = home_ + "/.local/share/applications/Kit Group/";
+    EXPECT_EQ(read_file(group + "Kit.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Kit\nComment=Kit\nExec=\"" + folder_ +
+                  "prog\"\nPath=" + folder_ + "\nTerminal=false\n");
+    EXPECT_NE(read_file(group + "Kit Tool.desktop").find("bin/tool\" \"--fast\" \"two words\"\n"), std::string::npos);
+    EXPECT_FALSE(exists(group + "Missing.desktop"));
+    ASSERT_EQ(stat((home_ + "/Desktop/Kit.desktop").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0111, 0111u);
+    EXPECT_FALSE(exists(home_ + "/.config/autostart/Kit.desktop"));
+
+    std::string key = reg("HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Windows/CurrentVersion/Uninstall/Kit/");
+    EXPECT_EQ(read_file(key + "DisplayName"), "Kit");
+    EXPECT_EQ(read_file(key + "UninstallString"), "\"" + folder_ + "setup\" /r");
+    EXPECT_EQ(read_file(key + "DisplayIcon"), folder_ + "prog,0");
+}
+
+TEST_F(SetupCycle, UninstallRemovesWhatWasInstalled)
+{
+    ASSERT_EQ(install({"--desktop"}), 0);
+    ASSERT_TRUE(q9::reg_write(q9::RegRoot::current_user, "Software\\Q9\\Kit\\Deep", "v", "1"));
+    write_file(folder_ + "help/KIT.GID", "help index");  // made by a help viewer
+    std::string out;
+    ASSERT_EQ(remove(folder_, &out), 0) << out;
+    EXPECT_EQ(out, "Kitのｱﾝｲﾝｽﾄｰﾙは正常に終了しました。\n");
+    EXPECT_FALSE(exists(folder_));
+    EXPECT_TRUE(exists(home_ + "/.local/lib/kitlib.so"));  // S! files stay
+    EXPECT_FALSE(exists(home_ + "/.local/share/kit/data.dat"));
+    EXPECT_FALSE(exists(reg("HKEY_CURRENT_USER/Software/Q9/Kit")));
+    EXPECT_TRUE(exists(reg("HKEY_CURRENT_USER/Software/Q9")));
+    EXPECT_FALSE(exists(reg("HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Windows/CurrentVersion/Uninstall/Kit")));
+    EXPECT_FALSE(exists(home_ + "/.local/share/applications/Kit Group"));
+    EXPECT_FALSE(exists(home_ + "/Desktop/Kit.desktop"));
+}
+
+TEST_F(SetupCycle, UserFilesKeepTheFolderAndTheOutcomeSaysSo)
+{
+    ASSERT_EQ(install(), 0);
+    write_file(folder_ + "mine.txt", "user's own");
+    std::string out;
+    EXPECT_EQ(remove(folder_, &out), 1);
+    EXPECT_EQ(out, folder_ + " ﾌｫﾙﾀﾞに削除できなかったﾌｧｲﾙがあります。不要なﾌｧｲﾙは後で削除してください。\n");
+    EXPECT_EQ(listing(folder_), (std::map<std::string, std::string>{{"mine.txt", "file:user's own"}}));
+    // The rest of the removal went on.
+    EXPECT_FALSE(exists(reg("HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Windows/CurrentVersion/Uninstall/Kit")));
+}
+
+TEST_F(SetupCycle, AMainProgramThatCannotBeDeletedStopsTheRemoval)
+{
+    ASSERT_EQ(install(), 0);
+    // A folder in the main program's place cannot be unlinked.
+    fs::remove(folder_ + "prog");
+    fs::create_directories(folder_ + "prog/in");
+    RecordingUi ui;
+    q9setup::Session s;
+    s.places = places_;
+    ASSERT_EQ(q9setup::start_session(s, ui, folder_ + "setup"), q9setup::Start::ok);
+    s.install_folder = s.setup_dir;
+    EXPECT_FALSE(q9setup::remove_installation(s, ui));
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{
+                              folder_ + "progの削除に失敗しました。このﾌｧｲﾙをｽｷｯﾌﾟして処理を続行します。",
+                              folder_ + "prog の削除に失敗しました。Kitを終了して、もう一度ｱﾝｲﾝｽﾄｰﾙをやり直してください。"}));
+    // The script and setup (entries 0 and -1) and the uninstall key remain.
+    EXPECT_TRUE(exists(folder_ + "setup"));
+    EXPECT_TRUE(exists(folder_ + "setup.INF"));
+    EXPECT_TRUE(exists(reg("HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Windows/CurrentVersion/Uninstall/Kit")));
+}
+
+TEST_F(SetupCycle, NoUninstAndTsr)
+{
+    script("[Install]\nTitle=Kit\nFolder=Kit\nNoUninst=1\nTSR=1\n1=prog\n");
+    std::string out;
+    ASSERT_EQ(install({"--desktop"}, &out), 0);
+    EXPECT_EQ(out, "ｲﾝｽﾄｰﾙは正常に終了しました。\n");
+    EXPECT_EQ(listing(folder_), (std::map<std::string, std::string>{{"prog", "file:#!/bin/sh\nexit 0\n"}}));
+    EXPECT_FALSE(exists(reg("HKEY_LOCAL_MACHINE")));
+    // TSR: one autostart entry named Title, no start menu, no desktop.
+    EXPECT_TRUE(exists(home_ + "/.config/autostart/Kit.desktop"));
+    EXPECT_FALSE(exists(home_ + "/.local/share/applications"));
+    EXPECT_FALSE(exists(home_ + "/Desktop"));
+}
+
+TEST_F(SetupCycle, WithoutGroupsOneStartMenuShortcutNamedTitle)
+{
+    script("[Install]\nTitle=Kit\nFolder=Kit\n1=prog\n");
+    ASSERT_EQ(install(), 0);
+    EXPECT_TRUE(exists(home_ + "/.local/share/applications/Kit.desktop"));
+    EXPECT_FALSE(exists(home_ + "/Desktop/Kit.desktop"));  // not chosen
+    ASSERT_EQ(remove(folder_), 0);
+    EXPECT_EQ(listing(home_ + "/.local/share/applications"), (std::map<std::string, std::string>{}));
+}
+
+TEST_F(SetupCycle, APreviousInstallationIsOfferedAgain)
+{
+    std::string other = home_ + "/Tools/Kit";
+    ASSERT_EQ(install({"--folder=" + other}), 0);
+    RecordingUi ui;
+    q9setup::Session s;
+    s.places = places_;
+    ASSERT_EQ(q9setup::start_session(s, ui, kit_ + "setup"), q9setup::Start::ok);
+    EXPECT_EQ(s.install_folder, other + "/");
+    // A second install without --folder goes there too.
+    ASSERT_EQ(install(), 0);
+    EXPECT_FALSE(exists(folder_));
+}
+
+TEST_F(SetupCycle, DamagedScriptAndRunningApplicationStopBeforeAnyChange)
+{
+    script("[Install]\nTitle=Kit\n");
+    std::string out;
+    EXPECT_EQ(install({}, &out), 1);
+    EXPECT_EQ(out, "設定ﾌｧｲﾙが壊れているか、または見つかりません。\n");
+
+    write_file(kit_ + "setup.INF",
+               "[Install]\nTitle=Kit\nFolder=Kit\nClassName=Q9dev,Q9 macro kit\n1=prog\n");
+    q9::ToolMsgReceiver q9dev([](char, std::string_view) {});
+    ASSERT_EQ(q9dev.start(), q9::ToolMsgReceiver::Start::listening);
+    auto before = listing(home_);
+    EXPECT_EQ(install({}, &out), 1);
+    EXPECT_EQ(out, "Kit が起動しています。\n関連するｱﾌﾟﾘｹｰｼｮﾝをすべて終了させてから再度、作業を開始してください。\n");
+    EXPECT_EQ(listing(home_), before);
+    q9dev.stop();
+    EXPECT_EQ(install({}, &out), 0) << out;
+    // Other class names never match on Linux.
+    EXPECT_FALSE(q9setup::application_running("Notepad"));
+}
+
+TEST_F(SetupCycle, TheRealProgramInstallsAndUninstallsThroughItsTemporaryCopy)
+{
+    auto run_program = [&](const std::string& command) {
+        std::string line = command + " > '" + root_ + "/out.txt' 2>&1";
+        int status = std::system(line.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(run_program("'" + kit_ + "setup' --yes"), 0) << read_file(root_ + "/out.txt");
+    EXPECT_EQ(read_file(root_ + "/out.txt"), kInstalled);
+    EXPECT_TRUE(exists(folder_ + "docs/readme.txt"));
+    // The uninstall command as registered, answered with --yes.
+    ASSERT_EQ(run_program("'" + folder_ + "setup' /r --yes"), 0) << read_file(root_ + "/out.txt");
+    EXPECT_EQ(read_file(root_ + "/out.txt"),
+              "Kit とそのすべてのｺﾝﾎﾟｰﾈﾝﾄを削除しますか？\nKitのｱﾝｲﾝｽﾄｰﾙは正常に終了しました。\n");
+    EXPECT_FALSE(exists(folder_));
+    // The temporary copy deleted itself and its folder.
+    EXPECT_EQ(listing(home_ + "/tmp"), (std::map<std::string, std::string>{}));
+}
+
+TEST_F(SetupCycle, AnExecEntryThatCannotStartFailsTheUnattendedRun)
+{
+    script("[Install]\nTitle=Kit\nFolder=Kit\n1=prog\n[Exec]\n1=no/such/program\n");
+    std::string out;
+    EXPECT_EQ(install({}, &out), 1);
+    EXPECT_EQ(out, kInstalled);  // silent, as on Windows; only the status tells
+}
+
+}  // namespace
+
+namespace {
+
+using namespace setuptest;
+
+class KitScript : public World {};
+
+// The kit's own script installs the built kit folder and removes it again.
+TEST_F(KitScript, TheBuiltKitInstallsAndUninstalls)
+{
+    auto run_program = [&](const std::string& command) {
+        std::string line = command + " > '" + root_ + "/out.txt' 2>&1";
+        int status = std::system(line.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string kit = Q9_KIT_DIR;
+    ASSERT_EQ(run_program("'" + kit + "setup' --yes"), 0) << read_file(root_ + "/out.txt");
+    const std::string folder = opt("q9kit");
+    for (const char* f : {"setup", "setup.INF", "q9cpp", "q9cc", "q9bind", "include/q9macro.h", "default.c",
+                          "default.bmp", "src/hello.c"})
+        EXPECT_EQ(read_file(folder + f), read_file(kit + f)) << f;
+    struct stat st;
+    ASSERT_EQ(stat((folder + "q9cc").c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IXUSR);
+    if (exists(kit + "q9dev")) EXPECT_TRUE(exists(home_ + "/.local/share/applications/Q9 macro kit/q9dev.desktop"));
+    ASSERT_EQ(run_program("'" + folder + "setup' r --yes"), 0) << read_file(root_ + "/out.txt");
+    EXPECT_FALSE(exists(folder));
+    EXPECT_FALSE(exists(home_ + "/.local/share/applications/Q9 macro kit"));
+    EXPECT_FALSE(exists(reg("HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Windows/CurrentVersion/Uninstall/Q9 macro kit")));
+}
+
+}  // namespace
