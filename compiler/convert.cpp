@@ -33,6 +33,7 @@ TypeRecord* shared(std::unordered_map<const TypeRecord*, TypeRecord*>& cache, co
 // Chains are short; a declaration deeper than this is counted as far as it goes.
 int outer_items(const TypeRecord* t, uint8_t* out, int cap)
 {
+    if (!t || !t->chain) return 0;  // a plain base type, the common case
     uint8_t all[64];
     int n = 0;
     for (const Ctor* c = t ? t->chain : nullptr; c && n < 64; c = c->next)
@@ -52,6 +53,7 @@ uint8_t outermost(const TypeRecord* t)
 
 int pointer_depth(const TypeRecord* t)
 {
+    if (!t || !t->chain) return 0;
     uint8_t items[64];
     int n = outer_items(t, items, 64);
     int depth = 0;

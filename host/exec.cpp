@@ -46,13 +46,22 @@ void Machine::execute(int32_t pc)
     }
     const ExecInstr* const code = xcode_.data();
     Value* const R = regs_;
+    char* const RB = reinterpret_cast<char*>(regs_);
     uint8_t* const M = mem_.get();
     const uint64_t msize = mem_size_;
-    const uint32_t sbase = stack_base_, send = stack_end_;
+    // 64-bit, so that comparing a widened stack pointer needs no conversion.
+    const uint64_t sbase = stack_base_, send = stack_end_;
     const int32_t code_end = image_.code_end();
+    const uint32_t stack_span = static_cast<uint32_t>(send - sbase);
+    const uint32_t code_span = static_cast<uint32_t>(code_end - kFirstAddress);
+    // A frame base lies 12 bytes of linkage above the stack's start at least
+    // (with no room for them, every frame base fails the one compare).
+    const bool frames_fit = send >= sbase + 12;
+    const uint64_t frame_lo = frames_fit ? sbase + 12 : UINT64_MAX;
+    const uint64_t frame_span = frames_fit ? send - frame_lo : 0;
     uint32_t sp = sp_, fb = fb_;
     int64_t left = steps_left_;
-    const ExecInstr* in = nullptr;
+    const ExecInstr* in = code + pc;
 
     // No lambda captures the machine state (sp, fb, left): captured locals
     // would live in memory instead of registers.
@@ -69,50 +78,68 @@ void Machine::execute(int32_t pc)
 #define SET_SP(expr)                                            \
     do {                                                        \
         int64_t n_ = (expr);                                    \
-        if (n_ > send) fail(Q9MSG(rt_stack_overflow));          \
-        if (n_ < sbase) fail(Q9MSG(rt_stack_underflow));        \
+        if (n_ > int64_t(send)) fail(Q9MSG(rt_stack_overflow)); \
+        if (n_ < int64_t(sbase)) fail(Q9MSG(rt_stack_underflow)); \
         sp = static_cast<uint32_t>(n_);                         \
     } while (0)
-    auto addr = [M, msize, this](uint32_t a, uint64_t n) -> uint8_t* {
-        if (a < kFirstAddress || uint64_t(a) + n > msize) bad_address(a, n);
+    // One compare: below the first address, a - kFirstAddress wraps to a
+    // value no access length brings back under the limit.
+    const uint64_t span = msize - kFirstAddress;
+    auto addr = [M, span, this](uint32_t a, uint32_t n) -> uint8_t* {
+        if (uint64_t(a - uint32_t(kFirstAddress)) + n > span) bad_address(a, n);
         return M + a;
     };
+    // A frame slot or a global of a fused handler: translation lets such a
+    // handler through only when its offsets keep any frame base between the
+    // stack's ends inside memory (and its global address inside memory), so
+    // the access needs no check of its own.
+#define FRAME(off) (M + static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), (off))))
+#define GLOBAL(a) (M + static_cast<uint32_t>(a))
     auto bad_call = [this](int64_t target) {
         if (target == 0) fail(Q9MSG(rt_null_call));
         fail(format(Q9MSG(rt_bad_call), static_cast<uint32_t>(target)));
     };
-// Writes the linkage (return address, frame base, stack pointer) and enters.
+// Writes the linkage (return address, frame base, stack pointer) and enters
+// the function whose first instruction is x.
+#define ENTER(x)                                                                        \
+    do {                                                                                \
+        if (uint64_t(sp) + 12 > send) fail(Q9MSG(rt_stack_overflow));                   \
+        wr32(M + sp, in->c);                                                            \
+        wr32(M + sp + 4, static_cast<int32_t>(fb));                                     \
+        wr32(M + sp + 8, static_cast<int32_t>(sp));                                     \
+        fb = sp = sp + 12;                                                              \
+        JUMP_TO(x);                                                                     \
+    } while (0)
 #define CALL_TO(target_expr)                                                            \
     do {                                                                                \
         int64_t target = (target_expr);                                                 \
         if (target < kFirstAddress || target >= code_end) bad_call(target);             \
-        if (uint64_t(sp) + 12 > send) fail(Q9MSG(rt_stack_overflow));                   \
-        int32_t link[3] = {pc + 1, static_cast<int32_t>(fb), static_cast<int32_t>(sp)}; \
-        std::memcpy(M + sp, link, 12);                                                  \
-        fb = sp = sp + 12;                                                              \
-        JUMP(static_cast<int32_t>(target));                                             \
+        ENTER(code + target);                                                           \
     } while (0)
 
-#define A R[in->r1]
-#define B R[in->r2]
+// Registers by byte offset: no index to scale on every access.
+#define A (*reinterpret_cast<Value*>(RB + in->o1))
+#define B (*reinterpret_cast<Value*>(RB + in->o2))
 #define UA static_cast<uint32_t>(as_int(A))
-#define DISPATCH()                                   \
-    do {                                             \
-        in = &code[pc];                              \
-        if ((left -= in->steps) <= 0) goto L_limit;  \
-        if constexpr (Trace) trace_instr(pc);        \
-        goto* in->handler;                           \
+// The instruction to run is `in`; its address is only worked out where a
+// call, an error or the trace needs it.
+#define DISPATCH()                                                   \
+    do {                                                             \
+        if (__builtin_sub_overflow(left, in->steps, &left)) goto L_limit; \
+        if constexpr (Trace) trace_instr(static_cast<int32_t>(in - code)); \
+        goto* in->handler;                                           \
     } while (0)
-#define NEXT()          \
-    do {                \
-        pc = in->next;  \
-        DISPATCH();     \
+#define NEXT()             \
+    do {                   \
+        in = in->next_x;   \
+        DISPATCH();        \
     } while (0)
-#define JUMP(t)     \
+#define JUMP_TO(x)  \
     do {            \
-        pc = (t);   \
+        in = (x);   \
         DISPATCH(); \
     } while (0)
+#define JUMP(t) JUMP_TO(code + (t))
 
     try {
         DISPATCH();
@@ -247,26 +274,26 @@ void Machine::execute(int32_t pc)
         set_int(B, in->a);                                                    \
         bool t = as_int(A) OP in->a;                                          \
         set_int(A, t ? 1 : 0);                                                \
-        if (!t) JUMP(in->b);                                                  \
+        if (!t) JUMP_TO(in->to);                                                  \
         NEXT();                                                               \
     }                                                                         \
     L_##NAME##_IMM_JNZ: {                                                     \
         set_int(B, in->a);                                                    \
         bool t = as_int(A) OP in->a;                                          \
         set_int(A, t ? 1 : 0);                                                \
-        if (t) JUMP(in->b);                                                   \
+        if (t) JUMP_TO(in->to);                                                   \
         NEXT();                                                               \
     }                                                                         \
     L_##NAME##_JZ: {                                                          \
         bool t = as_int(A) OP as_int(B);                                      \
         set_int(A, t ? 1 : 0);                                                \
-        if (!t) JUMP(in->b);                                                  \
+        if (!t) JUMP_TO(in->to);                                                  \
         NEXT();                                                               \
     }                                                                         \
     L_##NAME##_JNZ: {                                                         \
         bool t = as_int(A) OP as_int(B);                                      \
         set_int(A, t ? 1 : 0);                                                \
-        if (t) JUMP(in->b);                                                   \
+        if (t) JUMP_TO(in->to);                                                   \
         NEXT();                                                               \
     }
         Q9_COMPARE(CLT, <)
@@ -293,13 +320,15 @@ void Machine::execute(int32_t pc)
     L_COND_D: A = mk_dbl(as_dbl(truth(B) ? R[in->r3] : R[in->r4])); NEXT();
     L_COND_RAW: A = truth(B) ? R[in->r3] : R[in->r4]; NEXT();
     L_JZ:
-        if (!truth(A)) JUMP(in->a);
+        if (!truth(A)) JUMP_TO(in->to);
         NEXT();
     L_JNZ:
-        if (truth(A)) JUMP(in->a);
+        if (truth(A)) JUMP_TO(in->to);
         NEXT();
-    L_JMP: JUMP(in->a);
-    L_CALL_CO: CALL_TO(in->a);
+    L_JMP: JUMP_TO(in->to);
+    L_CALL_CO:
+        if (!in->to) bad_call(in->a);  // translation found the target outside the code
+        ENTER(in->to);
     L_CALL_GL: CALL_TO(rd32(addr(static_cast<uint32_t>(in->a), 4)));
     L_CALL_LO: CALL_TO(rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4)));
     L_CALL_EX:
@@ -366,20 +395,21 @@ void Machine::execute(int32_t pc)
         NEXT();
     }
     L_LDLO_IND_I_RET:
-        set_int(A, rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4)));
+        set_int(A, rd32(FRAME(in->a)));
         goto return_now;
     L_ADD_I_RET:
         set_int(A, wrap_add(as_int(A), as_int(B)));
         goto return_now;
     L_RET:
     return_now: {
-        if (fb < sbase + 12 || fb > send) fail(Q9MSG(rt_bad_return));
-        int32_t link[3];
-        std::memcpy(link, M + fb - 12, 12);
-        uint32_t ofb = static_cast<uint32_t>(link[1]), osp = static_cast<uint32_t>(link[2]);
-        int32_t ret = link[0];
-        if (ofb < sbase || ofb > send || osp < sbase || osp > send ||
-            (ret != 0 && (ret < kFirstAddress || ret > code_end)))
+        // The linkage lies in memory the macro can write: each part is
+        // checked (a value below a range's start wraps above its span).
+        if (uint64_t(fb) - frame_lo > frame_span) fail(Q9MSG(rt_bad_return));
+        const uint8_t* link = M + fb - 12;
+        const int32_t ret = rd32(link);
+        const uint32_t ofb = static_cast<uint32_t>(rd32(link + 4)), osp = static_cast<uint32_t>(rd32(link + 8));
+        if (uint32_t(ofb - sbase) > stack_span || uint32_t(osp - sbase) > stack_span ||
+            (uint32_t(ret) - uint32_t(kFirstAddress) > code_span && ret != 0))
             fail(Q9MSG(rt_bad_return));
         fb = ofb;
         sp = osp;
@@ -393,12 +423,12 @@ void Machine::execute(int32_t pc)
         const char* op = mnemonic(in->a);
         fail(format(Q9MSG(rt_double_op), op ? op : "?"));
     }
-    L_LDLO_IND_C: set_chr(A, static_cast<int8_t>(*addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 1))); NEXT();
-    L_LDLO_IND_I: set_int(A, rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4))); NEXT();
-    L_LDLO_IND_D: A = mk_dbl(rdf(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 8))); NEXT();
-    L_LDGL_IND_C: set_chr(A, static_cast<int8_t>(*addr(static_cast<uint32_t>(in->a), 1))); NEXT();
-    L_LDGL_IND_I: set_int(A, rd32(addr(static_cast<uint32_t>(in->a), 4))); NEXT();
-    L_LDGL_IND_D: A = mk_dbl(rdf(addr(static_cast<uint32_t>(in->a), 8))); NEXT();
+    L_LDLO_IND_C: set_chr(A, static_cast<int8_t>(*FRAME(in->a))); NEXT();
+    L_LDLO_IND_I: set_int(A, rd32(FRAME(in->a))); NEXT();
+    L_LDLO_IND_D: A = mk_dbl(rdf(FRAME(in->a))); NEXT();
+    L_LDGL_IND_C: set_chr(A, static_cast<int8_t>(*GLOBAL(in->a))); NEXT();
+    L_LDGL_IND_I: set_int(A, rd32(GLOBAL(in->a))); NEXT();
+    L_LDGL_IND_D: A = mk_dbl(rdf(GLOBAL(in->a))); NEXT();
     L_PUSH_IMM:
         set_int(A, in->a);
         PUSH_ROOM(4);
@@ -406,13 +436,13 @@ void Machine::execute(int32_t pc)
         sp += 4;
         NEXT();
     L_LDLO_ADDIMM: {
-        int32_t v = rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4));
+        int32_t v = rd32(FRAME(in->a));
         set_int(B, static_cast<int32_t>(in->d));
         set_int(A, wrap_add(v, in->b));
         NEXT();
     }
     L_LDLO_ADDIMM_PUSH: {
-        int32_t v = wrap_add(rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4)), in->b);
+        int32_t v = wrap_add(rd32(FRAME(in->a)), in->b);
         set_int(B, static_cast<int32_t>(in->d));
         set_int(A, v);
         PUSH_ROOM(4);
@@ -444,50 +474,56 @@ void Machine::execute(int32_t pc)
         NEXT();
     }
 
-#define LOCAL(off) addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), (off))), 4)
-#define Q9_STORE(SUFFIX, ADDR)                                  \
+#define LOCAL(off) FRAME(off)
+#define Q9_STORE(SUFFIX, AT)                                  \
     L_ST_##SUFFIX##_C: {                                        \
         int8_t v = static_cast<int8_t>(as_int(B));              \
-        *addr((ADDR), 1) = static_cast<uint8_t>(v);             \
+        *AT(1) = static_cast<uint8_t>(v);             \
         set_chr(A, v);                                          \
         NEXT();                                                 \
     }                                                           \
     L_ST_##SUFFIX##_I: {                                        \
         int32_t v = as_int(B);                                  \
-        std::memcpy(addr((ADDR), 4), &v, 4);                    \
+        std::memcpy(AT(4), &v, 4);                    \
         set_int(A, v);                                          \
         NEXT();                                                 \
     }                                                           \
     L_ST_##SUFFIX##_D: {                                        \
         double v = as_dbl(B);                                   \
-        std::memcpy(addr((ADDR), 8), &v, 8);                    \
+        std::memcpy(AT(8), &v, 8);                    \
         A = mk_dbl(v);                                          \
         NEXT();                                                 \
     }
-    Q9_STORE(LO, static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)))
-    Q9_STORE(GL, static_cast<uint32_t>(in->a))
+#define AT_LO(n) FRAME(in->a)
+#define AT_GL(n) GLOBAL(in->a)
+#define AT_REG(n) addr(UA, n)
+    Q9_STORE(LO, AT_LO)
+    Q9_STORE(GL, AT_GL)
 #undef Q9_STORE
-#define Q9_STCONST(NAME, ADDR)                                  \
+#define Q9_STCONST(NAME, AT)                                  \
     L_STCONST_C##NAME: {                                        \
         B.i = in->c;                                            \
         B.tag = in->r3;                                         \
-        *addr((ADDR), 1) = static_cast<uint8_t>(in->c);         \
+        *AT(1) = static_cast<uint8_t>(in->c);         \
         set_chr(A, in->c);                                      \
         NEXT();                                                 \
     }                                                           \
     L_STCONST_I##NAME: {                                        \
         B.i = in->c;                                            \
         B.tag = in->r3;                                         \
-        std::memcpy(addr((ADDR), 4), &in->c, 4);                \
+        std::memcpy(AT(4), &in->c, 4);                \
         set_int(A, in->c);                                      \
         NEXT();                                                 \
     }
-    Q9_STCONST(, UA)
-    Q9_STCONST(_LO, static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)))
-    Q9_STCONST(_GL, static_cast<uint32_t>(in->a))
+    Q9_STCONST(, AT_REG)
+    Q9_STCONST(_LO, AT_LO)
+    Q9_STCONST(_GL, AT_GL)
 #undef Q9_STCONST
+#undef AT_LO
+#undef AT_GL
+#undef AT_REG
     L_INC_LO_C: {
-        uint8_t* p = addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 1);
+        uint8_t* p = FRAME(in->a);
         int8_t v = static_cast<int8_t>(wrap_add(static_cast<int8_t>(*p), in->c));
         *p = static_cast<uint8_t>(v);
         set_chr(A, v);
@@ -501,7 +537,7 @@ void Machine::execute(int32_t pc)
         NEXT();
     }
     L_INC_LO_D: {
-        uint8_t* p = addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 8);
+        uint8_t* p = FRAME(in->a);
         double v = rdf(p) + in->d;
         std::memcpy(p, &v, 8);
         A = mk_dbl(v);
@@ -536,14 +572,14 @@ void Machine::execute(int32_t pc)
         bool t = rd32(LOCAL(in->a)) OP in->c;                   \
         set_int(B, in->c);                                      \
         set_int(A, t ? 1 : 0);                                  \
-        if (!t) JUMP(in->b);                                    \
+        if (!t) JUMP_TO(in->to);                                    \
         NEXT();                                                 \
     }                                                           \
     L_##NAME##_LO_JNZ: {                                        \
         bool t = rd32(LOCAL(in->a)) OP in->c;                   \
         set_int(B, in->c);                                      \
         set_int(A, t ? 1 : 0);                                  \
-        if (t) JUMP(in->b);                                     \
+        if (t) JUMP_TO(in->to);                                     \
         NEXT();                                                 \
     }
     Q9_LOCAL_COMPARE(CLT, <)
@@ -555,14 +591,14 @@ void Machine::execute(int32_t pc)
 #undef Q9_LOCAL_COMPARE
 #undef LOCAL
 
-#define LOCAL(off) addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), (off))), 4)
+#define LOCAL(off) FRAME(off)
 #define Q9_LOLO_COMPARE(NAME, OP)                               \
     L_##NAME##_LOLO_JZ: {                                       \
         int32_t w = rd32(LOCAL(in->c));                         \
         bool t = rd32(LOCAL(in->a)) OP w;                       \
         set_int(B, w);                                          \
         set_int(A, t ? 1 : 0);                                  \
-        if (!t) JUMP(in->b);                                    \
+        if (!t) JUMP_TO(in->to);                                    \
         NEXT();                                                 \
     }                                                           \
     L_##NAME##_LOLO_JNZ: {                                      \
@@ -570,7 +606,7 @@ void Machine::execute(int32_t pc)
         bool t = rd32(LOCAL(in->a)) OP w;                       \
         set_int(B, w);                                          \
         set_int(A, t ? 1 : 0);                                  \
-        if (t) JUMP(in->b);                                     \
+        if (t) JUMP_TO(in->to);                                     \
         NEXT();                                                 \
     }
     Q9_LOLO_COMPARE(CLT, <)
@@ -611,18 +647,18 @@ void Machine::execute(int32_t pc)
         goto push_register;
     L_SUBSP_JZ:
         SET_SP(int64_t(sp) - in->a);
-        if (!truth(A)) JUMP(in->b);
+        if (!truth(A)) JUMP_TO(in->to);
         NEXT();
     L_SUBSP_JNZ:
         SET_SP(int64_t(sp) - in->a);
-        if (truth(A)) JUMP(in->b);
+        if (truth(A)) JUMP_TO(in->to);
         NEXT();
 #undef LOCAL
     L_ADD_IMM: set_int(B, in->a); set_int(A, wrap_add(as_int(A), in->a)); NEXT();
     L_SUB_IMM: set_int(B, in->a); set_int(A, wrap_sub(as_int(A), in->a)); NEXT();
     L_MUL_IMM: set_int(B, in->a); set_int(A, wrap_mul(as_int(A), in->a)); NEXT();
     } catch (RunError& e) {
-        if (e.pc < 0) e.pc = in ? pc + in->fault : pc;
+        if (e.pc < 0) e.pc = static_cast<int32_t>(in - code) + in->fault;
         sp_ = sp;
         fb_ = fb;
         throw;
@@ -637,6 +673,8 @@ void Machine::execute(int32_t pc)
 #undef SYNC_OUT
 #undef PUSH_ROOM
 #undef SET_SP
+#undef FRAME
+#undef GLOBAL
 }
 
 template void Machine::execute<true>(int32_t);

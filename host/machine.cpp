@@ -61,7 +61,7 @@ bool Machine::prepare(std::string& error)
     translate();
     if (!services_->load_answers(opt_.answers, opt_.answers_name, error)) return false;
     lib_.start_ms = clock_start_ms();
-    steps_left_ = opt_.step_limit ? static_cast<int64_t>(opt_.step_limit) + 1 : INT64_MAX;
+    steps_left_ = step_budget_start();
     return true;
 }
 
@@ -75,19 +75,6 @@ void Machine::bad_address(uint32_t addr, uint64_t n) const
 void Machine::step_limit_reached() const
 {
     fail(format(Q9MSG(rt_step_limit), static_cast<unsigned long long>(opt_.step_limit)));
-}
-
-uint8_t* Machine::ptr(uint32_t addr, uint64_t n)
-{
-    if (addr < kFirstAddress || uint64_t(addr) + n > mem_size_) bad_address(addr, n);
-    return mem_.get() + addr;
-}
-
-int32_t Machine::load_i32(uint32_t addr)
-{
-    int32_t v;
-    std::memcpy(&v, ptr(addr, 4), 4);
-    return v;
 }
 
 double Machine::load_f64(uint32_t addr)
@@ -138,52 +125,26 @@ Value Machine::call_macro(int32_t target, std::initializer_list<int32_t> args)
     if (depth_ >= kMaxCallbackDepth) fail(format(Q9MSG(rt_callback_depth), "qsort/bsearch"));
     if (target == 0) fail(Q9MSG(rt_null_call));
     if (!image_.is_code_address(target)) fail(format(Q9MSG(rt_bad_call), target));
-    uint32_t saved_sp = sp_, saved_fb = fb_;
-    for (auto it = std::rbegin(args); it != std::rend(args); ++it) {
-        if (uint64_t(sp_) + 4 > stack_end_) fail(Q9MSG(rt_stack_overflow));
-        store_i32(sp_, *it);
-        sp_ += 4;
-    }
+    const uint32_t saved_sp = sp_, saved_fb = fb_;
+    // The arguments, last first, then 12 bytes of linkage (return address 0:
+    // back to the host, frame base, stack pointer); the callee's frame opens
+    // behind them.
+    const uint32_t n = static_cast<uint32_t>(args.size()) * 4;
+    if (uint64_t(sp_) + n + 12 > stack_end_) fail(Q9MSG(rt_stack_overflow));
+    uint8_t* top = mem_.get() + sp_;
+    for (auto it = std::rbegin(args); it != std::rend(args); ++it, top += 4) std::memcpy(top, &*it, 4);
+    const int32_t link[3] = {0, static_cast<int32_t>(fb_), static_cast<int32_t>(sp_ + n)};
+    std::memcpy(top, link, 12);
+    fb_ = sp_ = sp_ + n + 12;
     ++depth_;
-    int32_t pc = 0;
-    enter(target, 0, pc);
     struct DepthGuard {
         int& d;
         ~DepthGuard() { --d; }
     } guard{depth_};
-    run_code(pc);
+    run_code(target);
     sp_ = saved_sp;
     fb_ = saved_fb;
     return regs_[0];
-}
-
-// Writes the 12 bytes of linkage (return address, frame base, stack pointer)
-// at the stack top and opens the callee's frame behind them.
-void Machine::enter(int32_t target, int32_t return_pc, int32_t& pc)
-{
-    if (uint64_t(sp_) + 12 > stack_end_) fail(Q9MSG(rt_stack_overflow));
-    uint32_t link = sp_;
-    store_i32(link, return_pc);
-    store_i32(link + 4, static_cast<int32_t>(fb_));
-    store_i32(link + 8, static_cast<int32_t>(sp_));
-    fb_ = sp_ = link + 12;
-    pc = target;
-}
-
-// Undoes `enter`; returns the return address (0: back to the host).
-int32_t Machine::leave(int32_t& pc)
-{
-    if (fb_ < stack_base_ + 12 || fb_ > stack_end_) fail(Q9MSG(rt_bad_return));
-    int32_t ret = load_i32(fb_ - 12);
-    uint32_t ofb = static_cast<uint32_t>(load_i32(fb_ - 8));
-    uint32_t osp = static_cast<uint32_t>(load_i32(fb_ - 4));
-    bool ok = ofb >= stack_base_ && ofb <= stack_end_ && osp >= stack_base_ &&
-              osp <= stack_end_ && (ret == 0 || (ret >= kFirstAddress && ret <= image_.code_end()));
-    if (!ok) fail(Q9MSG(rt_bad_return));
-    fb_ = ofb;
-    sp_ = osp;
-    pc = ret;
-    return ret;
 }
 
 void Machine::call_system(int32_t number, const SysTarget* target)
@@ -198,16 +159,9 @@ SysCall::SysCall(Machine& machine, int32_t number, const char* name)
 {
 }
 
-uint32_t SysCall::take(uint32_t n)
-{
-    if (cursor_ < m.stack_base_ || cursor_ - m.stack_base_ < n)
-        m.fail(format(Q9MSG(rt_args), name_));
-    cursor_ -= n;
-    return cursor_;
-}
+void SysCall::missing_arguments() const { m.fail(format(Q9MSG(rt_args), name_)); }
 
 uint32_t SysCall::struct_return(uint32_t size) { return take(size); }
-int32_t SysCall::i32() { return m.load_i32(take(4)); }
 double SysCall::f64() { return m.load_f64(take(8)); }
 uint32_t SysCall::block(uint32_t n) { return take(n); }
 

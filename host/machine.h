@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -63,19 +64,23 @@ struct LibState {
 };
 
 // Execution form of an instruction: opcode and kind fused into one handler,
-// sometimes together with the instructions that follow it.
+// sometimes together with the instructions that follow it. The interpreter
+// follows next_x and to, pointers into the translated code, so that it keeps
+// no address of its own; one record fills a cache line.
 struct ExecInstr {
+    const void* handler = nullptr;     // the interpreter's code for xop
+    const ExecInstr* next_x = nullptr; // the instruction run after this one
+    const ExecInstr* to = nullptr;     // where a branch goes when taken
+    const void* sys = nullptr;         // the system function of a `call ex`
+    double d = 0;
+    int32_t a = 0;      // operand (constant, offset, address, size, step)
+    int32_t b = 0;      // jump target of a fused compare-and-branch
+    int32_t c = 0;      // a second constant; the return address of a call
+    uint16_t o1 = 0, o2 = 0;  // byte offsets of registers r1 and r2 in the file
     uint16_t xop = 0;
     uint8_t r1 = 0, r2 = 0, r3 = 0, r4 = 0;
     uint8_t steps = 1;  // instructions it stands for
     uint8_t fault = 0;  // which of them a run-time error belongs to
-    int32_t a = 0;      // operand (constant, offset, address, size, step)
-    int32_t b = 0;      // jump target of a fused compare-and-branch
-    int32_t c = 0;      // a second constant of a fused sequence
-    int32_t next = 0;   // address of the next instruction to run
-    double d = 0;
-    const void* handler = nullptr;  // the interpreter's code for xop
-    const void* sys = nullptr;      // the system function of a `call ex`
 };
 
 class Machine {
@@ -97,8 +102,18 @@ public:
     Value call_macro(int32_t target, std::initializer_list<int32_t> args);
 
     // Checked memory access: throws RunError for any byte outside the map.
-    uint8_t* ptr(uint32_t addr, uint64_t n);
-    int32_t load_i32(uint32_t addr);
+    uint8_t* ptr(uint32_t addr, uint64_t n)
+    {
+        if (addr < kFirstAddress || uint64_t(addr) + n > mem_size_) [[unlikely]]
+            bad_address(addr, n);
+        return mem_.get() + addr;
+    }
+    int32_t load_i32(uint32_t addr)
+    {
+        int32_t v;
+        std::memcpy(&v, ptr(addr, 4), 4);
+        return v;
+    }
     double load_f64(uint32_t addr);
     void store_i32(uint32_t addr, int32_t v);
     void store_f64(uint32_t addr, double v);
@@ -121,11 +136,7 @@ public:
     uint32_t stack_base() const { return stack_base_; }
     uint32_t host_area() const { return host_area_; }
     // Instructions run so far (nop and line markers not counted).
-    uint64_t steps() const
-    {
-        int64_t start = opt_.step_limit ? static_cast<int64_t>(opt_.step_limit) + 1 : INT64_MAX;
-        return static_cast<uint64_t>(start - steps_left_);
-    }
+    uint64_t steps() const { return static_cast<uint64_t>(step_budget_start() - steps_left_); }
     LibState& lib() { return lib_; }
 
 private:
@@ -135,8 +146,6 @@ private:
     void run_code(int32_t pc);
     void trace_instr(int32_t pc) const;
     void call_system(int32_t number, const SysTarget* target);
-    void enter(int32_t target, int32_t return_pc, int32_t& pc);
-    int32_t leave(int32_t& pc);
     [[noreturn]] void bad_address(uint32_t addr, uint64_t n) const;
     [[noreturn]] void step_limit_reached() const;
 
@@ -154,7 +163,15 @@ private:
     uint32_t host_area_ = 0, stack_base_ = 0, stack_end_ = 0;
     uint32_t sp_ = 0, fb_ = 0;
     Value regs_[kRegisterCount];
-    int64_t steps_left_ = 0;  // counts down; the limit check is one compare
+    // Counts down from INT64_MIN + limit: the run reaches its limit exactly
+    // when taking a handler's steps would go below INT64_MIN, so the check is
+    // the overflow flag of the one subtraction.
+    int64_t steps_left_ = 0;
+    int64_t step_budget_start() const
+    {
+        if (!opt_.step_limit) return INT64_MAX;
+        return INT64_MIN + static_cast<int64_t>(opt_.step_limit > uint64_t(INT64_MAX) ? uint64_t(INT64_MAX) : opt_.step_limit);
+    }
     int depth_ = 0;             // nested calls from system functions
     Heap heap_;
     LibState lib_;

@@ -20,7 +20,7 @@ public:
     // Reserves the area of a returned structure (call this before reading
     // any argument); returns its address.
     uint32_t struct_return(uint32_t size);
-    int32_t i32();
+    int32_t i32() { return m.load_i32(take(4)); }
     uint32_t ptr() { return static_cast<uint32_t>(i32()); }
     double f64();
     int64_t i64();
@@ -32,7 +32,15 @@ public:
     void ret_dbl(double v) { m.reg(0) = Value::dbl(v); }
 
 private:
-    uint32_t take(uint32_t n);
+    // The next n bytes of arguments, below the last ones taken.
+    uint32_t take(uint32_t n)
+    {
+        if (cursor_ < m.stack_base_ || cursor_ - m.stack_base_ < n) [[unlikely]]
+            missing_arguments();
+        cursor_ -= n;
+        return cursor_;
+    }
+    [[noreturn]] [[gnu::cold]] void missing_arguments() const;
     int32_t number_;
     const char* name_;
     uint32_t cursor_;

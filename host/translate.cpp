@@ -138,6 +138,51 @@ bool writes_register(const RawInstr& in, int r)
 
 bool is_value_kind(int k) { return k == K_CHR || k == K_INT || k == K_DBL; }
 
+// Address a translated branch goes to when taken, or -1 for no branch.
+int32_t branch_target(const ExecInstr& x)
+{
+    const XOp op = static_cast<XOp>(x.xop);
+    if (op == X_JZ || op == X_JNZ || op == X_JMP) return x.a;
+    if ((op >= X_CLT_LO_JZ && op <= X_CNE_LOLO_JNZ) || op == X_SUBSP_JZ || op == X_SUBSP_JNZ ||
+        (op >= X_CLT_IMM_JZ && op <= X_CNE_IMM_JNZ) || (op >= X_CLT_JZ && op <= X_CNE_JNZ))
+        return x.b;
+    return -1;
+}
+
+
+// Which accesses of a fused handler need no check at run time: a frame
+// slot whose offset keeps it in memory for any frame base between the
+// stack's ends, and a fixed global address inside memory. Eight bytes are
+// allowed for, the widest access.
+struct SafeAccess {
+    int64_t frame_lo, frame_hi;  // offsets allowed from a frame base
+    int64_t mem_end;
+
+    bool frame(int32_t off) const { return off >= frame_lo && off <= frame_hi; }
+    bool global(int32_t a) const { return a >= kFirstAddress && int64_t(a) + 8 <= mem_end; }
+
+    // Every frame slot and global the fused handler x reads or writes.
+    bool fused(const ExecInstr& x) const
+    {
+        const XOp op = static_cast<XOp>(x.xop);
+        switch (op) {
+        case X_LDLO_IND_C: case X_LDLO_IND_I: case X_LDLO_IND_D: case X_LDLO_IND_I_RET:
+        case X_INC_LO_C: case X_INC_LO_I: case X_INC_LO_D:
+        case X_LDLO_ADDIMM: case X_LDLO_ADDIMM_PUSH:
+        case X_ST_LO_C: case X_ST_LO_I: case X_ST_LO_D:
+        case X_STCONST_C_LO: case X_STCONST_I_LO: return frame(x.a);
+        case X_LDLO2_ADD: case X_LDLO2_SUB: case X_LDLO2_MUL: return frame(x.a) && frame(x.c);
+        case X_INDEX_LO: case X_INDEX_LO_IND_C: case X_INDEX_LO_IND_I: case X_INDEX_LO_IND_D: return frame(x.b);
+        case X_LDGL_IND_C: case X_LDGL_IND_I: case X_LDGL_IND_D:
+        case X_ST_GL_C: case X_ST_GL_I: case X_ST_GL_D:
+        case X_STCONST_C_GL: case X_STCONST_I_GL: return global(x.a);
+        default: break;
+        }
+        if (op >= X_CLT_LO_JZ && op <= X_CNE_LO_JNZ) return frame(x.a);
+        if (op >= X_CLT_LOLO_JZ && op <= X_CNE_LOLO_JNZ) return frame(x.a) && frame(x.c);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -148,6 +193,8 @@ void Machine::translate()
     auto raw = [&](int32_t a) -> const RawInstr& { return code[static_cast<size_t>(a - kFirstAddress)]; };
     auto at = [&](int32_t a) -> const RawInstr* { return a < end ? &raw(a) : nullptr; };
     const bool fuse = !opt_.trace;
+    const SafeAccess safe{int64_t(kFirstAddress) - stack_base_,
+                          static_cast<int64_t>(mem_size_) - stack_end_ - 8, static_cast<int64_t>(mem_size_)};
     const size_t n_addr = static_cast<size_t>(end) + 1;
     xcode_.assign(n_addr, ExecInstr{});
 
@@ -177,7 +224,9 @@ void Machine::translate()
                     x.op == OP_RET || x.op == OP_CALL || x.op == OP_LOADSP ||
                     ((x.op == OP_ADD || x.op == OP_SUB) && x.kind == K_SP))
                     break;
-                if (x.op == OP_MOV && is_value_kind(x.kind) && x.r1 == r && x.r2 != r && !store_mode[static_cast<size_t>(k)]) {
+                const bool unchecked = in.kind == K_LO ? safe.frame(in.operand) : safe.global(in.operand);
+                if (x.op == OP_MOV && is_value_kind(x.kind) && x.r1 == r && x.r2 != r && !store_mode[static_cast<size_t>(k)] &&
+                    unchecked) {
                     elided[static_cast<size_t>(a)] = true;
                     store_mode[static_cast<size_t>(k)] = in.kind == K_LO ? 1 : 2;
                     store_addr[static_cast<size_t>(k)] = in.operand;
@@ -195,6 +244,7 @@ void Machine::translate()
         return a;
     };
 
+    std::vector<int32_t> next_of(n_addr, end);  // where each handler goes on
     for (int32_t a = kFirstAddress; a < end; ++a) {
         const RawInstr& in = raw(a);
         ExecInstr& x = xcode_[static_cast<size_t>(a)];
@@ -215,6 +265,7 @@ void Machine::translate()
         if (in.op == OP_INC) x.d = static_cast<double>(in.operand);
         if (x.xop == X_DOUBLE_OP) x.a = in.op;
         if (x.xop == X_CALL_EX) x.sys = &find_system_function(in.operand);
+        if (in.op == OP_CALL) x.c = a + 1;  // the return address the linkage keeps
         if (in.op == OP_JZ || in.op == OP_JNZ || in.op == OP_JMP || (in.op == OP_CALL && in.kind == K_CO))
             x.a = in.operand >= kFirstAddress ? skip_markers(in.operand) : in.operand;
         int32_t n = 1;  // instructions this handler covers
@@ -402,7 +453,7 @@ void Machine::translate()
             // was elided (that store is translated on its own), except the
             // constant store, which knows the address.
             const bool stores_itself = f.xop >= X_STCONST_C && f.xop <= X_STCONST_I_GL;
-            bool ok = true;
+            bool ok = safe.fused(f);
             for (int32_t k = a + 1; k < a + n; ++k)
                 if (stored_by(k) && !(stores_itself && k == a + n - 1)) ok = false;
             if (ok)
@@ -411,9 +462,19 @@ void Machine::translate()
                 n = 1;
         }
         x.steps = static_cast<uint8_t>(skippable(a) && fuse ? 0 : n);
-        x.next = skip_markers(a + n);
+        next_of[static_cast<size_t>(a)] = skip_markers(a + n);
     }
     xcode_[static_cast<size_t>(end)].xop = X_END;
+    // Jump targets were checked when the image was loaded: all lie in the code.
+    for (int32_t a = kFirstAddress; a < end; ++a) {
+        ExecInstr& x = xcode_[static_cast<size_t>(a)];
+        x.next_x = &xcode_[static_cast<size_t>(next_of[static_cast<size_t>(a)])];
+        x.o1 = static_cast<uint16_t>(x.r1 * sizeof(Value));
+        x.o2 = static_cast<uint16_t>(x.r2 * sizeof(Value));
+        const int32_t t = branch_target(x);
+        if (t >= 0) x.to = &xcode_[static_cast<size_t>(t)];
+        if (x.xop == X_CALL_CO && x.a >= kFirstAddress && x.a < end) x.to = &xcode_[static_cast<size_t>(x.a)];
+    }
 }
 
 

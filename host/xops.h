@@ -99,6 +99,7 @@ inline int32_t rd32(const uint8_t* p)
     std::memcpy(&v, p, 4);
     return v;
 }
+inline void wr32(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
 inline double rdf(const uint8_t* p)
 {
     double v;

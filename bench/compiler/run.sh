@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Compiles one large generated macro source with q9cc and the same text with
-# `tcc -c`, and prints lines per second for both and their ratio; then the
-# peak resident memory and time of q9cc on a 20-line macro.
-# Usage: bench/compiler/run.sh [kit-folder] [functions]
+# `tcc -c`, and prints the median CPU time and lines per second of both and
+# q9cc's time as a share of tcc's; then the peak resident memory and time of
+# q9cc on a 20-line macro.
+# Usage: bench/compiler/run.sh [kit-folder] [functions]   (RUNS=n, default 5)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../lib.sh"
 kit="${1:-$here/../../build/kit}"
 functions="${2:-250}"
 q9cc="$kit/q9cc"
@@ -17,29 +19,29 @@ export HOME="$work" XDG_RUNTIME_DIR="$work"   # no q9dev to talk to, no real hom
 
 lua5.4 "$here/gen.lua" "$functions" > "$work/big.c"
 lines=$(wc -l < "$work/big.c")
-runs=5
-measure() { tcc -run "$here/measure.c" "$runs" "$@"; }
+runs=${RUNS:-5}
+measure() { tcc -run "$bench_dir/measure.c" "$runs" "$@"; }
 # The two compilers take turns, one run each per round, so that a change in
-# the machine's load during the benchmark falls on both alike; each keeps its
-# best wall and processor time and its largest peak memory. Both write an
-# object file.
-best() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 < a + 0) ? b : a }'; }
+# the machine's load during the benchmark falls on both alike; the median
+# processor time of each is compared, and the largest peak memory is kept.
+# Both write an object file.
 most() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b + 0 > a + 0) ? b : a }'; }
-q9_s="" q9_cpu="" q9_kb="" tcc_s="" tcc_cpu="" tcc_kb=""
+q9_cpu=() tcc_cpu=() q9_kb="" tcc_kb=""
 for _ in $(seq "$runs"); do
-    read -r s cpu kb < <(tcc -run "$here/measure.c" 1 "$q9cc" -o "$work/big.o\$" "$work/big.c")
-    q9_s=$(best "$q9_s" "$s") q9_cpu=$(best "$q9_cpu" "$cpu") q9_kb=$(most "$q9_kb" "$kb")
-    read -r s cpu kb < <(tcc -run "$here/measure.c" 1 tcc -c "$work/big.c" -o "$work/big.o")
-    tcc_s=$(best "$tcc_s" "$s") tcc_cpu=$(best "$tcc_cpu" "$cpu") tcc_kb=$(most "$tcc_kb" "$kb")
+    read -r s cpu kb < <(tcc -run "$bench_dir/measure.c" 1 "$q9cc" -o "$work/big.o\$" "$work/big.c")
+    q9_cpu+=("$cpu") q9_kb=$(most "$q9_kb" "$kb")
+    read -r s cpu kb < <(tcc -run "$bench_dir/measure.c" 1 tcc -c "$work/big.c" -o "$work/big.o")
+    tcc_cpu+=("$cpu") tcc_kb=$(most "$tcc_kb" "$kb")
 done
+q9_med=$(median "${q9_cpu[@]}") tcc_med=$(median "${tcc_cpu[@]}")
 
-awk -v l="$lines" -v r="$runs" -v a="$q9_s" -v b="$tcc_s" -v ca="$q9_cpu" -v cb="$tcc_cpu" \
-    -v ka="$q9_kb" -v kb="$tcc_kb" 'BEGIN {
-    printf "source: %d lines (best of %d runs each, taking turns; lines/s by wall clock and by cpu time)\n", l, r
-    printf "q9cc:   %10.0f lines/s  %10.0f lines/s cpu  %8.4f s  peak %6d KiB\n", l / a, l / ca, a, ka
-    printf "tcc -c: %10.0f lines/s  %10.0f lines/s cpu  %8.4f s  peak %6d KiB\n", l / b, l / cb, b, kb
-    printf "ratio q9cc/tcc: %.2f (cpu %.2f)\n", (l / a) / (l / b), (l / ca) / (l / cb)
+awk -v l="$lines" -v r="$runs" -v ca="$q9_med" -v cb="$tcc_med" -v ka="$q9_kb" -v kb="$tcc_kb" 'BEGIN {
+    printf "source: %d lines (median CPU time of %d runs each, taking turns)\n", l, r
+    printf "q9cc:   %8.4f s  %10.0f lines/s  peak %6d KiB\n", ca, l / ca, ka
+    printf "tcc -c: %8.4f s  %10.0f lines/s  peak %6d KiB\n", cb, l / cb, kb
+    printf "q9cc time / tcc time: %.2f\n", ca / cb
 }'
+summary "q9cc $lines lines" "tcc -c" "$q9_med" "$tcc_med" "<= 1.00, then <= 0.50"
 
 cat > "$work/small.c" <<'SRC'
 extern int printf(char *fmt, ...);

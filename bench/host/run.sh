@@ -1,42 +1,37 @@
 #!/usr/bin/env bash
 # q9run against Lua 5.4 on the same work written the same way: recursive
 # fib, a sieve, a string loop, and a sort with a comparison function written
-# in the language itself. Prints the CPU seconds of each (best of three) and
-# the ratio Lua / q9run (above 1: q9run is faster).
-# Usage: bench/host/run.sh [kit folder]
+# in the language itself. The two take turns run by run; prints the median
+# CPU seconds of each and q9run's time as a share of Lua's (below 0.5: q9run
+# is more than twice as fast).
+# Usage: bench/host/run.sh [kit folder]   (RUNS=n runs each, default 5)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../lib.sh"
 kit=$(realpath "${1:-$here/../../build/kit}")
+runs=${RUNS:-5}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work XDG_RUNTIME_DIR=$work
 command -v lua5.4 >/dev/null || { echo "bench: lua5.4 is missing (scripts/bootstrap.sh)" >&2; exit 1; }
+command -v tcc >/dev/null || { echo "bench: tcc is missing (scripts/bootstrap.sh)" >&2; exit 1; }
 
-# CPU seconds (user + system) of the fastest of three runs; output in $work/out
-best_of_three() {
-  local best="" t
-  for _ in 1 2 3; do
-    /usr/bin/time -o "$work/time" -f "%U %S" "$@" >"$work/out" 2>/dev/null
-    t=$(awk '{ print $1 + $2 }' "$work/time")
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-  done
-  echo "$best"
-}
-
-printf '%-10s %10s %10s %8s\n' work q9run lua5.4 lua/q9run
+printf '%-10s %10s %10s %11s   (median CPU time of %d runs each, taking turns)\n' work q9run lua5.4 q9run/lua "$runs"
 for name in fib sieve strings qsort; do
   cp "$here/$name.c" "$work/"
   (cd "$work" && "$kit/q9cpp" -I"$kit/include" -o"$name.i\$" "$name.c" &&
      "$kit/q9cc" -o"$name.o\$" "$name.i\$" >/dev/null) ||
     { echo "bench: $name does not build" >&2; exit 1; }
-  tq=$(best_of_three "$kit/q9run" -q -H 67108864 "$work/$name.o\$")
-  outq=$(cat "$work/out")
-  tl=$(best_of_three lua5.4 "$here/$name.lua")
-  outl=$(cat "$work/out")
-  if [ "$outq" != "$outl" ]; then
-    echo "bench: $name prints '$outq' on q9run but '$outl' on lua5.4" >&2
+  tq=() tl=()
+  for _ in $(seq "$runs"); do
+    tq+=("$(MEASURE_STDOUT="$work/out.q9" cpu_seconds "$kit/q9run" -q -H 67108864 "$work/$name.o\$")")
+    tl+=("$(MEASURE_STDOUT="$work/out.lua" cpu_seconds lua5.4 "$here/$name.lua")")
+  done
+  if ! cmp -s "$work/out.q9" "$work/out.lua"; then
+    echo "bench: $name prints '$(cat "$work/out.q9")' on q9run but '$(cat "$work/out.lua")' on lua5.4" >&2
     exit 1
   fi
-  ratio=$(awk -v q="$tq" -v l="$tl" 'BEGIN { if (q > 0) printf "%.2f", l / q; else print "-" }')
-  printf '%-10s %9ss %9ss %8s\n' "$name" "$tq" "$tl" "$ratio"
+  mq=$(median "${tq[@]}") ml=$(median "${tl[@]}")
+  printf '%-10s %9.3fs %9.3fs %11s\n' "$name" "$mq" "$ml" "$(ratio "$mq" "$ml")"
+  summary "q9run $name" lua5.4 "$mq" "$ml" "<= 0.50"
 done

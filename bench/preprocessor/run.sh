@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Preprocessor benchmark: q9cpp, GCC's cpp (with line markers) and mcpp on the
-# same generated macro-heavy source, side by side. Prints input bytes per
-# second of each and the ratios. Usage: bench/preprocessor/run.sh [kit folder]
+# same generated macro-heavy source, taking turns. Prints the median CPU time
+# and input bytes per second of each, and q9cpp's time as a share of theirs.
+# Usage: bench/preprocessor/run.sh [kit folder]  (FUNCTIONS=n, RUNS=n)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../lib.sh"
 kit=$(cd "${1:-$here/../../build/kit}" 2>/dev/null && pwd) || { echo "no kit folder ${1:-}"; exit 1; }
 q9cpp=$kit/q9cpp
 [ -x "$q9cpp" ] || { echo "no q9cpp in $kit (build first)"; exit 1; }
@@ -17,40 +19,39 @@ runs=${RUNS:-5}
 # mcpp takes seconds where the others take fractions: one run is enough.
 mcpp_runs=${MCPP_RUNS:-1}
 
-# Best wall time of $runs runs, in seconds.
-best() {
-  local n=$1 t best=""
-  shift
-  for _ in $(seq "$n"); do
-    local s e
-    s=$(date +%s.%N)
-    if ! "$@" >/dev/null 2>"$work/stderr" && [ "$(basename "$1")" = q9cpp ]; then
-      echo "q9cpp failed:" >&2; cat "$work/stderr" >&2; exit 1
-    fi
-    e=$(date +%s.%N)
-    t=$(echo "$e - $s" | bc -l)
-    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-  done
-  echo "$best"
-}
-
-declare -A secs
-secs[q9cpp]=$(best "$runs" "$q9cpp" -B -Iinc -o "$work/q9.i" main.c)
 tools=(q9cpp)
-if command -v cpp >/dev/null; then
-  secs[cpp]=$(best "$runs" cpp -Iinc main.c -o "$work/gcc.i")
-  tools+=(cpp)
-fi
-if command -v mcpp >/dev/null; then
-  secs[mcpp]=$(best "$mcpp_runs" mcpp -I inc main.c "$work/mcpp.i")
-  tools+=(mcpp)
-fi
+command -v cpp >/dev/null && tools+=(cpp)
+command -v mcpp >/dev/null && tools+=(mcpp)
+run_tool() {
+  case $1 in
+    q9cpp) cpu_seconds "$q9cpp" -B -Iinc -o "$work/q9.i" main.c ;;
+    cpp) cpu_seconds cpp -Iinc main.c -o "$work/gcc.i" ;;
+    mcpp) cpu_seconds mcpp -I inc main.c "$work/mcpp.i" 2>/dev/null ;;
+  esac
+}
+# The tools take turns run by run; the median CPU time of each is compared.
+declare -A times
+for i in $(seq "$runs"); do
+  for t in "${tools[@]}"; do
+    [ "$t" = mcpp ] && [ "$i" -gt "$mcpp_runs" ] && continue
+    s=$(run_tool "$t") || { echo "$t failed" >&2; exit 1; }
+    times[$t]="${times[$t]:-} $s"
+  done
+done
+declare -A secs
+for t in "${tools[@]}"; do
+  # shellcheck disable=SC2086  # the list splits into its values
+  secs[$t]=$(median ${times[$t]})
+done
 
-printf 'input: %d bytes (main.c + %d headers), best of %d runs (mcpp: %d)\n' "$bytes" "$(ls inc | wc -l)" "$runs" "$mcpp_runs"
+printf 'input: %d bytes (main.c + %d headers), median CPU time of %d runs (mcpp: %d)\n' "$bytes" "$(ls inc | wc -l)" "$runs" "$mcpp_runs"
 for t in "${tools[@]}"; do
   printf '%-6s %8.3f s  %10.2f MB/s\n' "$t" "${secs[$t]}" "$(echo "$bytes / ${secs[$t]} / 1000000" | bc -l)"
 done
 for t in "${tools[@]}"; do
   [ "$t" = q9cpp ] && continue
-  printf 'q9cpp is %.2fx as fast as %s\n' "$(echo "${secs[$t]} / ${secs[q9cpp]}" | bc -l)" "$t"
+  printf 'q9cpp time / %s time: %s\n' "$t" "$(ratio "${secs[q9cpp]}" "${secs[$t]}")"
 done
+if [ -n "${secs[cpp]:-}" ]; then
+  summary "q9cpp $((bytes / 1000)) KB" "GCC cpp" "${secs[q9cpp]}" "${secs[cpp]}" "<= 0.15"
+fi

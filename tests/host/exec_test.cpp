@@ -136,12 +136,18 @@ TEST(Exec, RuntimeErrorsNameTheSourceLine)
         {"chr division by zero", "func main\nline 3\nload chr ax 1\nload chr bx 0\nmod chr ax bx\nret\n", "(line 3): division by zero"},
         {"null pointer read", "func main\nline 2\nload int ax 0\nind int ax\nret\n", "(line 2): bad address 00000000 (4 bytes)"},
         {"store past the end of memory", "func main\nline 2\nload int ax -8\nload int bx 1\nmov int ax bx\nret\n", "bad address FFFFFFF8"},
+        {"frame slot far below the frame", "func main\nline 2\nload lo ax -1000000\nind int ax\nret\n", "(line 2): bad address"},
+        {"frame slot far above the frame", "func main\nline 2\nload lo ax 2000000000\nload int bx 1\nmov int ax bx\nret\n", "(line 2): bad address"},
+        {"frame slots compared far apart", "func main\nline 3\nload lo ax 0\nind int ax\nload lo bx 1500000000\nind int bx\nclt int ax bx\njz ax &out\nout:\nnop\nret\n", "(line 3): bad address"},
         {"stack overflow", "func main\nline 4\ncall co ax &main\nret\n", "(line 4): stack overflow"},
         {"unknown system function", "func main\nline 5\ncall ex ax 999\nret\n", "(line 5): unknown system function number 999"},
         {"null function pointer", "var fp 4\nfunc main\nline 6\ncall gl ax @fp\nret\n", "(line 6): call through a null function pointer"},
         {"call of a function never defined", "func main\nline 6\ncall co ax 0\nret\n", "call through a null function pointer"},
         {"function pointer to no function", "var fp 4\nfunc main\nline 6\nload gl ax @fp\nload int bx 77\nmov int ax bx\ncall gl ax @fp\nret\n", "call of 0000004D, which is not the address of a function"},
         {"damaged return linkage", "func main\nload lo ax -12\nload int bx 5\nmov int ax bx\nret\n", "return linkage"},
+        {"return address past the code", "func main\nload lo ax -12\nload int bx 2147483647\nmov int ax bx\nret\n", "return linkage"},
+        {"saved frame base below the stack", "func main\nload lo ax -8\nload int bx 300\nmov int ax bx\nret\n", "return linkage"},
+        {"saved stack pointer past the stack", "func main\nload lo ax -4\nload int bx -1\nmov int ax bx\nret\n", "return linkage"},
         {"popping below the stack", "func main\nsub sp 100\nret\n", "below the stack"},
         {"running off the end of the code", "func main\nnop\n", "past the end of the code"},
         {"bitwise operation on a double", "func main\nload dbl ax 1\nload dbl bx 2\nand dbl ax bx\nret\n", "and of a double value"},
@@ -166,6 +172,17 @@ TEST(Exec, StepLimitStopsARunawayMacro)
     r = run_asm("func main\nload int ax 3\nret\n", opt);
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.status, 3);
+    // The limit is exact: a macro of two steps runs under a limit of two,
+    // not of one; the largest limit is as good as none.
+    const struct {
+        uint64_t limit;
+        bool stops;
+    } exact[] = {{2, false}, {1, true}, {UINT64_MAX, false}};
+    for (const auto& e : exact) {
+        opt.step_limit = e.limit;
+        r = run_asm("func main\nload int ax 3\nret\n", opt);
+        EXPECT_EQ(r.error.find("step limit") != std::string::npos, e.stops) << e.limit << ": " << r.error;
+    }
 }
 
 TEST(Exec, JapaneseMessages)

@@ -3,7 +3,8 @@
    resident memory in kilobytes of any run. On a shared machine the processor
    time is the steadier of the two.
    Usage: tcc -run measure.c RUNS COMMAND [ARGS...]
-   The command's standard output is discarded; its exit status must be 0. */
+   The command's standard output is discarded, or kept in the file that
+   MEASURE_STDOUT names; its exit status must be 0. */
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -36,8 +37,9 @@ int main(int argc, char **argv)
         double t0 = now(), t;
         pid_t pid = fork();
         if (pid == 0) {
-            int devnull = open("/dev/null", O_WRONLY);
-            if (devnull >= 0) dup2(devnull, 1);
+            const char *keep = getenv("MEASURE_STDOUT");
+            int out = keep ? open(keep, O_WRONLY | O_CREAT | O_TRUNC, 0644) : open("/dev/null", O_WRONLY);
+            if (out >= 0) dup2(out, 1);
             execvp(argv[2], argv + 2);
             _exit(127);
         }
