@@ -4,9 +4,8 @@
 // model's block in place of the item lines (see item_lines.h). Lines are
 // CP932 bytes and are never cut, however long.
 //
-// Files are written whole into a temporary file in the same folder, synced
-// and renamed over the old file, so a failed save never loses the old one;
-// failures come back as values for the window to report.
+// Files are written through write_file_atomic (file_io.h), so a failed save
+// never loses the old file; failures come back as values for the window.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_io.h"
 #include "item_lines.h"
 
 namespace q9dev {
@@ -48,31 +48,6 @@ std::string save_pass(std::string_view editor_text, ItemLines& items);
 // user leaves the source or designer pane: the item table is rebuilt from
 // the text (with KeepItemLines as writer the lines stay exactly as they are).
 LoadedText reparse_text(std::string_view editor_text, ItemLines& writer, ItemLines& reader);
-
-enum class FileError {
-    none,
-    open,    // the file does not open for reading, or is not a regular file
-    read,    // reading failed part way
-    create,  // no temporary file could be made in the target's folder
-    write,   // writing the temporary file failed (disk full ...)
-    sync,    // it could not be flushed to disk
-    rename,  // it could not replace the target
-};
-
-struct FileResult {
-    FileError error = FileError::none;
-    int sys_errno = 0;  // errno of the failing call
-    bool ok() const { return error == FileError::none; }
-};
-
-// Reads a regular file whole; FIFOs, devices and folders are refused
-// without waiting on them.
-FileResult read_file(const std::string& path, std::string& out);
-
-// Replaces path by bytes through a temporary file in the same folder. A
-// symbolic link is kept and its target replaced; an existing file keeps its
-// permission bits.
-FileResult write_file_atomic(const std::string& path, std::string_view bytes);
 
 struct LoadOutcome {
     FileResult result;
