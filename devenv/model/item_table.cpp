@@ -23,17 +23,79 @@ std::string without_ampersands(std::string_view title)
     return out;
 }
 
-std::string clip_item_text(std::string_view text)
+namespace {
+
+// The end of the whole characters within the first n bytes.
+std::size_t whole_characters(std::string_view text, std::size_t n)
 {
-    if (text.size() <= kItemTextBytes) return std::string(text);
     std::size_t end = 0;
-    while (end < kItemTextBytes) {
+    while (end < text.size()) {
         std::size_t step = q9::is_sjis_lead(static_cast<unsigned char>(text[end])) ? 2 : 1;
-        if (end + step > kItemTextBytes) break;
+        if (end + step > std::min(text.size(), n)) break;
         end += step;
     }
-    return std::string(text.substr(0, end));
+    return end;
 }
+
+bool is_cut_edge(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '"' || c == '\\'; }
+
+}  // namespace
+
+std::string clip_item_text(std::string_view text)
+{
+    // Whole characters only: a pair that would cross the 255th byte goes, and
+    // so does a lead byte at the very end, which has no second byte and would
+    // take the closing quote of the written title as one. Where a text is cut,
+    // blanks, quotes and backslashes left at the cut go too: reading the
+    // written text back would drop or misread them.
+    std::string_view kept = text.substr(0, whole_characters(text, kItemTextBytes));
+    if (kept.size() < text.size()) {
+        while (!kept.empty() && is_cut_edge(kept.back())) {
+            kept.remove_suffix(1);
+            kept = kept.substr(0, whole_characters(kept, kept.size()));
+        }
+    }
+    return std::string(kept);
+}
+
+namespace {
+
+// Whether the text ends in a backslash that would escape a quote written
+// behind it: an odd run of backslashes that are not second bytes.
+bool ends_in_escape(std::string_view text)
+{
+    int run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (q9::is_sjis_lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+            ++i;
+            run = 0;
+        } else {
+            run = text[i] == '\\' ? run + 1 : 0;
+        }
+    }
+    return run % 2 == 1;
+}
+
+// Titles written in quotes never end in a backslash that escapes the
+// closing quote (nor, after dropping it, in blanks or quotes).
+std::string quotable_title(std::string title)
+{
+    while (ends_in_escape(title)) {
+        title.pop_back();
+        while (!title.empty() && is_cut_edge(title.back()) && !ends_in_escape(title)) {
+            if (title.back() == '\\') break;
+            title.pop_back();
+        }
+    }
+    return title;
+}
+
+bool writes_quoted_title(int kind)
+{
+    return kind == kStaticText || kind == kRadioButton || kind == kCheckBox || kind == kPushButton;
+}
+
+}  // namespace
 
 namespace {
 
@@ -65,7 +127,11 @@ std::optional<int> ItemTable::create(const Metrics& m, int kind, int position, i
     Item& item = *free_slot;
     item = Item{};
 
-    int64_t units = width_from_text(m, kind, title).value_or(length);
+    // The width comes from the title as it is kept.
+    std::optional<std::string> kept_title;
+    if (title) kept_title = clip_item_text(*title);
+    if (kept_title && writes_quoted_title(kind)) kept_title = quotable_title(*kept_title);
+    int64_t units = width_from_text(m, kind, kept_title).value_or(length);
     int64_t width = std::min<int64_t>(m.to_pixels(units), kMaxItemWidthPx);
     int64_t left = std::max<int64_t>(m.to_pixels(position), kBarLeftPx);
     left = std::min<int64_t>(left, kBarRightPx - width);
@@ -73,7 +139,7 @@ std::optional<int> ItemTable::create(const Metrics& m, int kind, int position, i
     item.kind = kind;
     item.position = clamp_to_int(m.to_units(left));
     item.length = clamp_to_int(m.to_units(width));
-    if (title) item.title = clip_item_text(*title);
+    if (kept_title) item.title = *kept_title;
     if (parameter) item.parameter = clip_item_text(*parameter);
     item.selected = false;
     item.pending = kPendingCreated;

@@ -34,15 +34,20 @@ constexpr std::array<KindText, kKindCount + 1> kKinds = {{
 bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_lead(unsigned char c) { return q9::is_sjis_lead(c); }
 
+bool is_trail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
 // The index of the quote that closes a string literal opened just before
-// `from`: a quote after a backslash, or the second byte of a double-byte
-// character, does not close it. npos when none does within a scan field.
+// `from`: a quote after a backslash does not close it, nor does a byte that
+// is the second byte of a double-byte character (a quote never is one, so a
+// stray lead byte before the closing quote does not swallow it). npos when
+// no quote closes the literal within a scan field.
 std::size_t closing_quote(std::string_view s, std::size_t from)
 {
     for (std::size_t j = from; j < s.size() && j - (from - 1) < kScanFieldBytes; ++j) {
         unsigned char c = static_cast<unsigned char>(s[j]);
         if (c == '"') return j;
-        if (c == '\\' || is_lead(c)) ++j;
+        bool pair = is_lead(c) && j + 1 < s.size() && is_trail(static_cast<unsigned char>(s[j + 1]));
+        if (c == '\\' || pair) ++j;
     }
     return std::string_view::npos;
 }

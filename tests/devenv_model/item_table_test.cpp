@@ -66,6 +66,26 @@ TEST(CreateItem, TextsAreCutAt255BytesBetweenCharacters)
     EXPECT_EQ(table[1].title.size(), 254u);  // 255 would split the 128th pair
 }
 
+// Every title is written back so that reading it again gives the same title.
+TEST(CreateItem, TextsEndWhereTheyCanBeReadBack)
+{
+    const Metrics m = q9test::fixed_metrics();
+    const struct { int kind; std::string title, kept; } cases[] = {
+        {kPushButton, "ab\x81", "ab"},                        // a lead byte without its second byte
+        {kPushButton, "ab \x81", "ab"},                       // and the blank it leaves
+        {kPushButton, "C:\\dir\\", "C:\\dir"},              // would escape the closing quote
+        {kStaticText, "a\\\\", "a\\\\"},                   // an escaped backslash is fine
+        {kCheckBox, "\x95\\", "\x95\\"},                    // 0x5C as a second byte is fine
+        {kEditField, "buf\\", "buf\\"},                      // bare titles are not quoted
+        {kPushButton, std::string(254, 'a') + " \"xyz", std::string(254, 'a')},  // cut at 255
+    };
+    for (const auto& c : cases) {
+        ItemTable table;
+        table.create(m, c.kind, 100, 40, c.title, std::nullopt);
+        EXPECT_EQ(table[0].title, c.kept) << c.title;
+    }
+}
+
 TEST(CreateItem, AFullTableCreatesNothing)
 {
     const Metrics m = q9test::fixed_metrics();
