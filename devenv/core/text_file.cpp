@@ -86,6 +86,11 @@ std::string save_pass(std::string_view editor_text, ItemLines& items)
     return out;
 }
 
+std::size_t rebuild_items(std::string_view editor_text, ItemLines& items)
+{
+    return load_pass(editor_text, items).items_dropped;
+}
+
 LoadedText reparse_text(std::string_view editor_text, ItemLines& writer, ItemLines& reader)
 {
     return load_pass(save_pass(editor_text, writer), reader);

@@ -44,6 +44,11 @@ LoadedText load_pass(std::string_view file_bytes, ItemLines& items);
 // without one, the block follows every initialisation-function header.
 std::string save_pass(std::string_view editor_text, ItemLines& items);
 
+// Rebuilds the item table from the editor's text (cleared, then every item
+// line taken), as before a document is saved from the source pane. Returns
+// the number of item lines lost to a full table.
+std::size_t rebuild_items(std::string_view editor_text, ItemLines& items);
+
 // The text again after a save pass and a load pass in memory, as when the
 // user leaves the source or designer pane: the item table is rebuilt from
 // the text (with KeepItemLines as writer the lines stay exactly as they are).

@@ -127,6 +127,11 @@ TEST(TextLines, LongLinesAreSavedWhole)
 
 TEST(TextLines, ReparseRebuildsTheTableAndKeepsTheText)
 {
+    FakeItems table(1);
+    table.items = {"(stale)"};
+    EXPECT_EQ(rebuild_items("q9CreateItem(x)\nq9CreateItem(y)\n", table), 1u);
+    EXPECT_EQ(table.items, std::vector<std::string>{"(x)"});
+
     FakeItems items;
     KeepItemLines keep;
     LoadedText t = reparse_text("int on_initdlg()\n{\n  q9CreateItem(new)\n}", keep, items);
