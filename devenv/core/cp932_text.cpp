@@ -48,7 +48,10 @@ struct Tables {
     std::array<char32_t, 256> single{};        // kNone: not a character of its own
     std::vector<char32_t> pair;                 // index lead<<8|trail; kNone: invalid pair
     std::unordered_map<char32_t, uint16_t> out; // character -> its usual bytes (<0x100: one byte)
+    std::vector<uint16_t> bmp_out;              // the same for U+0000-U+FFFF; kNoCode: none
 };
+
+constexpr uint16_t kNoCode = 0xFFFF;  // never a CP932 code: 0xFF is no trail byte
 
 char32_t utf32le(const char* p)
 {
@@ -103,6 +106,9 @@ Tables make_tables()
             t.pair[code] = canonical(c) == code ? c : kCp932RawPlane + code;
         }
     }
+    t.bmp_out.assign(0x10000, kNoCode);
+    for (const auto& [c, code] : t.out)
+        if (c < 0x10000) t.bmp_out[c] = code;
     return t;
 }
 
@@ -126,8 +132,8 @@ int code_of(const Tables& t, char32_t c)
         int code = static_cast<int>(c - kCp932RawPlane);
         return t.pair[code] == c ? code : -1;
     }
-    auto it = t.out.find(c);
-    return it == t.out.end() ? -1 : it->second;
+    if (c < 0x10000) return t.bmp_out[c] == kNoCode ? -1 : t.bmp_out[c];
+    return -1;  // CP932 holds no character beyond the BMP
 }
 
 }  // namespace
