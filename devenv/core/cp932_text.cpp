@@ -90,7 +90,12 @@ Tables make_tables()
         if (code >= 0) t.out.emplace(c, static_cast<uint16_t>(code));
         return code;
     };
-    for (int b = 0; b < 256; ++b) {
+    // ASCII is itself in CP932, even if the converter were missing.
+    for (int b = 0; b < 0x80; ++b) {
+        t.single[b] = static_cast<char32_t>(b);
+        t.out.emplace(static_cast<char32_t>(b), static_cast<uint16_t>(b));
+    }
+    for (int b = 0x80; b < 256; ++b) {
         if (q9::is_sjis_lead(static_cast<unsigned char>(b))) continue;
         char in = static_cast<char>(b);
         char32_t c = decode_one(dec, &in, 1);
