@@ -25,6 +25,9 @@
 #include "settings.h"
 #include "window_settings.h"
 
+// The images live in a static library: register them before the first use.
+static void init_resources() { Q_INIT_RESOURCE(q9dev); }
+
 namespace q9dev {
 namespace {
 
@@ -61,6 +64,7 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
       settings_(new Settings(read_settings())),
       runner_(new ProcessRunner(this))
 {
+    init_resources();
     setObjectName(u"Q9dev"_qs);
     setWindowIcon(QIcon(u":/q9dev/q9dev.xpm"_qs));
     setMinimumSize(kMinWindowSide, kMinWindowSide);

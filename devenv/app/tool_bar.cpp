@@ -53,12 +53,13 @@ void ToolBar::setRunActions(QAction* run, QAction* stop)
     const int x = kPaneButtonX[2] + kPaneButtonWidth + 10;
     int i = 0;
     for (QAction* a : {run, stop}) {
+        // The button shows the label without its mnemonic and key.
+        a->setIconText(a->text().section(u'\t', 0, 0).section(u'(', 0, 0));
         auto* b = new QToolButton(this);
         b->setDefaultAction(a);
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setGeometry(x + i * 64, kPaneButtonY, 60, kPaneButtonHeight);
-        b->setText(a->text().section(u'\t', 0, 0).remove(u'&').remove(u"(R)"_qs).remove(u"(S)"_qs));
         ++i;
     }
 }
