@@ -1,6 +1,7 @@
 // The designer pane: canvas, scroll bar and tool window together.
 #include "designer_pane.h"
 
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -31,6 +32,8 @@ DesignerPane::DesignerPane(ItemTable& table, const Metrics& metrics, QWidget* pa
 
 DesignerPane::~DesignerPane() { delete tools_; }
 
+ToolWindow* DesignerPane::toolWindow() const { return tools_; }
+
 void DesignerPane::undo() { canvas_->undo(); }
 
 void DesignerPane::deleteSelection() { canvas_->deleteSelection(); }
@@ -39,6 +42,14 @@ void DesignerPane::tableReplaced()
 {
     canvas_->resetTool();
     canvas_->update();
+}
+
+void DesignerPane::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete)
+        deleteSelection();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void DesignerPane::updateScrollRange()

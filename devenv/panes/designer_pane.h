@@ -21,7 +21,7 @@ public:
 
     DesignerCanvas* canvas() const { return canvas_; }
     QScrollBar* scrollBar() const { return scroll_bar_; }
-    ToolWindow* toolWindow() const { return tools_; }
+    ToolWindow* toolWindow() const;
 
 Q_SIGNALS:
     // The item table changed (the document is modified).
@@ -35,6 +35,8 @@ public Q_SLOTS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The window hands the Delete key to the pane itself.
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

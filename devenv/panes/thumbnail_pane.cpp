@@ -41,6 +41,8 @@ ThumbnailPane::ThumbnailPane(ThumbnailDocument& doc, QWidget* parent) : QWidget(
 
 ThumbnailPane::~ThumbnailPane() { delete palette_window_; }
 
+PaletteWindow* ThumbnailPane::paletteWindow() const { return palette_window_; }
+
 QImage ThumbnailPane::image() const
 {
     QImage img(64, 64, QImage::Format_RGB32);

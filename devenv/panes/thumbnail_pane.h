@@ -19,7 +19,7 @@ public:
     explicit ThumbnailPane(ThumbnailDocument& doc, QWidget* parent = nullptr);
     ~ThumbnailPane() override;
 
-    PaletteWindow* paletteWindow() const { return palette_window_; }
+    PaletteWindow* paletteWindow() const;
     ThumbnailGeometry geometryNow() const { return ThumbnailGeometry::for_client(width(), height()); }
 
     // The picture as shown: 64 x 64 in the pen colours.

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "designer_pane.h"
+#include "document_panes.h"
 #include "property_dialog.h"
 #include "tool_window.h"
 
@@ -261,6 +262,37 @@ private Q_SLOTS:
         add(kPushButton, 100, 20, "B");  // 200..240 px
         click(canvas_, QPoint(200 - 68 + 10, 20));
         QCOMPARE(items(), QStringLiteral("7@100*"));
+    }
+
+    void deleteKeyHandedToThePane()
+    {
+        add(kPushButton, 50, 20, "A");
+        click(canvas_, QPoint(120, 20));
+        // As the window passes its Delete shortcut on: straight to the pane.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        static_cast<QObject*>(pane_)->event(&press);
+        QCOMPARE(items(), QString());
+    }
+
+    void documentPanesMarkTheDocument()
+    {
+        TableItemLines lines(table_, metrics_);
+        ThumbnailDocument thumb("/nonexistent/default.bmp");
+        int marks = 0;
+        DocumentPanes panes = make_document_panes(main_.get(), table_, metrics_, lines, thumb, [&] { ++marks; });
+        panes.designer->resize(600, 80);
+        panes.designer->canvas()->show_limit = [] {};
+        panes.designer->toolWindow()->button(kStaticText)->click();
+        click(panes.designer->canvas(), QPoint(100, 20));
+        QCOMPARE(marks, 1);
+        panes.designer->toolWindow()->button(kEditField)->click();
+        lines.clear_items();  // a load: back to the selection tool
+        QCOMPARE(panes.designer->canvas()->tool(), 0);
+        panes.thumbnail->resize(600, 400);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(90, 20), QPointF(90, 20), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(panes.thumbnail, &press);
+        QCOMPARE(marks, 2);
     }
 
     void toolWindowFollowsThePane()
