@@ -116,8 +116,11 @@ QString DocumentSession::save(const QString& path, bool rebuild_items)
     if (!out.result.ok()) return error_text(out.result);
     state_.make_current(fs_bytes(path), out.stamp);
     editor_->document()->setModified(false);
-    if (thumbnail_.save(fs_bytes(path)) != ThumbnailSave::ok)
+    if (thumbnail_.save(fs_bytes(path)) != ThumbnailSave::ok) {
+        // The drawing is not on disk: the document stays modified.
+        editor_->document()->setModified(true);
         return u"thumbnail: "_qs + QString::fromStdString(thumbnail_path(fs_bytes(path)));
+    }
     return {};
 }
 
@@ -131,6 +134,15 @@ void DocumentSession::syncItemsFromText()
     const QByteArray text = editorBytes();
     KeepItemLines keep;
     reparse_text(std::string_view(text.data(), size_t(text.size())), keep, items_);
+}
+
+void DocumentSession::syncTextFromItems()
+{
+    const QByteArray text = editorBytes();
+    const bool modified = editor_->document()->isModified();
+    const LoadedText again = reparse_text(std::string_view(text.data(), size_t(text.size())), items_, items_);
+    if (again.text != std::string_view(text.data(), size_t(text.size()))) setEditorText(again.text);
+    editor_->document()->setModified(modified);
 }
 
 DocumentSession::Change DocumentSession::sourceChange()

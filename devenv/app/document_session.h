@@ -50,6 +50,9 @@ public:
 
     // The text's item lines into the item table (leaving the source pane).
     void syncItemsFromText();
+    // The item table back into the text, in memory (leaving the designer):
+    // the block replaces the item lines, then the table is read back.
+    void syncTextFromItems();
 
     enum class Change { none, reload, ask };
     // Whether the source was changed by another program since it was loaded.

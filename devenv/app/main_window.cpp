@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "channel_bridge.h"
+#include "document_panes.h"
 #include "document_session.h"
 #include "output_pane.h"
 #include "process_runner.h"
@@ -84,6 +85,15 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     status_ = new StatusLine(this);
     setStatusBar(status_);
     doc_ = new DocumentSession(program_folder_, editor_);
+    // The designer and thumbnail panes work on the document's item table and
+    // thumbnail; every change they make marks the document modified. The bar
+    // is measured in dialog units of 8 pixels at 96 dpi.
+    doc_->metrics().base_unit = screen_base_unit();
+    const DocumentPanes panes = make_document_panes(this, doc_->itemTable(), doc_->metrics(), doc_->items(),
+                                                    doc_->thumbnail(), [this] { markModified(); });
+    setPaneWidget(1, panes.designer);
+    setPaneWidget(2, panes.thumbnail);
+    doc_->on_thumbnail_replaced = [t = panes.thumbnail] { t->pictureReplaced(); };
 
     client->relayout = [this] { layoutPanes(settings_->output_height); };
     connect(splitter_, &SplitterBar::dragged, this, &MainWindow::dragSplitterTo);
@@ -177,6 +187,8 @@ void MainWindow::switchPane(int pane)
         if (panes_[size_t(i)]) panes_[size_t(i)]->setEnabled(i == pane);
     // Leaving the text brings the dialog-bar items up to date with it.
     if (old == 0) doc_->syncItemsFromText();
+    // Leaving the designer writes its items back into the text.
+    if (old == 1) doc_->syncTextFromItems();
     if (panes_[size_t(pane)]) panes_[size_t(pane)]->setFocus();
 }
 
@@ -228,6 +240,8 @@ void MainWindow::checkOutsideChanges()
         status_->showCaret(editor_->caretLine(), editor_->caretByteColumn());
     }
     if (doc_->checkThumbnailChanged()) status_->showTransient(u"ﾋﾞｯﾄﾏｯﾌﾟを再読み込みしました。"_qs);
+    // The host may have changed its pen colours meanwhile.
+    if (current_pane_ == 2 && panes_[2]) QMetaObject::invokeMethod(panes_[2], "reloadPalette");
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

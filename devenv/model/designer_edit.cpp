@@ -9,12 +9,12 @@
 
 namespace q9dev {
 
-Rect Rect::normalized() const
+BarRect BarRect::normalized() const
 {
     return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
 
-Rect item_rect(const Item& item, const Metrics& m)
+BarRect item_rect(const Item& item, const Metrics& m)
 {
     int x = static_cast<int>(m.to_pixels(item.position));
     int w = static_cast<int>(m.to_pixels(item.length));
@@ -30,7 +30,7 @@ Rect item_rect(const Item& item, const Metrics& m)
     }
 }
 
-Rect hit_rect(const Item& item, const Metrics& m) { return item_rect(item, m).inflated(4); }
+BarRect hit_rect(const Item& item, const Metrics& m) { return item_rect(item, m).inflated(4); }
 
 std::optional<int> item_at(const ItemTable& table, const Metrics& m, int x, int y)
 {
@@ -83,10 +83,10 @@ EditResult place_item(ItemTable& table, const Metrics& m, int kind, int x)
     return EditResult::done;
 }
 
-void select_in_rect(ItemTable& table, const Metrics& m, const Rect& band, bool add)
+void select_in_rect(ItemTable& table, const Metrics& m, const BarRect& band, bool add)
 {
     if (!add) table.deselect_all();
-    Rect r = band.normalized();
+    BarRect r = band.normalized();
     if (r.width() <= 0 || r.height() <= 0) return;  // an empty band meets nothing
     for (int i = 0; i < kItemSlots; ++i)
         if (table[i].live() && hit_rect(table[i], m).intersects(r)) table[i].selected = true;

@@ -9,17 +9,17 @@
 
 namespace q9dev {
 
-struct Rect {
+struct BarRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 
     bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    bool intersects(const Rect& o) const
+    bool intersects(const BarRect& o) const
     {
         return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
     }
-    Rect inflated(int d) const { return {left - d, top - d, right + d, bottom + d}; }
-    Rect shifted(int dx, int dy = 0) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    Rect normalized() const;
+    BarRect inflated(int d) const { return {left - d, top - d, right + d, bottom + d}; }
+    BarRect shifted(int dx, int dy = 0) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    BarRect normalized() const;
     int width() const { return right - left; }
     int height() const { return bottom - top; }
 };
@@ -34,8 +34,8 @@ inline constexpr int kPlacedLength = 40;   // dialog units
 inline constexpr int kScrollLine = 32;
 
 // The item's rectangle in canvas pixels, and the one that takes clicks.
-Rect item_rect(const Item& item, const Metrics& metrics);
-Rect hit_rect(const Item& item, const Metrics& metrics);
+BarRect item_rect(const Item& item, const Metrics& metrics);
+BarRect hit_rect(const Item& item, const Metrics& metrics);
 
 // The first live item whose hit rectangle holds the canvas point.
 std::optional<int> item_at(const ItemTable& table, const Metrics& metrics, int x, int y);
@@ -57,7 +57,7 @@ EditResult place_item(ItemTable& table, const Metrics& metrics, int kind, int x)
 
 // Selects every live item whose hit rectangle meets the canvas rectangle,
 // after deselecting all unless add is set.
-void select_in_rect(ItemTable& table, const Metrics& metrics, const Rect& band, bool add);
+void select_in_rect(ItemTable& table, const Metrics& metrics, const BarRect& band, bool add);
 
 // A horizontal move in pixels held so the selection stays between 16 and
 // 1024 pixels.

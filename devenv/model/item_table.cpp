@@ -8,6 +8,12 @@
 
 namespace q9dev {
 
+int base_unit_for_dpi(double dpi)
+{
+    if (!(dpi > 0) || dpi > 9600) return 8;
+    return std::max(1, static_cast<int>(8 * dpi / 96 + 0.5));
+}
+
 std::string without_ampersands(std::string_view title)
 {
     std::string out;

@@ -57,6 +57,11 @@ struct Metrics {
     int64_t to_units(int64_t pixels) const { return pixels * 4 / base_unit; }
 };
 
+// The horizontal dialog base unit at a screen resolution: 8 pixels at 96 dpi,
+// scaled with the resolution, so a bar laid out on one machine keeps its
+// positions on another whatever the fonts.
+int base_unit_for_dpi(double dpi);
+
 // The title with every '&' dropped, keeping a '&' that is the second byte of
 // a double-byte character.
 std::string without_ampersands(std::string_view title);

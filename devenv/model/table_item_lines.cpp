@@ -26,7 +26,8 @@ ItemTake TableItemLines::take_item_line(std::string_view line)
         return ItemTake::taken;
     case ParseOutcome::table_full:
         overflow_.emplace_back(line);
-        if (on_table_full) on_table_full();
+        // One message per load, not one per line beyond the limit.
+        if (overflow_.size() == 1 && on_table_full) on_table_full();
         return ItemTake::table_full;
     case ParseOutcome::no_item:
         break;

@@ -16,7 +16,8 @@ public:
     TableItemLines(ItemTable& table, const Metrics& metrics) : table_(table), metrics_(metrics) {}
 
     // Called when the table is cleared (the designer returns to its
-    // selection tool) and when a line finds the table full (the limit message).
+    // selection tool) and when the first line since then finds the table
+    // full (the limit message).
     std::function<void()> on_clear;
     std::function<void()> on_table_full;
 

@@ -32,7 +32,7 @@ void dotted_rect(QPainter& p, const QRect& r)
     p.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
-QRect qrect(const Rect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+QRect qrect(const BarRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
 
 }  // namespace
 
@@ -167,14 +167,14 @@ void DesignerCanvas::paintItem(QPainter& p, const Item& item, int x, int w)
     }
 }
 
-void DesignerCanvas::paintSelection(QPainter& p, const Rect& item)
+void DesignerCanvas::paintSelection(QPainter& p, const BarRect& item)
 {
-    Rect r = item;
+    BarRect r = item;
     for (int i = 0; i < 4; ++i) {
         r = r.inflated(1);
         dotted_rect(p, qrect(r));
     }
-    const Rect corners[] = {
+    const BarRect corners[] = {
         {r.left - 1, r.top - 1, r.left + 5, r.top + 5},
         {r.left - 1, r.bottom - 5, r.left + 5, r.bottom + 1},
         {r.right - 5, r.bottom - 5, r.right + 1, r.bottom + 1},
@@ -182,7 +182,7 @@ void DesignerCanvas::paintSelection(QPainter& p, const Rect& item)
     };
     p.setPen(QPen(palette().color(QPalette::Highlight), 1));
     p.setBrush(palette().color(QPalette::Base));
-    for (const Rect& c : corners) p.drawRect(qrect(c).adjusted(0, 0, -1, -1));
+    for (const BarRect& c : corners) p.drawRect(qrect(c).adjusted(0, 0, -1, -1));
 }
 
 void DesignerCanvas::paintEvent(QPaintEvent*)
@@ -273,7 +273,7 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event)
     pressed_ = false;
     switch (drag_) {
     case Drag::band: {
-        Rect band{drag_start_.x() + scroll_, drag_start_.y(), drag_end_.x() + scroll_, drag_end_.y()};
+        BarRect band{drag_start_.x() + scroll_, drag_start_.y(), drag_end_.x() + scroll_, drag_end_.y()};
         select_in_rect(table_, metrics_, band, ctrl);
         break;
     }

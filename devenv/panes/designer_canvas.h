@@ -50,7 +50,7 @@ private:
     enum class Drag { band, pressed_new, pressed_selected, moving };
 
     void paintItem(class QPainter& p, const Item& item, int x, int w);
-    void paintSelection(QPainter& p, const Rect& r);
+    void paintSelection(QPainter& p, const BarRect& r);
     void limitReached();
     int moveDistance() const;
 

@@ -1,11 +1,19 @@
 // Making the document's panes and connecting them to it.
 #include "document_panes.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 #include "pane_text.h"
 
 namespace q9dev {
+
+int screen_base_unit()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return base_unit_for_dpi(screen ? screen->logicalDotsPerInchX() : 96);
+}
 
 void show_item_limit(QWidget* owner)
 {

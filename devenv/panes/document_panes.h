@@ -23,6 +23,9 @@ DocumentPanes make_document_panes(QWidget* window, ItemTable& table, const Metri
                                   TableItemLines& items, ThumbnailDocument& thumbnail,
                                   std::function<void()> mark_modified);
 
+// The dialog base unit of the primary screen (8 at 96 dpi).
+int screen_base_unit();
+
 // The limit message ("too many items"), owned by the designer.
 void show_item_limit(QWidget* owner);
 // The message for a thumbnail that could not be saved.

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(DesignerEdit, ItemRectanglesByKind)
 {
-    const struct { int kind; Rect rect; } cases[] = {
+    const struct { int kind; BarRect rect; } cases[] = {
         {kStaticText, {100, 14, 180, 26}}, {kRadioButton, {100, 14, 180, 26}}, {kCheckBox, {100, 14, 180, 26}},
         {kEditField, {100, 10, 180, 30}},  {kDropList, {100, 10, 180, 30}},    {kPushButton, {100, 10, 180, 30}},
         {kSeparator, {97, 8, 105, 32}},
@@ -45,7 +45,7 @@ TEST_F(DesignerEdit, ItemRectanglesByKind)
         it.kind = c.kind;
         it.position = 50;
         it.length = 40;
-        Rect r = item_rect(it, m);
+        BarRect r = item_rect(it, m);
         EXPECT_EQ(std::make_tuple(r.left, r.top, r.right, r.bottom),
                   std::make_tuple(c.rect.left, c.rect.top, c.rect.right, c.rect.bottom))
             << c.kind;
@@ -110,13 +110,13 @@ TEST_F(DesignerEdit, RubberBandSelectsOrAdds)
     add(kPushButton, 50, 20);   // 100..140
     add(kPushButton, 100, 20);  // 200..240
     add(kPushButton, 200, 20);  // 400..440
-    select_in_rect(table, m, Rect{250, 30, 90, 12}, false);  // drawn right to left
+    select_in_rect(table, m, BarRect{250, 30, 90, 12}, false);  // drawn right to left
     EXPECT_EQ(live_positions(), "50* 100* 200 ");
-    select_in_rect(table, m, Rect{390, 12, 398, 20}, true);  // touches the hit rectangle only
+    select_in_rect(table, m, BarRect{390, 12, 398, 20}, true);  // touches the hit rectangle only
     EXPECT_EQ(live_positions(), "50* 100* 200* ");
-    select_in_rect(table, m, Rect{390, 12, 398, 20}, false);
+    select_in_rect(table, m, BarRect{390, 12, 398, 20}, false);
     EXPECT_EQ(live_positions(), "50 100 200* ");
-    select_in_rect(table, m, Rect{120, 20, 120, 20}, false);  // a click: an empty band
+    select_in_rect(table, m, BarRect{120, 20, 120, 20}, false);  // a click: an empty band
     EXPECT_EQ(live_positions(), "50 100 200 ");
 }
 

@@ -175,6 +175,16 @@ TEST(PendingStates, ClearEmptiesEverySlot)
     EXPECT_EQ(table.used_count(), 0);
 }
 
+TEST(Units, BaseUnitFollowsTheResolution)
+{
+    EXPECT_EQ(base_unit_for_dpi(96), 8);
+    EXPECT_EQ(base_unit_for_dpi(120), 10);
+    EXPECT_EQ(base_unit_for_dpi(144), 12);
+    EXPECT_EQ(base_unit_for_dpi(72), 6);
+    EXPECT_EQ(base_unit_for_dpi(0), 8);
+    EXPECT_EQ(base_unit_for_dpi(5), 1);
+}
+
 TEST(Ampersands, DroppedExceptAsSecondByte)
 {
     EXPECT_EQ(without_ampersands("&File&&"), "File");

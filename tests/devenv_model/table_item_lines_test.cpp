@@ -37,9 +37,10 @@ TEST(TableItemLines, LinesBeyondTheLimitComeBackAfterTheBlock)
         ASSERT_EQ(lines.take_item_line("q9CreateItem(hwnd, ITEM_BUTTON, 0, 40, \"B\", 2);"), ItemTake::taken);
     const std::string extra = "\tq9CreateItem(hwnd, ITEM_EDIT, IDC_EDIT1, 300, e, 20); // kept";
     EXPECT_EQ(lines.take_item_line(extra), ItemTake::table_full);
-    EXPECT_EQ(full, 1);
+    EXPECT_EQ(lines.take_item_line(extra), ItemTake::table_full);
+    EXPECT_EQ(full, 1);  // one message for the load
     std::vector<std::string> block = lines.generate_block();
-    ASSERT_EQ(block.size(), std::size_t(kItemSlots + 1));
+    ASSERT_EQ(block.size(), std::size_t(kItemSlots + 2));
     EXPECT_EQ(block[0], "    q9CreateItem(hwnd, ITEM_BUTTON   , IDC_BUTTON1,   40, \"B\", 2);");
     EXPECT_EQ(block[kItemSlots - 1], "    q9CreateItem(hwnd, ITEM_BUTTON   , IDC_BUTTON256,   40, \"B\", 2);");
     EXPECT_EQ(block.back(), extra);
