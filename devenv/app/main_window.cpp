@@ -130,8 +130,10 @@ void MainWindow::setPaneWidget(int pane, QWidget* widget)
     stack_->insertWidget(pane, widget);
     panes_[size_t(pane)] = widget;
     if (old) {
+        // The old pane leaves the workspace but lives on with the window:
+        // whoever made it may still hold on to it.
         stack_->removeWidget(old);
-        old->deleteLater();
+        old->hide();
     }
     stack_->setCurrentIndex(current_pane_);
 }

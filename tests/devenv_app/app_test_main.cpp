@@ -16,7 +16,10 @@ QObject* make_user_path_test();
 
 int main(int argc, char** argv)
 {
-    const QString home = QStringLiteral(Q9_TEST_HOME);
+    // Each class a home of its own, so that classes run side by side do not
+    // meet on one channel socket or one settings store.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QString home = QStringLiteral(Q9_TEST_HOME) + u'/' + (only.isEmpty() ? u"all"_qs : only);
     const std::pair<const char*, QString> vars[] = {
         {"HOME", home},
         {"XDG_CONFIG_HOME", home + u"/.config"_qs},
@@ -32,7 +35,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
-    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     std::vector<std::unique_ptr<QObject>> tests;
     tests.emplace_back(make_parse_test());
     tests.emplace_back(make_window_test());

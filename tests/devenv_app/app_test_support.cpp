@@ -20,7 +20,7 @@ QString kit_folder() { return QStringLiteral(Q9_KIT_DIR); }
 
 QString fresh_folder(const QString& name)
 {
-    QDir dir(QStringLiteral(Q9_TEST_HOME) + u"/work/"_qs + name);
+    QDir dir(qEnvironmentVariable("HOME") + u"/work/"_qs + name);
     dir.removeRecursively();
     dir.mkpath(u"."_qs);
     return dir.absolutePath();

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "build_steps.h"
+#include "dialogs.h"
 #include "kit_names.h"
 #include "syntax_highlighter.h"
 #include "window_settings.h"
@@ -93,6 +94,21 @@ private Q_SLOTS:
         QCOMPARE(back->pixelSize(), 15);
         QCOMPARE(back->weight(), QFont::Bold);
         QVERIFY(back->italic());
+    }
+
+    void verticalFacesLeaveTheFontList()
+    {
+        QCOMPARE(q9dev::without_vertical_faces({u"@IPAGothic"_qs, u"IPAGothic"_qs, u"Sans@"_qs}),
+                 (QStringList{u"IPAGothic"_qs, u"Sans@"_qs}));
+    }
+
+    void helpPagesBesideTheProgram()
+    {
+        QFile index(QStringLiteral(Q9_KIT_DIR) + u"help/index.html"_qs);
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        const QByteArray page = index.readAll();
+        QVERIFY(page.contains("<title>Q9マクロヘルプ</title>"));
+        QVERIFY(page.contains("href=\"guide.html\""));
     }
 
     void settingsRectangle()

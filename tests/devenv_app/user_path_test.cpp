@@ -44,7 +44,7 @@ QString fake_kit(const QString& dir, const QString& slow_tool)
     for (const QString& tool : {u"q9cpp"_qs, u"q9cc"_qs, u"q9bind"_qs}) {
         QString script = u"#!/bin/sh\n"_qs;
         if (tool == u"q9cpp"_qs) script += u"for a; do case $a in -o*) : > \"${a#-o}\";; esac; done\n"_qs;
-        if (tool == slow_tool) script += u"exec sleep 60\n"_qs;
+        if (tool == slow_tool) script += u": > "_qs + tool + u".running\nexec sleep 60\n"_qs;
         q9test::write_bytes(dir + u'/' + tool, script.toUtf8());
         QFile::setPermissions(dir + u'/' + tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -145,7 +145,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.openPath(source);
         w.runCommand(q9dev::kCmdBuild);
-        QTRY_VERIFY(QFile::exists(dir + u"/s.i$"_qs));  // the compiler step runs
+        QTRY_VERIFY(QFile::exists(dir + u"/q9cc.running"_qs));  // the compiler step runs
+        QVERIFY(QFile::exists(dir + u"/s.i$"_qs));
         QVERIFY(w.busy());
         // Input other than Esc is not taken while the tool runs.
         QTest::keyClicks(w.editor(), u"zz"_qs);
