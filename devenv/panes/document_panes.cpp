@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 
 #include "pane_text.h"
@@ -34,10 +35,14 @@ DocumentPanes make_document_panes(QWidget* window, ItemTable& table, const Metri
     panes.thumbnail = new ThumbnailPane(thumbnail, window);
     QObject::connect(panes.designer, &DesignerPane::modified, window, [mark_modified] { mark_modified(); });
     QObject::connect(panes.thumbnail, &ThumbnailPane::modified, window, [mark_modified] { mark_modified(); });
-    DesignerPane* designer = panes.designer;
-    items.on_clear = [designer] { designer->tableReplaced(); };
-    items.on_table_full = [designer] { show_item_limit(designer->canvas()); };
-    designer->canvas()->show_limit = [designer] { show_item_limit(designer->canvas()); };
+    // The window may replace a pane and delete it; the table's callbacks
+    // then find it gone.
+    QPointer<DesignerPane> designer = panes.designer;
+    items.on_clear = [designer] {
+        if (designer) designer->tableReplaced();
+    };
+    items.on_table_full = [designer] { show_item_limit(designer ? designer->canvas() : nullptr); };
+    designer->canvas()->show_limit = [designer] { show_item_limit(designer ? designer->canvas() : nullptr); };
     return panes;
 }
 

@@ -293,6 +293,10 @@ private Q_SLOTS:
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(panes.thumbnail, &press);
         QCOMPARE(marks, 2);
+        // A window that replaces the designer pane and deletes it: a later
+        // load clears the table without touching the gone pane.
+        delete panes.designer;
+        lines.clear_items();
     }
 
     void toolWindowFollowsThePane()
