@@ -136,7 +136,15 @@ std::optional<int> ItemTable::create(const Metrics& m, int kind, int position, i
     // The width comes from the title as it is kept.
     std::optional<std::string> kept_title;
     if (title) kept_title = clip_item_text(*title);
-    if (kept_title && writes_quoted_title(kind)) kept_title = quotable_title(*kept_title);
+    if (kept_title && writes_quoted_title(kind)) {
+        // Dropping an escaping backslash may leave a lone lead byte, and
+        // dropping that may leave another backslash: repeat until stable.
+        std::string before;
+        do {
+            before = *kept_title;
+            kept_title = clip_item_text(quotable_title(before));
+        } while (*kept_title != before);
+    }
     int64_t units = width_from_text(m, kind, kept_title).value_or(length);
     int64_t width = std::min<int64_t>(m.to_pixels(units), kMaxItemWidthPx);
     int64_t left = std::max<int64_t>(m.to_pixels(position), kBarLeftPx);

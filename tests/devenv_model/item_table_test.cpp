@@ -74,6 +74,7 @@ TEST(CreateItem, TextsEndWhereTheyCanBeReadBack)
         {kPushButton, "ab\x81", "ab"},                        // a lead byte without its second byte
         {kPushButton, "ab \x81", "ab"},                       // and the blank it leaves
         {kPushButton, "C:\\dir\\", "C:\\dir"},              // would escape the closing quote
+        {kPushButton, "ab\xeb \"\\", "ab"},                   // and what dropping it leaves
         {kStaticText, "a\\\\", "a\\\\"},                   // an escaped backslash is fine
         {kCheckBox, "\x95\\", "\x95\\"},                    // 0x5C as a second byte is fine
         {kEditField, "buf\\", "buf\\"},                      // bare titles are not quoted
