@@ -253,14 +253,18 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
+    if (openDroppedFiles(event->mimeData()->urls())) event->acceptProposedAction();
+}
+
+bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
+{
     // Only the first dropped file counts; its name is not examined.
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
-    event->acceptProposedAction();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return false;
     raise();
     activateWindow();
     const QString path = urls.first().toLocalFile();
     QTimer::singleShot(0, this, [this, path] { openPath(path); });
+    return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -4,6 +4,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
 #include <array>
 #include <map>
 
@@ -48,6 +49,8 @@ public:
 
     // Opens a file as if dropped or handed over by a second q9dev.
     void openPath(const QString& path);
+    // Files dropped on the window: the first one opens. False when it is not a local file.
+    bool openDroppedFiles(const QList<QUrl>& urls);
     // Appends a tool message (CP932 bytes) to the output pane.
     void appendToolMessage(const QByteArray& cp932);
 

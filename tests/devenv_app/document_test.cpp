@@ -3,7 +3,9 @@
 // hand-over from a second q9dev.
 #include <QApplication>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QtTest>
 #include <thread>
@@ -134,6 +136,22 @@ private Q_SLOTS:
         QVERIFY(asked);
         QCOMPARE(q9test::read_bytes(existing), QByteArray("keep me\r\n"));
         QVERIFY(w.isModified());
+    }
+
+    void onlyTheFirstDroppedFileOpens()
+    {
+        const QString dir = q9test::fresh_folder(u"drop"_qs);
+        for (const char* n : {"d1.c", "d2.c", "d3.c"})
+            q9test::write_bytes(dir + u'/' + QString::fromLatin1(n), QByteArray("int ") + n[1] + ";\r\n");
+        q9dev::MainWindow w(q9test::kit_folder());
+        QVERIFY(w.openDroppedFiles({QUrl::fromLocalFile(dir + u"/d1.c"_qs),
+                                    QUrl::fromLocalFile(dir + u"/d2.c"_qs),
+                                    QUrl::fromLocalFile(dir + u"/d3.c"_qs)}));
+        QTRY_COMPARE(w.currentPath(), dir + u"/d1.c"_qs);
+        QCOMPARE(QDir::currentPath(), dir);
+        Q_EMIT w.popupMenu(0)->aboutToShow();
+        QCOMPARE(w.popupMenu(0)->actions()[5]->text().right(4), u"d1.c"_qs);
+        QCOMPARE(w.popupMenu(0)->actions()[6]->text(), u""_qs);  // the separator: one entry
     }
 
     void aSecondStartHandsItsFileOver()

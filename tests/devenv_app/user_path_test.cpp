@@ -134,6 +134,26 @@ private Q_SLOTS:
         QCOMPARE(w.editor()->caretLine(), 6);
     }
 
+    void batchBuildBuildsEverySourceOfTheFolder()
+    {
+        const QString dir = q9test::fresh_folder(u"batch"_qs);
+        q9test::write_bytes(dir + u"/a.c"_qs, "int main() { return 0; }\r\n");
+        q9test::write_bytes(dir + u"/b.c"_qs, "int main() { return 0 }\r\n");
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.openPath(dir + u"/a.c"_qs);  // the folder becomes the current one
+        w.runCommand(q9dev::kCmdBatchBuild);
+        QVERIFY(q9test::wait_job(w));
+        const QStringList out = q9test::output_lines(w);
+        const int a = int(out.indexOf(u"ビルドを開始します。 a.c"_qs));
+        const int b = int(out.indexOf(u"ビルドを開始します。 b.c"_qs));
+        QVERIFY2(a >= 0 && b > a, qPrintable(out.join(u'|')));
+        QCOMPARE(out[a + 1], u"ビルドは正常終了しました。"_qs);
+        QCOMPARE(out.last(), u""_qs);
+        QCOMPARE(out[out.size() - 2], u"ビルドはエラーで終了しました。"_qs);
+        QVERIFY(QFile::exists(dir + u"/a.q9p"_qs));
+        QVERIFY(!QFile::exists(dir + u"/b.q9p"_qs));
+    }
+
     void stopEndsTheToolAndCleansUp()
     {
         const QString dir = q9test::fresh_folder(u"stop"_qs);
