@@ -103,7 +103,7 @@ bool wait_ack(int fd)
 
 bool send_frame(int fd, char type, std::string_view text)
 {
-    unsigned char frame[3 + kToolMsgMaxText];
+    unsigned char frame[3 + kMaxFrameText];  // an activation frame carries a path
     frame[0] = static_cast<unsigned char>(type);
     frame[1] = static_cast<unsigned char>(text.size() & 0xFF);
     frame[2] = static_cast<unsigned char>(text.size() >> 8);
@@ -163,13 +163,17 @@ void ToolMsgSender::send(std::string_view line)
 
 // ---- single instance ----------------------------------------------------
 
-bool toolmsg_request_activation() { return toolmsg_request_activation(toolmsg_socket_path()); }
+bool toolmsg_request_activation(std::string_view open_path)
+{
+    return toolmsg_request_activation(toolmsg_socket_path(), open_path);
+}
 
-bool toolmsg_request_activation(const std::string& socket_path)
+bool toolmsg_request_activation(const std::string& socket_path, std::string_view open_path)
 {
     int fd = connect_checked(socket_path);
     if (fd < 0) return false;
-    bool ok = send_frame(fd, 'A', {});
+    if (open_path.size() > kMaxFrameText) open_path = {};
+    bool ok = send_frame(fd, 'A', open_path);
     close(fd);
     return ok;
 }
@@ -264,7 +268,7 @@ bool ToolMsgReceiver::read_peer(Peer& peer, int& frames)
         if (peer.buf.size() - pos - 3 < len) break;
         std::string text(reinterpret_cast<const char*>(f + 3), len);
         pos += 3 + len;
-        if (handler_) handler_(type, type == 'A' ? std::string_view() : std::string_view(text));
+        if (handler_) handler_(type, std::string_view(text));
         ++frames;
         const unsigned char ack = 0;
         if (open && ::send(peer.fd, &ack, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) open = false;

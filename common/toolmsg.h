@@ -50,7 +50,8 @@ private:
 class ToolMsgReceiver {
 public:
     // type is 'M' (text = one message line) or 'A' (a second q9dev asks the
-    // running one to raise its window; text is empty).
+    // running one to raise its window; text is the file it was given to open,
+    // or empty).
     using Handler = std::function<void(char type, std::string_view text)>;
 
     enum class Start { listening, other_instance, failed };
@@ -96,9 +97,11 @@ private:
     std::vector<Peer> peers_;
 };
 
-// Single instance: asks a running q9dev to raise its window. True when one
-// received the request (the caller then exits with 0).
-bool toolmsg_request_activation();
-bool toolmsg_request_activation(const std::string& socket_path);
+// Single instance: asks a running q9dev to raise its window and, when
+// open_path is not empty, to open that file. True when one received the
+// request (the caller then exits with 0). A path too long for one frame is
+// left out: the window is still raised.
+bool toolmsg_request_activation(std::string_view open_path = {});
+bool toolmsg_request_activation(const std::string& socket_path, std::string_view open_path = {});
 
 }  // namespace q9

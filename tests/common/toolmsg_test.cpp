@@ -316,4 +316,22 @@ TEST(ToolMsg, SymlinkedFolderIsNotUsed)
     EXPECT_FALSE(tx.connected());
 }
 
+TEST(ToolMsg, ActivationCarriesThePathToOpen)
+{
+    // A second q9dev hands its file to the running one; a path too long for a
+    // frame still raises the window, without a path.
+    std::string path = socket_in_scratch();
+    Received got;
+    ReceiverThread rx([&](char t, std::string_view s) { got.add(t, s); });
+    ASSERT_EQ(rx.start(path), q9::ToolMsgReceiver::Start::listening);
+    const std::string file = "/home/u/\x83\x65\x83\x58\x83\x67/a b.c";
+    const std::string long_path = "/" + std::string(1500, 'x') + ".c";
+    EXPECT_TRUE(q9::toolmsg_request_activation(path, file));
+    EXPECT_TRUE(q9::toolmsg_request_activation(path, long_path));
+    std::lock_guard<std::mutex> lock(got.mu);
+    ASSERT_EQ(got.frames.size(), 2u);
+    EXPECT_EQ(got.frames[0], std::make_pair('A', file));
+    EXPECT_EQ(got.frames[1], std::make_pair('A', std::string()));
+}
+
 }  // namespace

@@ -1,0 +1,175 @@
+// The document between the editor, the core's load and save passes and disk.
+#include "document_session.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <cstring>
+
+#include "platform.h"
+#include "source_editor.h"
+#include "text_codec.h"
+#include "text_file.h"
+
+namespace q9dev {
+namespace {
+
+std::string fs_bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString error_text(const FileResult& r)
+{
+    static const char* const kWhat[] = {"", "open", "read", "create", "write", "sync", "rename"};
+    return QString::fromLatin1(kWhat[int(r.error)]) + u": "_qs +
+           QString::fromLocal8Bit(std::strerror(r.sys_errno));
+}
+
+// Bytes at the end of a piece that begin a character whose rest is still to come.
+qsizetype incomplete_tail(const QByteArray& b)
+{
+    qsizetype i = 0, n = b.size();
+    while (i < n) {
+        if (q9::is_sjis_lead(static_cast<unsigned char>(b[i]))) {
+            if (i + 1 == n) return 1;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+// ---- document -----------------------------------------------------------
+
+DocumentSession::DocumentSession(const QString& program_folder, SourceEditor* editor)
+    : program_folder_(program_folder),
+      editor_(editor),
+      items_(table_, metrics_),
+      thumbnail_(fs_bytes(program_folder + u"default.bmp"_qs))
+{
+    metrics_.base_unit = dialog_base_unit();
+    metrics_.text_width = [](std::string_view cp932) {
+        QFontMetrics fm(QApplication::font());
+        return fm.horizontalAdvance(
+            decode_cp932(QByteArrayView(cp932.data(), qsizetype(cp932.size()))));
+    };
+}
+
+void DocumentSession::thumbnailLoaded(const ThumbnailProblem& problem)
+{
+    if (problem.error != q9::ThumbnailError::none && on_thumbnail_problem)
+        on_thumbnail_problem(problem.message());
+    if (on_thumbnail_replaced) on_thumbnail_replaced();
+}
+
+QString DocumentSession::currentPath() const { return QFile::decodeName(QByteArray::fromStdString(state_.path)); }
+
+QByteArray DocumentSession::editorBytes() const { return encode_cp932(editor_->toPlainText()); }
+
+void DocumentSession::setEditorText(const std::string& text)
+{
+    editor_->setPlainText(decode_cp932(QByteArrayView(text.data(), qsizetype(text.size()))));
+}
+
+void DocumentSession::startEmpty()
+{
+    editor_->clear();
+    state_.reset_untitled();
+    editor_->document()->setModified(false);
+    thumbnailLoaded(thumbnail_.reset());
+}
+
+void DocumentSession::loadTemplate()
+{
+    load(program_folder_ + u"default.c"_qs, false);
+}
+
+void DocumentSession::resetUntitled()
+{
+    state_.reset_untitled();
+    editor_->document()->setModified(false);
+    thumbnailLoaded(thumbnail_.reset());
+}
+
+bool DocumentSession::load(const QString& path, bool make_current)
+{
+    LoadOutcome out = load_text(fs_bytes(path), items_);
+    if (!out.result.ok()) return false;
+    setEditorText(out.loaded.text);
+    if (make_current) {
+        state_.make_current(fs_bytes(path), out.stamp);
+        editor_->document()->setModified(false);
+    }
+    return true;
+}
+
+QString DocumentSession::save(const QString& path, bool rebuild_items)
+{
+    const QByteArray text = editorBytes();
+    const std::string_view bytes(text.data(), size_t(text.size()));
+    if (rebuild_items) {
+        KeepItemLines keep;
+        reparse_text(bytes, keep, items_);
+    }
+    SaveOutcome out = save_text(fs_bytes(path), bytes, items_);
+    if (!out.result.ok()) return error_text(out.result);
+    state_.make_current(fs_bytes(path), out.stamp);
+    editor_->document()->setModified(false);
+    if (thumbnail_.save(fs_bytes(path)) != ThumbnailSave::ok) {
+        // The drawing is not on disk: the document stays modified.
+        editor_->document()->setModified(true);
+        return u"thumbnail: "_qs + QString::fromStdString(thumbnail_path(fs_bytes(path)));
+    }
+    return {};
+}
+
+void DocumentSession::loadThumbnail(const QString& path)
+{
+    thumbnailLoaded(thumbnail_.load(fs_bytes(path)));
+}
+
+void DocumentSession::syncItemsFromText()
+{
+    const QByteArray text = editorBytes();
+    KeepItemLines keep;
+    reparse_text(std::string_view(text.data(), size_t(text.size())), keep, items_);
+}
+
+void DocumentSession::syncTextFromItems()
+{
+    const QByteArray text = editorBytes();
+    const bool modified = editor_->document()->isModified();
+    const LoadedText again = reparse_text(std::string_view(text.data(), size_t(text.size())), items_, items_);
+    if (again.text != std::string_view(text.data(), size_t(text.size()))) setEditorText(again.text);
+    editor_->document()->setModified(modified);
+}
+
+DocumentSession::Change DocumentSession::sourceChange()
+{
+    state_.modified = editor_->document()->isModified();
+    switch (source_change_check(state_, q9::last_write_time(state_.path))) {
+    case ChangeAction::nothing: return Change::none;
+    case ChangeAction::reload: return Change::reload;
+    case ChangeAction::ask_then_reload: return Change::ask;
+    }
+    return Change::none;
+}
+
+bool DocumentSession::checkThumbnailChanged()
+{
+    if (!thumbnail_.changed_on_disk()) return false;
+    thumbnailLoaded(thumbnail_.load(thumbnail_.source_path()));
+    return true;
+}
+
+QByteArray DocumentSession::wholeCharacters(const QByteArray& bytes)
+{
+    QByteArray all = pending_ + bytes;
+    const qsizetype keep = incomplete_tail(all);
+    pending_ = all.right(keep);
+    all.chop(keep);
+    return all;
+}
+
+}  // namespace q9dev

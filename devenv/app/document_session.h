@@ -1,0 +1,83 @@
+// The one document of q9dev as the window holds it: the source editor's text,
+// the document state of the core (path, time stamp, modified flag), the
+// dialog-bar item table filled from the text, and the thumbnail beside it.
+// The designer and thumbnail panes work on itemTable() and thumbnail().
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+#include "document.h"
+#include "item_table.h"
+#include "table_item_lines.h"
+#include "thumbnail_store.h"
+
+namespace q9dev {
+
+class SourceEditor;
+
+class DocumentSession {
+public:
+    DocumentSession(const QString& program_folder, SourceEditor* editor);
+
+    QString currentPath() const;
+    bool isTitled() const { return state_.source_stamp != 0; }
+    int64_t thumbnailStamp() const { return thumbnail_.stamp(); }
+    ItemTable& itemTable() { return table_; }
+    Metrics& metrics() { return metrics_; }
+    TableItemLines& items() { return items_; }
+    ThumbnailDocument& thumbnail() { return thumbnail_; }
+    // The thumbnail pane repaints when the picture was replaced.
+    std::function<void()> on_thumbnail_replaced;
+    // A rule of a loaded thumbnail failed: the window shows the message.
+    std::function<void(const std::string& message)> on_thumbnail_problem;
+
+    // The empty untitled document of the start.
+    void startEmpty();
+    // The template default.c beside the program, loaded without making it
+    // current; a missing template leaves the text as it is.
+    void loadTemplate();
+    // Untitled, unmodified, no time stamp; the thumbnail reset.
+    void resetUntitled();
+    // Loads a source into the editor. False when it cannot be read (the
+    // document then stays as it was).
+    bool load(const QString& path, bool make_current);
+    // Saves the document (text, then thumbnail) to path and makes it current.
+    // With rebuild_items the item table is first rebuilt from the text.
+    // Returns an empty string on success, else what went wrong.
+    QString save(const QString& path, bool rebuild_items);
+    void loadThumbnail(const QString& path);
+
+    // The text's item lines into the item table (leaving the source pane).
+    void syncItemsFromText();
+    // The item table back into the text, in memory (leaving the designer):
+    // the block replaces the item lines, then the table is read back.
+    void syncTextFromItems();
+
+    enum class Change { none, reload, ask };
+    // Whether the source was changed by another program since it was loaded.
+    Change sourceChange();
+    bool checkThumbnailChanged();
+
+    // A child's output (CP932) in whole characters: a lead byte that arrived
+    // without its trail byte waits for the next piece.
+    QByteArray wholeCharacters(const QByteArray& bytes);
+    void resetStreamDecoder() { pending_.clear(); }
+
+private:
+    QByteArray editorBytes() const;
+    void setEditorText(const std::string& text);
+
+    QString program_folder_;
+    SourceEditor* editor_;
+    void thumbnailLoaded(const ThumbnailProblem& problem);
+
+    DocumentState state_;
+    ItemTable table_;
+    Metrics metrics_;
+    TableItemLines items_;
+    ThumbnailDocument thumbnail_;
+    QByteArray pending_;
+};
+
+}  // namespace q9dev

@@ -1,0 +1,311 @@
+// The main window: its parts, the layout of the workspace, splitter and
+// output pane, pane switching, the title and the window events.
+#include "main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QWindow>
+
+#include "channel_bridge.h"
+#include "document_panes.h"
+#include "document_session.h"
+#include "output_pane.h"
+#include "process_runner.h"
+#include "source_editor.h"
+#include "splitter_bar.h"
+#include "status_line.h"
+#include "text_codec.h"
+#include "tool_bar.h"
+#include "layout.h"
+#include "settings.h"
+#include "window_settings.h"
+
+// The images live in a static library: register them before the first use.
+static void init_resources() { Q_INIT_RESOURCE(q9dev); }
+
+namespace q9dev {
+namespace {
+
+// An empty pane the designer's widgets take the place of.
+QWidget* placeholder(const QString& name, QWidget* parent)
+{
+    auto* w = new QLabel(parent);
+    w->setObjectName(name);
+    w->setAutoFillBackground(true);
+    w->setBackgroundRole(QPalette::Base);
+    return w;
+}
+
+}  // namespace
+
+// The client area under the menu: toolbar on top, then the workspace, the
+// splitter and the output pane, placed by hand as the layout rules say.
+class ClientArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void()> relayout;
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (relayout) relayout();
+    }
+};
+
+MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
+    : QMainWindow(parent),
+      program_folder_(program_folder),
+      kit_names_(load_kit_names(program_folder.toStdString())),
+      settings_(new Settings(read_settings())),
+      runner_(new ProcessRunner(this))
+{
+    init_resources();
+    setObjectName(u"Q9dev"_qs);
+    setWindowIcon(QIcon(u":/q9dev/q9dev.xpm"_qs));
+    setMinimumSize(kMinWindowSide, kMinWindowSide);
+    setAcceptDrops(true);
+
+    auto* client = new ClientArea(this);
+    setCentralWidget(client);
+    toolbar_ = new ToolBar(client);
+    stack_ = new QStackedWidget(client);
+    editor_ = new SourceEditor(kit_names_, stack_);
+    panes_[0] = editor_;
+    panes_[1] = placeholder(u"dialogBarPane"_qs, stack_);
+    panes_[2] = placeholder(u"bitmapPane"_qs, stack_);
+    for (auto& p : panes_) stack_->addWidget(p);
+    output_ = new OutputPane(client);
+    splitter_ = new SplitterBar(client);
+    status_ = new StatusLine(this);
+    setStatusBar(status_);
+    doc_ = new DocumentSession(program_folder_, editor_);
+    // The designer and thumbnail panes work on the document's item table and
+    // thumbnail; every change they make marks the document modified. The bar
+    // is measured in dialog units of 8 pixels at 96 dpi.
+    doc_->metrics().base_unit = screen_base_unit();
+    const DocumentPanes panes = make_document_panes(this, doc_->itemTable(), doc_->metrics(), doc_->items(),
+                                                    doc_->thumbnail(), [this] { markModified(); });
+    setPaneWidget(1, panes.designer);
+    setPaneWidget(2, panes.thumbnail);
+    doc_->on_thumbnail_replaced = [t = panes.thumbnail] { t->pictureReplaced(); };
+
+    client->relayout = [this] { layoutPanes(settings_->output_height); };
+    connect(splitter_, &SplitterBar::dragged, this, &MainWindow::dragSplitterTo);
+    connect(toolbar_, &ToolBar::paneClicked, this, [this](int p) { switchPane(p); });
+    connect(editor_, &SourceEditor::caretMoved, status_, &StatusLine::showCaret);
+    connect(editor_->document(), &QTextDocument::modificationChanged, this,
+            [this] { updateTitle(); });
+    connect(output_, &OutputPane::jumpRequested, this, &MainWindow::jumpFromOutput);
+    connect(runner_, &ProcessRunner::finished, this, &MainWindow::buildEnded);
+    connect(runner_, &ProcessRunner::output, this, [this](const QByteArray& b) {
+        output_->appendBytes(doc_->wholeCharacters(b));
+    });
+
+    buildMenus();
+    applyFont();
+    setGeometry(settings_rect(*settings_));
+    doc_->startEmpty();
+    updateTitle();
+    status_->showCaret(1, 1);
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow()
+{
+    qApp->removeEventFilter(this);
+    delete doc_;
+    delete settings_;
+}
+
+void MainWindow::setPaneWidget(int pane, QWidget* widget)
+{
+    if (pane < 1 || pane > 2 || !widget) return;
+    QWidget* old = panes_[size_t(pane)];
+    stack_->insertWidget(pane, widget);
+    panes_[size_t(pane)] = widget;
+    if (old) {
+        // The old pane leaves the workspace but lives on with the window:
+        // whoever made it may still hold on to it.
+        stack_->removeWidget(old);
+        old->hide();
+    }
+    stack_->setCurrentIndex(current_pane_);
+}
+
+void MainWindow::markModified()
+{
+    editor_->document()->setModified(true);
+    updateTitle();
+}
+
+QWidget* MainWindow::paneWidget(int pane) const { return panes_[size_t(pane)]; }
+
+bool MainWindow::busy() const { return runner_->busy(); }
+QString MainWindow::currentPath() const { return doc_->currentPath(); }
+bool MainWindow::isModified() const { return editor_->document()->isModified(); }
+int MainWindow::outputHeight() const { return settings_->output_height; }
+
+Frame MainWindow::frame() const
+{
+    // The status bar lies outside the central widget, under it.
+    const QWidget* client = centralWidget();
+    return Frame{ToolBar::kHeight, 0, client->width(), client->height()};
+}
+
+void MainWindow::placeParts(const Layout& l)
+{
+    auto rect = [](const Rect& r) { return QRect(r.x, r.y, r.width, r.height); };
+    settings_->output_height = l.output_height;
+    toolbar_->setGeometry(0, 0, centralWidget()->width(), ToolBar::kHeight);
+    stack_->setGeometry(rect(l.pane));
+    splitter_->setGeometry(rect(l.splitter));
+    output_->setGeometry(rect(l.output));
+}
+
+void MainWindow::layoutPanes(int output_height)
+{
+    placeParts(layout_window(frame(), output_height));
+}
+
+void MainWindow::dragSplitterTo(int y)
+{
+    const Frame f = frame();
+    placeParts(place_parts(f, splitter_output_height(f, y)));
+}
+
+void MainWindow::switchPane(int pane)
+{
+    const int old = current_pane_;
+    current_pane_ = pane;
+    toolbar_->setCurrentPane(pane);
+    stack_->setCurrentIndex(pane);
+    for (int i = 0; i < 3; ++i)
+        if (panes_[size_t(i)]) panes_[size_t(i)]->setEnabled(i == pane);
+    // Leaving the text brings the dialog-bar items up to date with it.
+    if (old == 0) doc_->syncItemsFromText();
+    // Leaving the designer writes its items back into the text.
+    if (old == 1) doc_->syncTextFromItems();
+    if (panes_[size_t(pane)]) panes_[size_t(pane)]->setFocus();
+}
+
+void MainWindow::selectSourcePane() { switchPane(0); }
+
+void MainWindow::updateTitle()
+{
+    setWindowTitle(QFileInfo(doc_->currentPath()).fileName() + (isModified() ? u"*"_qs : QString()) +
+                   u" - Q9dev"_qs);
+}
+
+void MainWindow::applyFont()
+{
+    if (auto f = font_from_logfont(settings_->font)) {
+        editor_->setFont(*f);
+        output_->setFont(*f);
+    }
+    editor_->updateTabStop();
+}
+
+void MainWindow::rememberGeometry()
+{
+    if (!isMinimized()) set_settings_rect(*settings_, frameGeometry());
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    rememberGeometry();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    rememberGeometry();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !busy())
+        QTimer::singleShot(0, this, &MainWindow::checkOutsideChanges);
+}
+
+void MainWindow::checkOutsideChanges()
+{
+    if (checkSourceChanged()) {
+        status_->showTransient(u"ｿｰｽﾌｧｲﾙを再読み込みしました。"_qs);
+        status_->showCaret(editor_->caretLine(), editor_->caretByteColumn());
+    }
+    if (doc_->checkThumbnailChanged()) status_->showTransient(u"ﾋﾞｯﾄﾏｯﾌﾟを再読み込みしました。"_qs);
+    // The host may have changed its pen colours meanwhile.
+    if (current_pane_ == 2 && panes_[2]) QMetaObject::invokeMethod(panes_[2], "reloadPalette");
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    if (openDroppedFiles(event->mimeData()->urls())) event->acceptProposedAction();
+}
+
+bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
+{
+    // Only the first dropped file counts; its name is not examined.
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return false;
+    raise();
+    activateWindow();
+    const QString path = urls.first().toLocalFile();
+    QTimer::singleShot(0, this, [this, path] { openPath(path); });
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (busy()) runner_->stop();
+    savePrompt();  // the answer never cancels the close
+    rememberGeometry();
+    write_settings(*settings_);
+    event->accept();
+}
+
+// While a build runs the window still paints, but takes no input except the
+// Stop button and Esc.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!busy() || job_ == Job::run) return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+            if (event->type() == QEvent::KeyPress) stop();
+            return true;
+        }
+        return true;
+    }
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Drop: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        QAction* s = action(kCmdStop);
+        for (QWidget* a = w; a; a = a->parentWidget())
+            if (s && s->associatedObjects().contains(a)) return false;
+        return true;
+    }
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
+}
+
+}  // namespace q9dev

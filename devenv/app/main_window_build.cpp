@@ -1,0 +1,146 @@
+// The build commands of the main window: Build, Build with listing, Batch
+// build, Run and Stop, and the jumps from the output pane to the source.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "build_steps.h"
+#include "build_plan.h"
+#include "document_session.h"
+#include "main_window.h"
+#include "output_pane.h"
+#include "process_runner.h"
+#include "source_editor.h"
+#include "status_line.h"
+#include "text_codec.h"
+
+namespace q9dev {
+namespace {
+
+QByteArray bytes(const std::string& s) { return QByteArray::fromStdString(s); }
+const QString kRunLine = u"実行します。 %1\n"_qs;
+const QString kRunEndLine = u"実行を終了しました。 (終了コード %1)\n"_qs;
+const QString kRunStoppedLine = u"実行を停止しました。\n"_qs;
+
+}  // namespace
+
+void MainWindow::appendToolMessage(const QByteArray& cp932)
+{
+    output_->appendBytes(cp932);
+}
+
+void MainWindow::setBusy(bool on)
+{
+    action(kCmdStop)->setEnabled(on);
+    action(kCmdRun)->setEnabled(!on);
+    if (on) QApplication::setOverrideCursor(job_ == Job::run ? Qt::BusyCursor : Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+}
+
+void MainWindow::build(bool listing)
+{
+    save();
+    output_->clearText();
+    output_->repaint();
+    job_ = Job::build;
+    runBuildOf(doc_->currentPath(), listing, bytes(build_start_line()));
+}
+
+void MainWindow::batchBuild()
+{
+    save();
+    output_->clearText();
+    output_->repaint();
+    batch_queue_.clear();
+    for (const std::string& name : batch_sources(QFile::encodeName(QDir::currentPath()).toStdString()))
+        batch_queue_ << QFile::decodeName(QByteArray::fromStdString(name));
+    job_ = Job::batch;
+    batchBuildNext();
+}
+
+void MainWindow::batchBuildNext()
+{
+    if (batch_queue_.isEmpty()) {
+        job_ = Job::none;
+        Q_EMIT jobFinished(true);
+        return;
+    }
+    const QString name = batch_queue_.takeFirst();
+    runBuildOf(QDir::current().absoluteFilePath(name), false,
+               bytes(batch_start_line(QFile::encodeName(name).toStdString())));
+}
+
+void MainWindow::runBuildOf(const QString& source, bool listing, const QByteArray& start_line)
+{
+    output_->appendBytes(start_line);
+    listing_ = listing;
+    setBusy(true);
+    runner_->start(QFileInfo(source).absolutePath(), build_steps(program_folder_, source, listing),
+                   false);
+}
+
+void MainWindow::run()
+{
+    if (busy()) return;
+    // Build first when the package is missing or older than the source.
+    save();
+    const QFileInfo src(doc_->currentPath());
+    const QFileInfo package(package_path(src.absoluteFilePath()));
+    if (!package.exists() || package.lastModified() < src.lastModified() || !doc_->isTitled()) {
+        output_->clearText();
+        job_ = Job::run_build;
+        runBuildOf(src.absoluteFilePath(), false, bytes(build_start_line()));
+        return;
+    }
+    output_->clearText();
+    job_ = Job::run;
+    output_->appendText(kRunLine.arg(package.fileName()));
+    doc_->resetStreamDecoder();
+    setBusy(true);
+    runner_->start(src.absolutePath(), {run_step(program_folder_, package.fileName())}, true);
+}
+
+void MainWindow::stop() { runner_->stop(); }
+
+void MainWindow::buildEnded(bool ok, bool stopped)
+{
+    const Job job = job_;
+    setBusy(false);
+    if (job == Job::run) {
+        output_->appendText(stopped ? kRunStoppedLine
+                                    : kRunEndLine.arg(runner_->lastExitCode()));
+        job_ = Job::none;
+        Q_EMIT jobFinished(ok);
+        return;
+    }
+    output_->appendBytes(bytes(build_result_line(ok)));
+    if (job == Job::batch && !stopped) return batchBuildNext();
+    job_ = Job::none;
+    if (job == Job::run_build && ok) return run();
+    Q_EMIT jobFinished(ok);
+}
+
+void MainWindow::jumpFromOutput(const QString& line)
+{
+    const int n = message_line_number(encode_cp932(line));
+    if (n <= 0) return;
+    if (editor_->jumpToLine(n)) {
+        status_->showCaret(editor_->caretLine(), editor_->caretByteColumn());
+    }
+    editor_->setFocus();
+}
+
+void MainWindow::stepMessage(int direction)
+{
+    const QString line = output_->stepToMessage(direction, [](const QString& text) {
+        return message_line_number(encode_cp932(text)) > 0;
+    });
+    if (line.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    jumpFromOutput(line);
+}
+
+}  // namespace q9dev

@@ -1,0 +1,41 @@
+// The output pane under the workspace: tool messages and build lines. It
+// cannot be typed into; Enter or a double click on a line asks for a jump to
+// the source line the message names.
+#pragma once
+#include <QPlainTextEdit>
+#include <functional>
+
+#include "output_text.h"
+
+namespace q9dev {
+
+class OutputPane : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit OutputPane(QWidget* parent = nullptr);
+
+    // Appends CP932 text: each LF ends a line, a rest without LF continues the
+    // last line; the oldest text is dropped at the front when the pane grows long.
+    void appendBytes(const QByteArray& cp932);
+    void appendText(const QString& text);
+    void clearText();
+
+    // The text of the line that holds the caret.
+    QString caretLineText() const;
+    // Moves the caret to the next / previous line that leads to a source line
+    // (the predicate decides), going round at the ends, and returns its text;
+    // empty when there is none.
+    QString stepToMessage(int direction, const std::function<bool(const QString&)>& leads);
+
+Q_SIGNALS:
+    void jumpRequested(const QString& line_text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    OutputText text_;
+};
+
+}  // namespace q9dev

@@ -1,0 +1,22 @@
+// QString <-> CP932 bytes through the kit's codec.
+#include "text_codec.h"
+
+#include "cp932_text.h"
+
+namespace q9dev {
+
+QString decode_cp932(QByteArrayView bytes)
+{
+    std::u16string s = cp932_to_utf16(std::string_view(bytes.data(), size_t(bytes.size())));
+    return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
+}
+
+QByteArray encode_cp932(QStringView text)
+{
+    Cp932Encoded e =
+        utf16_to_cp932(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                           size_t(text.size())));
+    return QByteArray(e.bytes.data(), qsizetype(e.bytes.size()));
+}
+
+}  // namespace q9dev

@@ -1,0 +1,96 @@
+// The steps of a build and the build lines.
+#include "build_plan.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "cp932_text.h"
+#include "devenv_text_msg.h"
+#include "thumbnail.h"
+
+namespace q9dev {
+
+namespace {
+
+bool executable(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string tool_path(std::string_view program_folder, const std::string& folder, const std::string& name)
+{
+    std::string beside = std::string(program_folder) + name;
+    if (program_folder.empty() || !executable(beside)) {
+        std::string local = (folder.empty() ? std::string("./") : folder) + name;
+        if (executable(local)) return local;
+    }
+    return beside;
+}
+
+// A file name as a tool argument: one that begins with '-' would be read as
+// an option, so it is given as ./name.
+std::string file_arg(const std::string& name)
+{
+    return !name.empty() && name[0] == '-' ? "./" + name : name;
+}
+
+}  // namespace
+
+BuildPlan plan_build(std::string_view source_path, std::string_view program_folder, bool listing)
+{
+    BuildPlan plan;
+    size_t slash = source_path.rfind('/');
+    plan.folder = slash == std::string_view::npos ? std::string() : std::string(source_path.substr(0, slash + 1));
+    std::string name(source_path.substr(plan.folder.size()));
+    size_t dot = name.rfind('.');
+    plan.base = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string b = file_arg(plan.base);
+    const std::string i = plan.base + ".i$", o = plan.base + ".o$";
+    auto step = [&](const char* tool, std::vector<std::string> args, std::vector<std::string> del, bool counts) {
+        args.insert(args.begin(), tool);
+        plan.steps.push_back({tool_path(program_folder, plan.folder, tool), std::move(args), std::move(del), counts});
+    };
+    step("q9cpp", {"-B", "-j", "-I" + std::string(program_folder) + "include", "-o" + b + ".i$", b + ".c"}, {}, true);
+    step("q9cc", {"-o" + b + ".o$", b + ".i$"}, listing ? std::vector<std::string>{} : std::vector<std::string>{i},
+         true);
+    step("q9bind", {b + ".bmp", b + ".o$", b + ".q9p"}, {o}, true);
+    if (listing) step("q9dis", {b + ".q9p", b + ".asm"}, {}, false);
+    return plan;
+}
+
+std::string build_start_line()
+{
+    return q9msg::build_start;
+}
+
+std::string batch_start_line(std::string_view name)
+{
+    return q9::format_message(q9msg::build_start_named, utf8_to_cp932(name).bytes);
+}
+
+std::string build_result_line(bool succeeded)
+{
+    return succeeded ? q9msg::build_succeeded : q9msg::build_failed;
+}
+
+std::vector<std::string> batch_sources(const std::string& folder)
+{
+    std::vector<std::string> names;
+    const std::string dir = folder.empty() ? "." : folder;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return names;
+    while (const dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.size() < 3 || n[n.size() - 2] != '.' || (n.back() != 'c' && n.back() != 'C')) continue;
+        struct stat st;
+        if (stat((dir + "/" + n).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(n);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace q9dev

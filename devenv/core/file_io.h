@@ -1,0 +1,36 @@
+// Whole-file reads and writes for q9dev's documents (source, thumbnail).
+// A write goes into a temporary file in the target's folder, is synced and
+// renamed over the target, so a crash or a full disk never leaves half a
+// file and a failed save never loses the old one. Failures are values.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace q9dev {
+
+enum class FileError {
+    none,
+    open,    // the file does not open for reading, or is not a regular file
+    read,    // reading failed part way
+    create,  // no temporary file could be made in the target's folder
+    write,   // writing the temporary file failed (disk full ...)
+    sync,    // it could not be flushed to disk
+    rename,  // it could not replace the target
+};
+
+struct FileResult {
+    FileError error = FileError::none;
+    int sys_errno = 0;  // errno of the failing call
+    bool ok() const { return error == FileError::none; }
+};
+
+// Reads a regular file whole; FIFOs, devices and folders are refused
+// without waiting on them.
+FileResult read_file(const std::string& path, std::string& out);
+
+// Replaces path by bytes through a temporary file in the same folder. A
+// symbolic link is kept and its target replaced; an existing file keeps its
+// permission bits.
+FileResult write_file_atomic(const std::string& path, std::string_view bytes);
+
+}  // namespace q9dev

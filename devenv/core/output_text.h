@@ -1,0 +1,59 @@
+// The output pane's text: tool messages and build lines appended in CP932
+// bytes, an LF in a piece ending its line, trimmed at the front so the text
+// stays near 49152 bytes; and the jump from a message line ("file 12: ...")
+// to a line of the source.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace q9dev {
+
+inline constexpr std::size_t kOutputLimit = 49152;
+inline constexpr std::size_t kOutputTrim = 12288;
+inline constexpr std::size_t kJumpLineBytes = 256;  // bytes of a line the jump looks at
+
+class OutputText {
+public:
+    struct Appended {
+        bool trimmed = false;  // the front was cut: show text() anew
+        std::string piece;     // otherwise: add this to the end of what is shown
+    };
+
+    // Appends a piece (CP932). Before it, when the text would pass 49152
+    // bytes, the first max(piece size, 12288) bytes go, never half of a
+    // double-byte character. Each LF becomes a line end; the rest after the
+    // last LF continues the last line.
+    Appended append(std::string_view piece);
+    void clear()
+    {
+        text_.clear();
+        line_ends_ = 0;
+    }
+
+    // The text with LF line ends. Its size counts a line end as two bytes,
+    // as the pane counts CR LF.
+    const std::string& text() const { return text_; }
+    std::size_t size() const { return text_.size() + line_ends_; }
+
+private:
+    std::string text_;
+    std::size_t line_ends_ = 0;
+};
+
+// The source line a message line names: the line is read as a word, white
+// space, a decimal number (and a colon), as "sample.c 12: ..." gives 12.
+// None when no number is there or it is 0. Only the first 256 bytes count.
+std::optional<long long> jump_line_number(std::string_view line);
+
+// The 0-based editor line for a jump, when the number names an existing line
+// of a text with line_count lines.
+std::optional<int> jump_target(std::string_view line, int line_count);
+
+// For F8 / Shift+F8: the index of the next (forward) or previous line of the
+// output text, after / before line from, that names a source line. Lines end
+// at LF.
+std::optional<int> next_message_line(std::string_view text, int from, bool forward);
+
+}  // namespace q9dev

@@ -1,0 +1,97 @@
+// q9dev's settings record ("q9Reg", 340 bytes) and recent-file list
+// ("RecentFL", 2604 bytes), kept under HKEY_CURRENT_USER Software/Q9/q9dev.
+// Both are little-endian binary blocks read with a size check and written
+// whole; paths are the file system's bytes.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace q9dev {
+
+inline constexpr char kSettingsKey[] = "Software\\Q9\\q9dev";
+inline constexpr char kSettingsValue[] = "q9Reg";
+inline constexpr char kRecentValue[] = "RecentFL";
+inline constexpr std::size_t kSettingsBytes = 340;
+inline constexpr std::size_t kRecentBytes = 2604;
+inline constexpr std::size_t kPathField = 260;       // a path field, NUL included
+inline constexpr std::size_t kPathMax = kPathField - 1;
+inline constexpr int kRecentEntries = 10;
+inline constexpr int kDefaultOutputHeight = 96;
+
+// The editor font as a Windows LOGFONTA record (60 bytes).
+struct LogFont {
+    int32_t height = 0;  // 0: no font chosen; negative: the characters' pixel size
+    int32_t width = 0;
+    int32_t escapement = 0;
+    int32_t orientation = 0;
+    int32_t weight = 0;
+    uint8_t italic = 0;
+    uint8_t underline = 0;
+    uint8_t strike_out = 0;
+    uint8_t char_set = 0;
+    uint8_t out_precision = 0;
+    uint8_t clip_precision = 0;
+    uint8_t quality = 0;
+    uint8_t pitch_and_family = 0;
+    std::array<char, 32> face{};  // CP932, NUL-terminated
+
+    std::string face_name() const;           // up to the first NUL
+    void set_face_name(std::string_view n);  // cut to 31 bytes
+    bool operator==(const LogFont&) const = default;
+};
+inline constexpr std::size_t kLogFontBytes = 60;
+
+struct Settings {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 640;
+    int32_t bottom = 480;
+    int32_t output_height = kDefaultOutputHeight;
+    LogFont font;
+    std::string open_folder;  // at most 259 bytes
+
+    bool operator==(const Settings&) const = default;
+};
+
+// The 340-byte block and back. parse_settings gives the defaults unless the
+// block is exactly 340 bytes. A folder longer than 259 bytes is not stored
+// (the field stays empty rather than naming another folder).
+std::string settings_bytes(const Settings& s);
+Settings parse_settings(std::string_view bytes);
+std::string logfont_bytes(const LogFont& f);
+LogFont parse_logfont(std::string_view bytes60);
+
+// Read at start (defaults when missing, unreadable or of another size) and
+// written whole at the end. Write failures are reported but may be ignored.
+Settings read_settings();
+bool write_settings(const Settings& s);
+
+// The recent-file list, most recent first, at most ten paths.
+struct RecentList {
+    std::vector<std::string> paths;
+
+    // Moves path to the front (an entry equal but for ASCII letter case is
+    // replaced); the eleventh path drops the oldest. A path longer than 259
+    // bytes, or empty, is not added: cut, it would name another file.
+    void add(std::string_view path);
+    // Removes the first entry equal to path but for ASCII letter case.
+    void remove(std::string_view path);
+};
+
+// The 2604-byte block and back. A stored count below 0 reads as 0 and one
+// above 10 as 10; an entry is read up to its first NUL, at most 259 bytes.
+std::string recent_bytes(const RecentList& list);
+RecentList parse_recent(std::string_view bytes);
+
+RecentList read_recent();  // empty when missing or of another size
+bool write_recent(const RecentList& list);
+// Reads the list, adds the path and writes it back.
+bool add_recent(std::string_view path);
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
+
+}  // namespace q9dev

@@ -1,0 +1,118 @@
+// Load and save passes over source lines, and loading and saving a source.
+#include "text_file.h"
+
+#include "platform.h"
+
+namespace q9dev {
+
+namespace {
+
+constexpr std::string_view kDiskLineEnd = "\r\n";
+
+std::vector<std::string> split_at_lf(std::string_view text, bool drop_cr)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t lf = text.find('\n', start);
+        size_t end = lf == std::string_view::npos ? text.size() : lf;
+        std::string_view line = text.substr(start, end - start);
+        if (drop_cr && lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (lf == std::string_view::npos) break;
+        start = lf + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> split_file_lines(std::string_view bytes)
+{
+    return split_at_lf(bytes, true);
+}
+
+std::vector<std::string> split_editor_lines(std::string_view text)
+{
+    return split_at_lf(text, false);
+}
+
+std::string join_editor_text(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& l : lines) {
+        text += l;
+        text += '\n';
+    }
+    return text;
+}
+
+LoadedText load_pass(std::string_view file_bytes, ItemLines& items)
+{
+    LoadedText r;
+    items.clear_items();
+    std::vector<std::string> lines = split_file_lines(file_bytes);
+    for (const std::string& line : lines)
+        if (items.is_item_line(line) && items.take_item_line(line) == ItemTake::table_full) ++r.items_dropped;
+    r.text = join_editor_text(lines);
+    return r;
+}
+
+std::string save_pass(std::string_view editor_text, ItemLines& items)
+{
+    std::vector<std::string> lines = split_editor_lines(editor_text);
+    bool has_item_line = false;
+    for (const std::string& line : lines) has_item_line = has_item_line || items.is_item_line(line);
+    std::string out;
+    auto put = [&out](std::string_view line) {
+        out += line;
+        out += kDiskLineEnd;
+    };
+    auto put_block = [&]() {
+        for (const std::string& l : items.generate_block()) put(l);
+    };
+    bool block_written = false;
+    for (const std::string& line : lines) {
+        if (!has_item_line && items.is_init_header(line)) {
+            put(line);
+            put_block();
+        } else if (!items.is_item_line(line)) {
+            put(line);
+        } else if (!block_written) {
+            put_block();
+            block_written = true;
+        }
+    }
+    return out;
+}
+
+std::size_t rebuild_items(std::string_view editor_text, ItemLines& items)
+{
+    return load_pass(editor_text, items).items_dropped;
+}
+
+LoadedText reparse_text(std::string_view editor_text, ItemLines& writer, ItemLines& reader)
+{
+    return load_pass(save_pass(editor_text, writer), reader);
+}
+
+LoadOutcome load_text(const std::string& path, ItemLines& items)
+{
+    LoadOutcome o;
+    std::string bytes;
+    o.result = read_file(path, bytes);
+    if (!o.result.ok()) return o;
+    o.loaded = load_pass(bytes, items);
+    o.stamp = q9::last_write_time(path);
+    return o;
+}
+
+SaveOutcome save_text(const std::string& path, std::string_view editor_text, ItemLines& items)
+{
+    SaveOutcome o;
+    o.result = write_file_atomic(path, save_pass(editor_text, items));
+    if (o.result.ok()) o.stamp = q9::last_write_time(path);
+    return o;
+}
+
+}  // namespace q9dev

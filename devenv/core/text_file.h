@@ -1,0 +1,74 @@
+// The source text between disk and editor. On disk a line ends with CR LF
+// (LF alone is read too); in the editor every line ends with LF. Loading
+// hands every dialog-bar item line to the item model; saving writes the
+// model's block in place of the item lines (see item_lines.h). Lines are
+// CP932 bytes and are never cut, however long.
+//
+// Files are written through write_file_atomic (file_io.h), so a failed save
+// never loses the old file; failures come back as values for the window.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "file_io.h"
+#include "item_lines.h"
+
+namespace q9dev {
+
+// Lines of a file: LF ends a line and a CR just before it is dropped; a last
+// line without a line end is taken whole; an empty file has no lines.
+std::vector<std::string> split_file_lines(std::string_view bytes);
+
+// Lines of the editor's text (LF between lines; a CR is part of its line, so
+// a file's stray CR bytes survive); an empty last line does not count, so a
+// text that ends with a line end has no extra line.
+std::vector<std::string> split_editor_lines(std::string_view text);
+
+// The editor's text for lines: each line followed by LF.
+std::string join_editor_text(const std::vector<std::string>& lines);
+
+struct LoadedText {
+    std::string text;              // editor text, lines ending in LF
+    std::size_t items_dropped = 0; // item lines lost because the table was full
+};
+
+// Load pass: clears the item table, hands it every item line, and gives the
+// editor text.
+LoadedText load_pass(std::string_view file_bytes, ItemLines& items);
+
+// Save pass: the file bytes for the editor's text. With an item line in the
+// text, the block replaces the first one and the other item lines vanish;
+// without one, the block follows every initialisation-function header.
+std::string save_pass(std::string_view editor_text, ItemLines& items);
+
+// Rebuilds the item table from the editor's text (cleared, then every item
+// line taken), as before a document is saved from the source pane. Returns
+// the number of item lines lost to a full table.
+std::size_t rebuild_items(std::string_view editor_text, ItemLines& items);
+
+// The text again after a save pass and a load pass in memory, as when the
+// user leaves the source or designer pane: the item table is rebuilt from
+// the text (with KeepItemLines as writer the lines stay exactly as they are).
+LoadedText reparse_text(std::string_view editor_text, ItemLines& writer, ItemLines& reader);
+
+struct LoadOutcome {
+    FileResult result;
+    LoadedText loaded;
+    int64_t stamp = 0;  // the file's last-write time, taken after reading
+};
+
+// Loads a source: on failure nothing, the item table included, is touched.
+LoadOutcome load_text(const std::string& path, ItemLines& items);
+
+struct SaveOutcome {
+    FileResult result;
+    int64_t stamp = 0;  // the file's last-write time after the save
+};
+
+// Saves the editor's text (save pass + atomic write).
+SaveOutcome save_text(const std::string& path, std::string_view editor_text, ItemLines& items);
+
+}  // namespace q9dev

@@ -1,0 +1,98 @@
+// Thumbnail files: path, palette, load with the shared rules, atomic save.
+#include "thumbnail_store.h"
+
+#include "file_io.h"
+#include "platform.h"
+#include "registry.h"
+
+namespace q9dev {
+
+namespace {
+
+constexpr std::string_view kPaletteKey = "Software\\Q9\\Plset";
+constexpr std::string_view kPaletteValue = "penno";
+constexpr std::size_t kPaletteBytes = 64;
+
+}  // namespace
+
+std::string thumbnail_path(std::string_view source_path)
+{
+    std::size_t slash = source_path.rfind('/');
+    std::size_t name = slash == std::string_view::npos ? 0 : slash + 1;
+    std::size_t dot = source_path.rfind('.');
+    std::string_view stem = dot != std::string_view::npos && dot >= name ? source_path.substr(0, dot) : source_path;
+    return std::string(stem) + ".bmp";
+}
+
+q9::PenPalette read_pen_palette()
+{
+    q9::reg_create_key(q9::RegRoot::current_user, kPaletteKey);
+    auto size = q9::reg_value_size(q9::RegRoot::current_user, kPaletteKey, kPaletteValue);
+    if (!size || *size != kPaletteBytes) return q9::kDefaultPenPalette;
+    auto bytes = q9::reg_read(q9::RegRoot::current_user, kPaletteKey, kPaletteValue, kPaletteBytes);
+    if (!bytes || bytes->size() != kPaletteBytes) return q9::kDefaultPenPalette;
+    q9::PenPalette palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const unsigned char* p = bytes->data() + 4 * i;
+        palette[i] = p[0] | p[1] << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+    return palette;
+}
+
+ThumbnailSave write_thumbnail_file(const std::string& path, const q9::ThumbnailPixels& pixels,
+                                   const q9::PenPalette& palette)
+{
+    std::vector<unsigned char> bytes = q9::thumbnail_file_bytes(pixels, palette);
+    FileResult r = write_file_atomic(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (r.ok()) return ThumbnailSave::ok;
+    return r.error == FileError::create ? ThumbnailSave::create_failed : ThumbnailSave::write_failed;
+}
+
+ThumbnailProblem ThumbnailDocument::load(std::string_view source_path)
+{
+    source_path_ = source_path;
+    std::string path = thumbnail_path(source_path);
+    stamp_ = q9::last_write_time(path);
+    q9::ThumbnailPixels pixels{};
+    q9::ThumbnailError error = q9::load_thumbnail(path, pixels);
+    if (error == q9::ThumbnailError::not_found) {
+        path = default_path_;
+        error = q9::load_thumbnail(path, pixels);
+    }
+    ThumbnailProblem problem;
+    if (error != q9::ThumbnailError::none) {
+        pixels.fill(0);
+        if (error != q9::ThumbnailError::not_found) problem = {error, path};
+    }
+    picture.set_pixels(pixels);
+    drawn = false;
+    return problem;
+}
+
+ThumbnailSave ThumbnailDocument::save(std::string_view source_path)
+{
+    palette = read_pen_palette();
+    std::string path = thumbnail_path(source_path);
+    ThumbnailSave result = write_thumbnail_file(path, picture.pixels(), palette);
+    if (result == ThumbnailSave::ok) {
+        source_path_ = source_path;
+        stamp_ = q9::last_write_time(path);
+        drawn = false;
+    }
+    return result;
+}
+
+ThumbnailProblem ThumbnailDocument::reset()
+{
+    picture.reset_tools();
+    return load("");
+}
+
+bool ThumbnailDocument::changed_on_disk() const
+{
+    int64_t now = q9::last_write_time(thumbnail_path(source_path_));
+    return now != 0 && stamp_ != 0 && now != stamp_;
+}
+
+}  // namespace q9dev

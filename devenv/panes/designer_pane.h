@@ -1,0 +1,52 @@
+// The dialog-bar designer pane: the canvas over its horizontal scroll bar,
+// and the tool window that shows and hides with the pane.
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+#include "designer_canvas.h"
+
+class QScrollBar;
+
+namespace q9dev {
+
+class ToolWindow;
+
+class DesignerPane : public QWidget {
+    Q_OBJECT
+public:
+    // The tool window belongs to the parent's window (the main window).
+    DesignerPane(ItemTable& table, const Metrics& metrics, QWidget* parent = nullptr);
+    ~DesignerPane() override;
+
+    DesignerCanvas* canvas() const { return canvas_; }
+    QScrollBar* scrollBar() const { return scroll_bar_; }
+    ToolWindow* toolWindow() const;
+
+Q_SIGNALS:
+    // The item table changed (the document is modified).
+    void modified();
+
+public Q_SLOTS:
+    void undo();
+    void deleteSelection();
+    // The table was cleared or reloaded: selection tool, repaint.
+    void tableReplaced();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // The window hands the Delete key to the pane itself.
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void updateScrollRange();
+
+    DesignerCanvas* canvas_;
+    QScrollBar* scroll_bar_;
+    QPointer<ToolWindow> tools_;
+    bool tools_placed_ = false;
+};
+
+}  // namespace q9dev

@@ -1,0 +1,65 @@
+// Arbitrary file bytes through q9dev's text handling: every byte must come
+// back from the CP932 round trip, a loaded source must save as its lines with
+// CR LF, and the output pane's jump and find must stay inside their lines.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "cp932_text.h"
+#include "find_text.h"
+#include "item_lines.h"
+#include "output_text.h"
+#include "text_file.h"
+
+namespace {
+
+void check(bool ok)
+{
+    if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    // CP932 round trips, directly and through UTF-8 and UTF-16.
+    check(q9dev::cp932_encode(q9dev::cp932_decode(bytes)).bytes == bytes);
+    auto via8 = q9dev::utf8_to_cp932(q9dev::cp932_to_utf8(bytes));
+    check(via8.bytes == bytes && via8.unmappable == 0);
+    check(q9dev::utf16_to_cp932(q9dev::cp932_to_utf16(bytes)).bytes == bytes);
+
+    // Load and save passes: the file's lines come back, each ended by CR LF.
+    q9dev::KeepItemLines keep;
+    q9dev::LoadedText loaded = q9dev::load_pass(bytes, keep);
+    std::string saved = q9dev::save_pass(loaded.text, keep);
+    std::string expected;
+    for (const std::string& line : q9dev::split_file_lines(bytes)) expected += line + "\r\n";
+    check(saved == expected);
+    check(q9dev::load_pass(saved, keep).text == loaded.text);
+
+    // Output pane: appending keeps the limit; jumps and finds stay in range.
+    q9dev::OutputText out;
+    for (int i = 0; i < 8; ++i) out.append(bytes);
+    check(out.size() <= q9dev::kOutputLimit || bytes.size() > q9dev::kOutputTrim);
+    auto lines = q9dev::split_editor_lines(loaded.text);
+    for (size_t i = 0; i < lines.size() && i < 64; ++i) {
+        auto target = q9dev::jump_target(lines[i], static_cast<int>(lines.size()));
+        check(!target || (*target >= 0 && *target < static_cast<int>(lines.size())));
+    }
+    auto next = q9dev::next_message_line(loaded.text, -1, true);
+    check(!next || q9dev::jump_line_number(lines.at(static_cast<size_t>(*next))).has_value());
+    if (!lines.empty() && !lines[0].empty()) {
+        std::string find = lines[0].substr(0, 8);
+        for (bool forward : {true, false}) {
+            auto m = forward ? q9dev::find_forward(lines, 0, 1, find)
+                             : q9dev::find_backward(lines, static_cast<int>(lines.size()), 0, find);
+            check(!m || (m->column + m->length <= q9dev::kFindWindow &&
+                         lines.at(static_cast<size_t>(m->line)).compare(m->column, m->length, find) == 0));
+        }
+    }
+    return 0;
+}

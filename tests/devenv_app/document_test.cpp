@@ -1,0 +1,181 @@
+// The document in the window: bytes kept through open and save, the reload
+// on an outside change, failed saves, Save As over an existing file, and the
+// hand-over from a second q9dev.
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QtTest>
+#include <thread>
+
+#include "app_test_support.h"
+#include "channel_bridge.h"
+#include "command_table.h"
+#include "main_window.h"
+#include "platform.h"
+#include "source_editor.h"
+#include "status_line.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Rewrites a file so that its time stamp surely differs from the old one.
+void change_on_disk(const QString& path, const QByteArray& bytes)
+{
+    const int64_t before = q9::last_write_time(path.toStdString());
+    do {
+        q9test::write_bytes(path, bytes);
+        if (q9::last_write_time(path.toStdString()) == before) std::this_thread::sleep_for(5ms);
+    } while (q9::last_write_time(path.toStdString()) == before);
+}
+
+class DocumentTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { q9test::reset_settings(); }
+
+    void openAndSaveKeepEveryByte()
+    {
+        const QString dir = q9test::fresh_folder(u"bytes"_qs);
+        const QString path = dir + u"/a.c"_qs;
+        // CP932 text, a byte that decodes to nothing, LF-only and a last line without end.
+        const QByteArray original("/* \x93\xFA\x96\x7B \x80 */\nint x;\r\nint y;");
+        q9test::write_bytes(path, original);
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.openPath(path);
+        QCOMPARE(w.windowTitle(), u"a.c - Q9dev"_qs);
+        QVERIFY(w.editor()->toPlainText().startsWith(u"/* 日本 "_qs));
+        w.markModified();
+        w.runCommand(q9dev::kCmdSave);
+        QCOMPARE(q9test::read_bytes(path), QByteArray("/* \x93\xFA\x96\x7B \x80 */\r\nint x;\r\nint y;\r\n"));
+        QVERIFY(!w.isModified());
+        QVERIFY(QFile::exists(dir + u"/a.bmp"_qs));  // the thumbnail is saved beside it
+    }
+
+    void newStartsFromTheTemplate()
+    {
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.runCommand(q9dev::kCmdNew);
+        QVERIFY(w.editor()->toPlainText().contains(u"on_initdlg"_qs));
+        QCOMPARE(w.windowTitle(), u"無題.c - Q9dev"_qs);
+        QVERIFY(!w.isModified());
+    }
+
+    void reloadAfterAnOutsideChange()
+    {
+        const QString path = q9test::fresh_folder(u"reload"_qs) + u"/r.c"_qs;
+        q9test::write_bytes(path, "int a;\r\n");
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.openPath(path);
+        // No local changes: reloaded without a question.
+        change_on_disk(path, "int b;\r\n");
+        w.checkOutsideChanges();
+        QCOMPARE(w.editor()->toPlainText(), u"int b;\n"_qs);
+        QCOMPARE(w.statusLine()->transientText(), u"ｿｰｽﾌｧｲﾙを再読み込みしました。"_qs);
+        // Local changes: one question; No keeps the text and asks no more.
+        w.editor()->insertPlainText(u"mine "_qs);
+        change_on_disk(path, "int c;\r\n");
+        QString caption;
+        q9test::on_next_modal([&](QWidget* box) {
+            caption = box->windowTitle();
+            q9test::answer_message_box(box, false);
+        });
+        w.checkOutsideChanges();
+        QCOMPARE(caption, u"更新"_qs);
+        QCOMPARE(w.editor()->toPlainText(), u"mine int b;\n"_qs);
+        w.checkOutsideChanges();  // no modal: would hang the test if one opened
+        QVERIFY(w.isModified());
+    }
+
+    void aFailedSaveSaysSoAndStaysModified()
+    {
+        const QString dir = q9test::fresh_folder(u"failsave"_qs);
+        const QString path = dir + u"/f.c"_qs;
+        q9test::write_bytes(path, "int a;\r\n");
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.openPath(path);
+        w.editor()->insertPlainText(u"x"_qs);
+        // The file's name is taken by a folder now: the rename must fail.
+        QFile::remove(path);
+        QDir(dir).mkdir(u"f.c"_qs);
+        QString text;
+        q9test::on_next_modal([&](QWidget* box) {
+            text = qobject_cast<QMessageBox*>(box)->text();
+            q9test::answer_message_box(box, true);
+        });
+        w.runCommand(q9dev::kCmdSave);
+        QVERIFY2(text.contains(u"f.c"_qs), qPrintable(text));
+        QVERIFY(w.isModified());
+        QCOMPARE(w.windowTitle(), u"f.c* - Q9dev"_qs);
+    }
+
+    void saveAsAsksBeforeReplacing()
+    {
+        const QString dir = q9test::fresh_folder(u"saveas"_qs);
+        const QString existing = dir + u"/old.c"_qs;
+        q9test::write_bytes(existing, "keep me\r\n");
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.editor()->insertPlainText(u"new text"_qs);
+        bool asked = false;
+        q9test::on_next_modal([&](QWidget* dlg) {
+            q9test::on_next_modal([&](QWidget* box) {
+                asked = qobject_cast<QMessageBox*>(box) != nullptr;
+                q9test::answer_message_box(box, false);
+                // Declined: the dialog stays open; cancel it.
+                QTimer::singleShot(50, [] {
+                    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                        d->reject();
+                });
+            });
+            q9test::accept_file_dialog(dlg, existing);
+        });
+        w.runCommand(q9dev::kCmdSaveAs);
+        QVERIFY(asked);
+        QCOMPARE(q9test::read_bytes(existing), QByteArray("keep me\r\n"));
+        QVERIFY(w.isModified());
+    }
+
+    void onlyTheFirstDroppedFileOpens()
+    {
+        const QString dir = q9test::fresh_folder(u"drop"_qs);
+        for (const char* n : {"d1.c", "d2.c", "d3.c"})
+            q9test::write_bytes(dir + u'/' + QString::fromLatin1(n), QByteArray("int ") + n[1] + ";\r\n");
+        q9dev::MainWindow w(q9test::kit_folder());
+        QVERIFY(w.openDroppedFiles({QUrl::fromLocalFile(dir + u"/d1.c"_qs),
+                                    QUrl::fromLocalFile(dir + u"/d2.c"_qs),
+                                    QUrl::fromLocalFile(dir + u"/d3.c"_qs)}));
+        QTRY_COMPARE(w.currentPath(), dir + u"/d1.c"_qs);
+        QCOMPARE(QDir::currentPath(), dir);
+        Q_EMIT w.popupMenu(0)->aboutToShow();
+        QCOMPARE(w.popupMenu(0)->actions()[5]->text().right(4), u"d1.c"_qs);
+        QCOMPARE(w.popupMenu(0)->actions()[6]->text(), u""_qs);  // the separator: one entry
+    }
+
+    void aSecondStartHandsItsFileOver()
+    {
+        const QString path = q9test::fresh_folder(u"handover"_qs) + u"/h.c"_qs;
+        q9test::write_bytes(path, "int handed_over;\r\n");
+        q9dev::MainWindow w(q9test::kit_folder());
+        q9dev::ChannelBridge channel;
+        QCOMPARE(channel.start(), q9::ToolMsgReceiver::Start::listening);
+        q9dev::connect_channel(channel, w);
+        QProcess second;
+        second.start(q9test::kit_folder() + u"q9dev"_qs, {path});
+        QVERIFY(second.waitForStarted());
+        // The second q9dev waits for our acknowledgement, so keep the loop running.
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 20000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE(w.currentPath(), path);
+        QCOMPARE(w.editor()->toPlainText(), u"int handed_over;\n"_qs);
+    }
+};
+
+}  // namespace
+
+QObject* make_document_test() { return new DocumentTest; }
+
+#include "document_test.moc"

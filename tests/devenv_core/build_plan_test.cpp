@@ -1,0 +1,122 @@
+// The build plan: tool argument vectors, deleted files, result lines.
+#include "build_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "scratch.h"
+
+namespace {
+
+using namespace q9dev;
+using Args = std::vector<std::string>;
+
+TEST(BuildPlan, StepsRunTheToolsWithTheirArguments)
+{
+    BuildPlan p = plan_build("/home/u/src/sample.c", "/opt/q9/", false);
+    EXPECT_EQ(p.folder, "/home/u/src/");
+    EXPECT_EQ(p.base, "sample");
+    ASSERT_EQ(p.steps.size(), 3u);
+    EXPECT_EQ(p.steps[0].argv, (Args{"q9cpp", "-B", "-j", "-I/opt/q9/include", "-osample.i$", "sample.c"}));
+    EXPECT_EQ(p.steps[1].argv, (Args{"q9cc", "-osample.o$", "sample.i$"}));
+    EXPECT_EQ(p.steps[2].argv, (Args{"q9bind", "sample.bmp", "sample.o$", "sample.q9p"}));
+    EXPECT_EQ(p.steps[0].program, "/opt/q9/q9cpp");
+    EXPECT_EQ(p.steps[0].delete_after, Args{});
+    EXPECT_EQ(p.steps[1].delete_after, Args{"sample.i$"});
+    EXPECT_EQ(p.steps[2].delete_after, Args{"sample.o$"});
+
+    BuildPlan l = plan_build("/home/u/src/sample.c", "/opt/q9/", true);
+    ASSERT_EQ(l.steps.size(), 4u);
+    EXPECT_EQ(l.steps[1].delete_after, Args{});  // the preprocessed source stays
+    EXPECT_EQ(l.steps[3].argv, (Args{"q9dis", "sample.q9p", "sample.asm"}));
+    EXPECT_FALSE(l.steps[3].counts);
+}
+
+TEST(BuildPlan, NamesThatLookLikeOptionsStayFileNames)
+{
+    BuildPlan p = plan_build("無題.c", "/k/", false);
+    EXPECT_EQ(p.folder, "");
+    EXPECT_EQ(p.steps[1].argv, (Args{"q9cc", "-o無題.o$", "無題.i$"}));
+    BuildPlan dash = plan_build("/s/-I.c", "/k/", false);
+    EXPECT_EQ(dash.steps[0].argv, (Args{"q9cpp", "-B", "-j", "-I/k/include", "-o./-I.i$", "./-I.c"}));
+    EXPECT_EQ(dash.steps[2].argv, (Args{"q9bind", "./-I.bmp", "./-I.o$", "./-I.q9p"}));
+    EXPECT_EQ(dash.steps[1].delete_after, Args{"-I.i$"});
+}
+
+TEST(BuildPlan, OutcomesDecideWhatRunsAndWhatIsDeleted)
+{
+    struct Case {
+        const char* name;
+        bool listing;
+        std::map<std::string, int> status;  // tool -> exit status (0 when absent)
+        bool ok;
+        Args ran;
+        Args removed;
+    } cases[] = {
+        {"preprocessor error", false, {{"q9cpp", 1}}, false, {"q9cpp"}, {}},
+        {"preprocessor warning", false, {{"q9cpp", 2}}, false, {"q9cpp"}, {}},
+        {"compiler error", false, {{"q9cc", 1}}, false, {"q9cpp", "q9cc"}, {"/s/m.i$"}},
+        {"compiler error with listing", true, {{"q9cc", 255}}, false, {"q9cpp", "q9cc"}, {}},
+        {"binder error", false, {{"q9bind", 255}}, false, {"q9cpp", "q9cc", "q9bind"}, {"/s/m.i$", "/s/m.o$"}},
+        {"success", false, {}, true, {"q9cpp", "q9cc", "q9bind"}, {"/s/m.i$", "/s/m.o$"}},
+        {"listing", true, {}, true, {"q9cpp", "q9cc", "q9bind", "q9dis"}, {"/s/m.o$"}},
+        {"no q9dis", true, {{"q9dis", -1}}, true, {"q9cpp", "q9cc", "q9bind", "q9dis"}, {"/s/m.o$"}},
+        {"tool not started", false, {{"q9cc", -1}}, false, {"q9cpp", "q9cc"}, {"/s/m.i$"}},
+    };
+    for (const auto& c : cases) {
+        Args ran, removed;
+        bool ok = run_build(
+            plan_build("/s/m.c", "/k/", c.listing),
+            [&](const BuildStep& s) {
+                ran.push_back(s.argv[0]);
+                auto it = c.status.find(s.argv[0]);
+                return it == c.status.end() ? 0 : it->second;
+            },
+            [&](const std::string& f) { removed.push_back(f); });
+        EXPECT_EQ(ok, c.ok) << c.name;
+        EXPECT_EQ(ran, c.ran) << c.name;
+        EXPECT_EQ(removed, c.removed) << c.name;
+    }
+}
+
+TEST(BuildPlan, LinesAreTheExactBytes)
+{
+    EXPECT_EQ(build_start_line(), "\x83r\x83\x8b\x83h\x82\xf0\x8aJ\x8en\x82\xb5\x82\xdc\x82\xb7\x81\x42\n");
+    EXPECT_EQ(batch_start_line("a.c"), "\x83r\x83\x8b\x83h\x82\xf0\x8aJ\x8en\x82\xb5\x82\xdc\x82\xb7\x81\x42 a.c\n");
+    EXPECT_EQ(batch_start_line("無題.c"), "\x83r\x83\x8b\x83h\x82\xf0\x8aJ\x8en\x82\xb5\x82\xdc\x82\xb7\x81\x42 "
+                                         "\x96\xb3\x91\xe8.c\n");
+    EXPECT_EQ(build_result_line(true),
+              "\x83r\x83\x8b\x83h\x82\xcd\x90\xb3\x8f\xed\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42\n");
+    EXPECT_EQ(build_result_line(false), "\x83r\x83\x8b\x83h\x82\xcd\x83G\x83\x89\x81[\x82\xc5\x8fI\x97\xb9\x82"
+                                        "\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42\n");
+}
+
+TEST(BuildPlan, BatchBuildTakesTheFolderSourcesInNameOrder)
+{
+    namespace fs = std::filesystem;
+    std::string dir = q9test::scratch_folder() + "/";
+    for (const char* f : {"b.c", "a.c", "UP.C", "x.cpp", "c.h", ".c", "notes.c.txt"}) std::ofstream(dir + f) << "";
+    fs::create_directory(dir + "folder.c");
+    EXPECT_EQ(batch_sources(dir), (Args{"UP.C", "a.c", "b.c"}));
+    EXPECT_TRUE(batch_sources(dir + "none/").empty());
+}
+
+TEST(BuildPlan, ToolsAreFoundBesideTheProgramThenInTheSourceFolder)
+{
+    namespace fs = std::filesystem;
+    std::string dir = q9test::scratch_folder() + "/";
+    fs::create_directory(dir + "kit");
+    std::ofstream(dir + "q9cc") << "";
+    fs::permissions(dir + "q9cc", fs::perms::owner_all);
+    std::ofstream(dir + "kit/q9cpp") << "";
+    fs::permissions(dir + "kit/q9cpp", fs::perms::owner_all);
+    BuildPlan p = plan_build(dir + "m.c", dir + "kit/", false);
+    EXPECT_EQ(p.steps[0].program, dir + "kit/q9cpp");
+    EXPECT_EQ(p.steps[1].program, dir + "q9cc");
+    EXPECT_EQ(p.steps[2].program, dir + "kit/q9bind");  // nowhere: where it belongs
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// Source text between disk and editor: line ends, item lines, and saving
+// through a temporary file.
+#include "text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform.h"
+#include "scratch.h"
+
+namespace {
+
+using namespace q9dev;
+namespace fs = std::filesystem;
+
+// A small item model: item lines begin with "q9CreateItem", headers with
+// "int on_initdlg"; the block names the items taken, in order.
+class FakeItems : public ItemLines {
+public:
+    explicit FakeItems(size_t capacity = 256) : capacity_(capacity) {}
+    bool is_item_line(std::string_view l) const override
+    {
+        size_t i = l.find_first_not_of(" \t");
+        return i != std::string_view::npos && l.substr(i, 12) == "q9CreateItem";
+    }
+    bool is_init_header(std::string_view l) const override { return l.substr(0, 14) == "int on_initdlg"; }
+    void clear_items() override { items.clear(); }
+    ItemTake take_item_line(std::string_view l) override
+    {
+        if (items.size() == capacity_) return ItemTake::table_full;
+        if (l.find("BAD") != std::string_view::npos) return ItemTake::ignored;
+        items.emplace_back(l.substr(l.find('(')));
+        return ItemTake::taken;
+    }
+    std::vector<std::string> generate_block() override
+    {
+        std::vector<std::string> block;
+        for (const std::string& i : items) block.push_back("    q9CreateItem" + i);
+        return block;
+    }
+    std::vector<std::string> items;
+
+private:
+    size_t capacity_;
+};
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(TextLines, FileLinesEndAtLfWithOrWithoutCr)
+{
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},              // last line without a line end
+        {"\r\n", {""}},
+        {"\n\n", {"", ""}},
+        {"a\rb\r\r\n", {"a\rb\r"}},        // only the CR before LF goes
+        {"\x83\x5c\r\n", {"\x83\x5c"}},    // trail byte 0x5C is just a byte
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(split_file_lines(c.bytes), c.lines) << c.bytes;
+        EXPECT_EQ(split_editor_lines(join_editor_text(c.lines)), c.lines);
+    }
+}
+
+TEST(TextLines, LoadPassTakesItemLinesIntoAFreshTable)
+{
+    FakeItems items(2);
+    items.items = {"(old)"};
+    LoadedText t = load_pass("int x;\r\n  q9CreateItem(1)\r\nq9CreateItem(BAD)\nq9CreateItem(2)\n"
+                             "// q9CreateItem(3)\nq9CreateItem(4)",
+                             items);
+    EXPECT_EQ(t.text, "int x;\n  q9CreateItem(1)\nq9CreateItem(BAD)\nq9CreateItem(2)\n// q9CreateItem(3)\n"
+                      "q9CreateItem(4)\n");
+    EXPECT_EQ(items.items, (std::vector<std::string>{"(1)", "(2)"}));
+    EXPECT_EQ(t.items_dropped, 1u);
+    EXPECT_EQ(load_pass("", items).text, "");
+    EXPECT_TRUE(items.items.empty());
+}
+
+TEST(TextLines, SavePassWritesCrLfAndTheItemBlock)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string file;
+    } cases[] = {
+        {"empty", "", ""},
+        {"ends with line end", "a\nb\n", "a\r\nb\r\n"},
+        {"last line without end", "a\nb", "a\r\nb\r\n"},
+        {"a CR is part of its line", "a\r\nb\r", "a\r\r\nb\r\r\n"},
+        {"block replaces the first item line",
+         "int on_initdlg(HWND hwnd)\n{\n q9CreateItem(b)\n x;\n q9CreateItem(a)\n}\n",
+         "int on_initdlg(HWND hwnd)\r\n{\r\n    q9CreateItem(one)\r\n    q9CreateItem(two)\r\n x;\r\n}\r\n"},
+        {"block follows every header without item lines",
+         "int on_initdlg(HWND hwnd)\n{\n}\nint on_initdlg(x)\n",
+         "int on_initdlg(HWND hwnd)\r\n    q9CreateItem(one)\r\n    q9CreateItem(two)\r\n{\r\n}\r\n"
+         "int on_initdlg(x)\r\n    q9CreateItem(one)\r\n    q9CreateItem(two)\r\n"},
+        {"neither: no block", "int main()\n", "int main()\r\n"},
+    };
+    for (const auto& c : cases) {
+        FakeItems items;
+        items.items = {"(one)", "(two)"};
+        EXPECT_EQ(save_pass(c.text, items), c.file) << c.name;
+    }
+}
+
+TEST(TextLines, LongLinesAreSavedWhole)
+{
+    std::string line(1500, 'x');
+    line[1200] = 'y';
+    KeepItemLines keep;
+    EXPECT_EQ(save_pass(line + "\n", keep), line + "\r\n");
+}
+
+TEST(TextLines, ReparseRebuildsTheTableAndKeepsTheText)
+{
+    FakeItems table(1);
+    table.items = {"(stale)"};
+    EXPECT_EQ(rebuild_items("q9CreateItem(x)\nq9CreateItem(y)\n", table), 1u);
+    EXPECT_EQ(table.items, std::vector<std::string>{"(x)"});
+
+    FakeItems items;
+    KeepItemLines keep;
+    LoadedText t = reparse_text("int on_initdlg()\n{\n  q9CreateItem(new)\n}", keep, items);
+    EXPECT_EQ(t.text, "int on_initdlg()\n{\n  q9CreateItem(new)\n}\n");
+    EXPECT_EQ(items.items, std::vector<std::string>{"(new)"});
+}
+
+class TextFiles : public testing::Test {
+protected:
+    void SetUp() override { dir_ = q9test::scratch_folder(); }
+    std::string path(const char* name) const { return dir_ + "/" + name; }
+    void put(const char* name, const std::string& bytes) const
+    {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+    std::string dir_;
+};
+
+TEST_F(TextFiles, SaveAndLoadGoThroughTheDisk)
+{
+    FakeItems items;
+    items.items = {"(a)"};
+    SaveOutcome s = save_text(path("m.c"), "int on_initdlg()\n{\n}\n", items);
+    ASSERT_TRUE(s.result.ok());
+    EXPECT_EQ(s.stamp, q9::last_write_time(path("m.c")));
+    EXPECT_NE(s.stamp, 0);
+    EXPECT_EQ(slurp(path("m.c")), "int on_initdlg()\r\n    q9CreateItem(a)\r\n{\r\n}\r\n");
+    EXPECT_EQ(entries(), 1u);  // no temporary file left behind
+
+    FakeItems loaded;
+    LoadOutcome l = load_text(path("m.c"), loaded);
+    ASSERT_TRUE(l.result.ok());
+    EXPECT_EQ(l.loaded.text, "int on_initdlg()\n    q9CreateItem(a)\n{\n}\n");
+    EXPECT_EQ(loaded.items, std::vector<std::string>{"(a)"});
+    EXPECT_EQ(l.stamp, s.stamp);
+}
+
+TEST_F(TextFiles, AFailedSaveLeavesTheOldFileAndReportsWhy)
+{
+    KeepItemLines keep;
+    SaveOutcome s = save_text(path("missing/m.c"), "x\n", keep);
+    EXPECT_EQ(s.result.error, FileError::create);
+    EXPECT_EQ(s.result.sys_errno, ENOENT);
+    EXPECT_EQ(s.stamp, 0);
+
+    fs::create_directory(path("folder.c"));  // a folder where the file should go
+    SaveOutcome r = save_text(path("folder.c"), "x\n", keep);
+    EXPECT_EQ(r.result.error, FileError::rename);
+    EXPECT_TRUE(fs::is_directory(path("folder.c")));
+    EXPECT_EQ(entries(), 1u);
+
+    if (geteuid() != 0) {  // root writes anywhere
+        put("old.c", "old\r\n");
+        chmod(dir_.c_str(), 0500);
+        EXPECT_EQ(save_text(path("old.c"), "new\n", keep).result.error, FileError::create);
+        chmod(dir_.c_str(), 0700);
+        EXPECT_EQ(slurp(path("old.c")), "old\r\n");
+    }
+}
+
+TEST_F(TextFiles, ASaveKeepsLinksAndPermissions)
+{
+    put("real.c", "old\r\n");
+    chmod(path("real.c").c_str(), 0640);
+    fs::create_symlink("real.c", path("link.c"));
+    ASSERT_TRUE(write_file_atomic(path("link.c"), "new\r\n").ok());
+    EXPECT_TRUE(fs::is_symlink(path("link.c")));
+    EXPECT_EQ(slurp(path("real.c")), "new\r\n");
+    struct stat st;
+    ASSERT_EQ(stat(path("real.c").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(TextFiles, OnlyRegularFilesAreRead)
+{
+    std::string out;
+    EXPECT_EQ(read_file(path("none.c"), out).error, FileError::open);
+    ASSERT_EQ(mkfifo(path("fifo.c").c_str(), 0600), 0);
+    EXPECT_EQ(read_file(path("fifo.c"), out).error, FileError::open);  // returns at once
+    EXPECT_EQ(read_file(dir_, out).error, FileError::open);
+    FakeItems items;
+    items.items = {"(kept)"};
+    EXPECT_FALSE(load_text(path("none.c"), items).result.ok());
+    EXPECT_EQ(items.items, std::vector<std::string>{"(kept)"});  // a failed load changes nothing
+    put("empty.c", "");
+    LoadOutcome l = load_text(path("empty.c"), items);
+    EXPECT_TRUE(l.result.ok());
+    EXPECT_EQ(l.loaded.text, "");
+    EXPECT_TRUE(items.items.empty());
+}
+
+}  // namespace
