@@ -13,6 +13,7 @@ namespace q9cc {
 struct CompileOptions {
     bool listing = false;            // -d
     std::string object_name;         // -o; empty: no object file on disk
+    std::string source_path;         // the input file; empty: standard input
     bool object_to_memory = false;   // put the object file bytes into the result
     q9::ToolMsgSender* sender = nullptr;  // hands each diagnostic line to q9dev
     bool echo_stdout = false;        // print the output on stdout instead of keeping it

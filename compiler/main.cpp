@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compilation.h"
+#include "front_msg.h"
 #include "toolmsg.h"
 
 namespace {
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
         }
     }
     if (i < argc) input = argv[i];
+    if (input) opts.source_path = input;
 
     std::string source;
     try {
@@ -95,7 +97,13 @@ int main(int argc, char** argv)
     }
 
     q9cc::CompileResult res = q9cc::compile(source, opts);
-    std::fflush(stdout);
+    // Diagnostics or a listing that did not reach standard output make the
+    // run a failure; the message goes where it can still be read.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, q9msg::fr_S2006, "stdout");
+        std::fputc('\n', stderr);
+        std::_Exit(255);
+    }
     // The object file is closed and every message sent; what is left is the
     // compiler's tables, which the system takes back faster than their
     // destructors would.

@@ -1,10 +1,15 @@
 // q9run: runs a macro package or object file without the CAD host.
-// Exit status: main's result; 64 bad command line, 65 bad file, 70 run-time error.
+// Exit status: main's result; 64 bad command line, 65 bad file, 70 run-time
+// error, 73 the output or the trace cannot be written.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "atomic_output.h"
 #include "image.h"
 #include "machine.h"
 #include "messages.h"
@@ -13,7 +18,7 @@ using namespace q9host;
 
 namespace {
 
-constexpr int kExitUsage = 64, kExitBadFile = 65, kExitRuntime = 70;
+constexpr int kExitUsage = 64, kExitBadFile = 65, kExitRuntime = 70, kExitCantWrite = 73;
 
 bool parse_number(const char* opt, const char* text, uint64_t max, uint64_t& out)
 {
@@ -101,12 +106,19 @@ int main(int argc, char** argv)
         opt.answers.assign(text.begin(), text.end());
         opt.answers_name = answers_file;
     }
+    // The trace file is put in place when the run ends; it never replaces
+    // the package or the answers it is made from.
     FILE* log = nullptr;
+    q9::AtomicOutput log_out;
     if (quiet) {
         opt.service_log = nullptr;
     } else if (!log_file.empty()) {
-        log = std::fopen(log_file.c_str(), "w");
+        std::vector<std::string> inputs{path};
+        if (!answers_file.empty()) inputs.push_back(answers_file);
+        int log_fd = log_out.open(log_file, inputs) ? dup(log_out.fd()) : -1;
+        log = log_fd >= 0 ? fdopen(log_fd, "w") : nullptr;
         if (!log) {
+            if (log_fd >= 0) close(log_fd);
             std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(cannot_write), log_file.c_str()).c_str());
             return kExitUsage;
         }
@@ -133,7 +145,19 @@ int main(int argc, char** argv)
             status = kExitRuntime;
         }
     }
-    std::fflush(stdout);
-    if (log) std::fclose(log);
+    // Output that did not reach its file is a failure, whatever main returned.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(cannot_write), "-").c_str());
+        status = kExitCantWrite;
+    }
+    if (log) {
+        bool log_ok = std::fflush(log) == 0 && !std::ferror(log);
+        log_ok = std::fclose(log) == 0 && log_ok;
+        if (!log_ok) log_out.discard();
+        if (!log_ok || !log_out.commit()) {
+            std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(cannot_write), log_file.c_str()).c_str());
+            status = kExitCantWrite;
+        }
+    }
     return status;
 }

@@ -33,4 +33,8 @@ void line_sync();
 // Ends the output: flushes it and reports "can't write" for a stream in error.
 void close_output();
 
+// Puts the -o file in place, or drops it when an input could not be read or a
+// write failed: the old file then keeps its bytes.
+void finish_output_file();
+
 }  // namespace q9pp

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace q9 {
+class AtomicOutput;
 class ToolMsgSender;
 }
 
@@ -82,6 +83,9 @@ struct State {
     // output
     std::string out;
     int out_fd = -1;               // -1: kept in `out` (in-memory run)
+    q9::AtomicOutput* out_file = nullptr;  // -o: replaced only once the run has read all its input
+    std::string out_file_name;
+    bool input_failed = false;     // an input file could not be opened or read
     bool out_error = false;
     char flushed_last = '\n';      // last byte already handed to out_fd
     int out_line = 0;
