@@ -115,11 +115,12 @@ CompileResult compile(std::string_view source, const CompileOptions& opts)
 
 namespace q9cc {
 
-int report_input_error(const char* name, q9::ToolMsgSender* sender)
+int report_input_error(const char* name, q9::ToolMsgSender* sender, bool too_large)
 {
     diag_reset(true, sender);
     lexer_reset("");
     try {
+        if (too_large) report_diagnostic(q9msg::fr_S1005, name ? name : "-");
         if (name) report_diagnostic(q9msg::fr_S2001, name);
         report_diagnostic(q9msg::fr_S1002);
     } catch (const CompileStop& stop) {

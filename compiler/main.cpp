@@ -29,12 +29,17 @@ void unknown_option(const char* program, unsigned char c)
         std::fprintf(stderr, "\\0x%2x'\n", c);
 }
 
-bool read_all(std::FILE* f, std::string& out)
+enum class ReadResult { ok, error, too_large };
+
+ReadResult read_all(std::FILE* f, std::string& out)
 {
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    return !std::ferror(f);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (out.size() + n > q9cc::kMaxSourceSize) return ReadResult::too_large;
+        out.append(buf, n);
+    }
+    return std::ferror(f) ? ReadResult::error : ReadResult::ok;
 }
 
 }  // namespace
@@ -86,11 +91,13 @@ int main(int argc, char** argv)
         if (input) {
             std::FILE* f = std::fopen(input, "rb");
             if (!f) return q9cc::report_input_error(input, &sender);
-            bool ok = read_all(f, source);
+            ReadResult r = read_all(f, source);
             std::fclose(f);
-            if (!ok) return q9cc::report_input_error(nullptr, &sender);
-        } else if (!read_all(stdin, source)) {
-            return q9cc::report_input_error(nullptr, &sender);
+            if (r != ReadResult::ok)
+                return q9cc::report_input_error(r == ReadResult::too_large ? input : nullptr, &sender,
+                                                r == ReadResult::too_large);
+        } else if (ReadResult r = read_all(stdin, source); r != ReadResult::ok) {
+            return q9cc::report_input_error(nullptr, &sender, r == ReadResult::too_large);
         }
     } catch (const std::bad_alloc&) {
         return 2;

@@ -51,6 +51,10 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[k], "-j") == 0) set_japanese(true);
     for (; i < argc && argv[i][0] == '-' && argv[i][1]; ++i) {
         const char* a = argv[i];
+        if (std::strcmp(a, "--no-files") == 0) {
+            opt.allow_files = false;
+            continue;
+        }
         char o = a[1];
         if (o == 't' || o == 'q' || o == 'j') {
             if (a[2]) {
@@ -75,7 +79,11 @@ int main(int argc, char** argv)
             opt.step_limit = n;
             break;
         case 'S':
-            if (!parse_number(name.c_str(), value, 1u << 30, n) || n < 64) return kExitUsage;
+            if (!parse_number(name.c_str(), value, 1u << 30, n)) return kExitUsage;
+            if (n < 64) {
+                std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(stack_too_small), value).c_str());
+                return kExitUsage;
+            }
             opt.stack_size = static_cast<uint32_t>(n);
             break;
         case 'H':

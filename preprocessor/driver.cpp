@@ -65,6 +65,10 @@ std::string read_stdin()
     for (;;) {
         ssize_t n = ::read(0, buf, sizeof buf);
         if (n <= 0) break;
+        if (data.size() + static_cast<size_t>(n) > kMaxInputSize) {
+            g->input_failed = true;
+            report_fatal(Msg::InputTooLarge, "-");
+        }
         data.append(buf, static_cast<size_t>(n));
     }
     return data;

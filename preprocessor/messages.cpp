@@ -49,8 +49,10 @@ constexpr Entry kCatalogue[] = {
     {q9msg::div_zero_en, q9msg::div_zero_ja},
     {q9msg::div_overflow_en, q9msg::div_overflow_ja},
     {q9msg::zero_byte_en, q9msg::zero_byte_ja},
+    {q9msg::input_too_large_en, q9msg::input_too_large_ja},
+    {q9msg::expr_nested_en, q9msg::expr_nested_ja},
 };
-static_assert(sizeof kCatalogue / sizeof kCatalogue[0] == static_cast<size_t>(Msg::ZeroByte) + 1);
+static_assert(sizeof kCatalogue / sizeof kCatalogue[0] == static_cast<size_t>(Msg::ExprNested) + 1);
 
 void write_stderr(const char* text, size_t n)
 {

@@ -10,7 +10,7 @@ enum class Msg {
     IncludeQuote, IncludeAngle, IncludeName, DefineName, DefineParam, UndefName,
     MissingIf, MissingEndif, IfNested, IfSyntax, BadNumber, IfdefName,
     LineNumber, UnknownDirective, ErrorDirective, Redefined,
-    DivZero, DivOverflow, ZeroByte,
+    DivZero, DivOverflow, ZeroByte, InputTooLarge, ExprNested,
 };
 
 // The text of a message in the run's language.

@@ -15,7 +15,7 @@ inline void put_char(int c)
 {
     if (c == kMarker) internal_error("put");
     g->out.push_back(static_cast<char>(c));
-    if (c == '\n') ++g->out_line;
+    if (c == '\n') g->out_line = next_line(g->out_line);
 }
 
 // Writes text that holds neither a marker nor a newline (checked by the caller).

@@ -79,6 +79,12 @@ bool load_file(const std::string& path, std::string& data, bool& read_error, boo
             break;
         }
         if (n == 0) break;
+        // A device that never ends (/dev/zero) would fill the memory.
+        if (data.size() + static_cast<size_t>(n) > kMaxInputSize) {
+            ::close(fd);
+            g->input_failed = true;
+            report_fatal(Msg::InputTooLarge, path.c_str());
+        }
         data.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -164,7 +170,7 @@ int raw_char_slow()
             if (g->mid_token) g->sync_pending = true;
             else line_sync();
         }
-        if (c == '\n') ++s.line;
+        if (c == '\n') s.line = next_line(s.line);
         return c;
     }
 }

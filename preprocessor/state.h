@@ -28,7 +28,15 @@ constexpr int kMaxExpansions = 100;
 constexpr int kMaxArgs = 200;
 constexpr int kMaxParams = 79;        // placeholder index byte stays below 0x7F
 constexpr int kMessageBuffer = 1024;
-constexpr int kMaxExprDepth = 200;    // nesting of ( and unary operators in #if
+constexpr int kMaxExprDepth = 200;
+constexpr size_t kMaxInputSize = size_t(64) << 20;  // one file or standard input    // nesting of ( and unary operators in #if
+
+// The line after `n`. Numbers stop at the largest int: `#line 2147483647`
+// followed by more lines must not overflow the counters.
+inline int next_line(int n)
+{
+    return n == INT32_MAX ? n : n + 1;
+}
 
 // Special bytes inside the work buffer and macro bodies.
 constexpr unsigned char kMarker = 0x7F;  // end of one expansion; also starts a placeholder

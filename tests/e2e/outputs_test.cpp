@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "pipeline.h"
@@ -154,6 +155,61 @@ TEST(Outputs, GoodRunsReplaceOldFilesWhole)
     EXPECT_TRUE(read_text(d + "good.asm") == run_limited({"q9dis", "big.q9p"}, d, Limit::none).out);
     // Devices are written as they are.
     EXPECT_EQ(run_limited({"q9dis", "big.q9p", "/dev/null"}, d, Limit::none).status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Inputs that used to hang, fill the memory or end without a word.
+TEST(HostileInputs, EndWithAMessage)
+{
+    Fixture f;
+    const std::string& d = f.s.dir;
+    ASSERT_EQ(mkfifo((d + "fifo").c_str(), 0600), 0);
+    write_text(d + "huge.txt", "");
+    fs::resize_file(d + "huge.txt", (std::uintmax_t(64) << 20) + 1);
+    write_text(d + "lines.c", "#line 2147483647\nint a;\n\nint b;\n");
+    struct Row {
+        const char* what;
+        std::vector<std::string> argv;
+        int status;
+        const char* message;
+    } rows[] = {
+        {"package is a FIFO", {"q9run", "fifo"}, 65, "not a regular file"},
+        {"listed file is a FIFO", {"q9dis", "fifo"}, 65, "not a regular file"},
+        {"answers are a FIFO", {"q9run", "-a", "fifo", "hello.q9p"}, 65, "not a regular file"},
+        {"answers past 64 MiB", {"q9run", "-a", "huge.txt", "hello.q9p"}, 65, "larger than 67108864 bytes"},
+        {"stack of 0 bytes", {"q9run", "-S", "0", "hello.q9p"}, 64, "at least 64 bytes, not '0'"},
+        {"preprocessor input never ends", {"q9cpp", "/dev/zero"}, 1, "input larger than 64 MiB: '/dev/zero'"},
+        {"compiler input never ends", {"q9cc", "/dev/zero"}, 255, "S1005"},
+        {"preprocessor lines past the largest int", {"q9cpp", "lines.c"}, 0, "int b;"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Ran ran = run_limited(r.argv, d, Limit::none);
+        EXPECT_EQ(ran.status, r.status) << ran.out << ran.err;
+        EXPECT_NE((ran.out + ran.err).find(r.message), std::string::npos) << ran.out << ran.err;
+    }
+    fs::remove(d + "huge.txt");
+}
+
+// With --no-files a macro's fopen opens nothing: no file is made or read.
+TEST(HostileInputs, NoFilesKeepsTheMacroAwayFromHostFiles)
+{
+    Scratch s;
+    Build b = build_macro(s.dir, "writer",
+                          "#include <q9macro.h>\nint main()\n{\n    FILE *f;\n    int opened;\n    opened = 0;\n"
+                          "    f = fopen(\"made.txt\", \"w\");\n    if (f) { fputs(\"x\", f); fclose(f); opened = 1; }\n"
+                          "    printf(\"%d\\n\", opened);\n    return 0;\n}\n");
+    ASSERT_TRUE(b.ok) << b.messages;
+    Ran kept = run_program({kit("q9run"), "--no-files", "writer.q9p"}, s.dir);
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.out, "0\n");
+    EXPECT_FALSE(fs::exists(s.dir + "made.txt"));
+    Ran made = run_program({kit("q9run"), "writer.q9p"}, s.dir);
+    EXPECT_EQ(made.out, "1\n");
+    EXPECT_TRUE(fs::exists(s.dir + "made.txt"));
 }
 
 }  // namespace
