@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "atomic_output.h"
 #include "binder_msg.h"
 #include "cli.h"
 #include "display.h"
@@ -88,14 +89,6 @@ int open_object(const char* path)
     return fd;
 }
 
-// O_NONBLOCK: a FIFO nobody reads fails at once instead of hanging the build.
-int create_package(const char* path)
-{
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 bool load_thumbnail(const char* bitmap, q9::ThumbnailPixels& pixels)
 {
     q9::ThumbnailError e = q9::load_thumbnail(bitmap, pixels);
@@ -109,8 +102,8 @@ bool load_thumbnail(const char* bitmap, q9::ThumbnailPixels& pixels)
     return false;
 }
 
-// Appends the object file in blocks; the package is left as far as it got.
-int copy_object(int package, const char* package_path, const char* object_path)
+// Appends the object file in blocks.
+int copy_object(q9::AtomicOutput& package, const char* package_path, const char* object_path)
 {
     int object = open_object(object_path);
     if (object < 0) {
@@ -126,7 +119,7 @@ int copy_object(int package, const char* package_path, const char* object_path)
             close(object);
             return kFailure;
         }
-        if (n > 0 && !q9::write_all(package, block, static_cast<size_t>(n))) {
+        if (n > 0 && !package.write(block, static_cast<size_t>(n))) {
             report(q9msg::bind_write, package_path);
             close(object);
             return kFailure;
@@ -142,23 +135,30 @@ int bind(const char* bitmap, const char* object, const char* package_path)
     q9::ThumbnailPixels pixels;
     if (!load_thumbnail(bitmap, pixels)) return kFailure;
 
-    int package = create_package(package_path);
-    if (package < 0) {
+    // The package is written beside its place and put there only when whole:
+    // a failed bind leaves an old package as it was. Neither input may be
+    // the package itself (also through a hard link).
+    q9::AtomicOutput package;
+    if (!package.open(package_path, {bitmap, object})) {
         report(q9msg::bind_create, package_path);
         return kFailure;
     }
     int status = 0;
-    if (!q9::write_all(package, kSignature, sizeof kSignature)) {
+    if (!package.write(kSignature, sizeof kSignature)) {
         report(q9msg::bind_header_write, package_path);
         status = kFailure;
-    } else if (!q9::write_all(package, pixels.data(), pixels.size())) {
+    } else if (!package.write(pixels.data(), pixels.size())) {
         report(q9msg::bind_image_write, package_path);
         status = kFailure;
     } else {
         status = copy_object(package, package_path, object);
     }
+    if (status != 0) {
+        package.discard();
+        return status;
+    }
     // A failed close can lose the last bytes: that is a failed write too.
-    if (close(package) != 0 && status == 0) {
+    if (!package.commit()) {
         report(q9msg::bind_write, package_path);
         status = kFailure;
     }

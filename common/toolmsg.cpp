@@ -5,6 +5,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -141,9 +142,18 @@ std::string toolmsg_socket_path()
 
 ToolMsgSender::ToolMsgSender() : ToolMsgSender(toolmsg_socket_path()) {}
 
-ToolMsgSender::ToolMsgSender(const std::string& socket_path)
+ToolMsgSender::ToolMsgSender(const std::string& socket_path, int ack_timeout_ms)
 {
     fd_ = connect_checked(socket_path);
+    if (fd_ < 0) return;
+    // A send or a wait for the acknowledgement that takes longer fails with
+    // EAGAIN, which ends the connection like a receiver that went away.
+    timeval tv{ack_timeout_ms / 1000, (ack_timeout_ms % 1000) * 1000};
+    if (setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0 ||
+        setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv) != 0) {
+        close(fd_);
+        fd_ = -1;
+    }
 }
 
 ToolMsgSender::~ToolMsgSender()

@@ -23,12 +23,17 @@ std::string toolmsg_socket_path();
 // The longest text one frame may carry from a tool (what a global atom held).
 inline constexpr std::size_t kToolMsgMaxText = 255;
 
+// How long a tool waits for a frame to be taken and acknowledged. A receiver
+// that accepts but never answers would otherwise hang every tool on its first
+// message; past this wait the tool stops sending and only prints.
+inline constexpr int kToolMsgAckTimeoutMs = 3000;
+
 // The sending side. Connects once when constructed (the "window lookup");
 // without a receiver every send is a no-op and the tool only prints.
 class ToolMsgSender {
 public:
     ToolMsgSender();
-    explicit ToolMsgSender(const std::string& socket_path);
+    explicit ToolMsgSender(const std::string& socket_path, int ack_timeout_ms = kToolMsgAckTimeoutMs);
     ~ToolMsgSender();
     ToolMsgSender(const ToolMsgSender&) = delete;
     ToolMsgSender& operator=(const ToolMsgSender&) = delete;
@@ -37,7 +42,8 @@ public:
 
     // Sends one message line (normally including its final newline) and waits
     // for the acknowledgement. Lines over 255 bytes are dropped silently; a
-    // broken connection makes this and every later send a no-op.
+    // broken connection, or no acknowledgement within the wait, makes this and
+    // every later send a no-op.
     void send(std::string_view line);
 
 private:

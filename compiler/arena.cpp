@@ -75,12 +75,16 @@ char* arena_strdup(Arena a, const char* s)
     return p;
 }
 
+namespace {
+
 bool arena_holds(Arena a, const void* p)
 {
     const ArenaBlock& b = g_arena_blocks[a];
     const char* c = static_cast<const char*>(p);
     return b.base && c >= b.base && c < b.base + kArenaLimit;
 }
+
+}  // namespace
 
 Arena arena_of(const void* p)
 {
@@ -89,8 +93,6 @@ Arena arena_of(const void* p)
     report_diagnostic(q9msg::fr_S0004);
     return ArenaLocal;
 }
-
-size_t arena_used(Arena a) { return g_arena_blocks[a].used; }
 
 Arena current_arena() { return function_depth() > 0 ? ArenaLocal : ArenaGlobal; }
 
@@ -108,14 +110,6 @@ void arena_reset()
         }
         b.used = 0;
         b.touched = 0;
-    }
-}
-
-void arena_release()
-{
-    for (ArenaBlock& b : g_arena_blocks) {
-        if (b.base) munmap(b.base, kArenaLimit);
-        b = ArenaBlock{};
     }
 }
 

@@ -40,13 +40,10 @@ char* arena_strdup(Arena a, const char* s);
 
 // Which arena holds p; reports S0004 when it lies in neither.
 Arena arena_of(const void* p);
-bool arena_holds(Arena a, const void* p);
-size_t arena_used(Arena a);
 
 // The arena for the current function depth: global at depth 0.
 Arena current_arena();
 
 void arena_reset();     // empties both (the memory is kept for the next run)
-void arena_release();   // gives the memory back (end of process, fuzzing)
 
 }  // namespace q9cc

@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <new>
+#include <sys/stat.h>
 
 #include "arena.h"
+#include "atomic_output.h"
 #include "codegen.h"
 #include "decl.h"
 #include "diag.h"
@@ -44,32 +46,27 @@ void reset_all(std::string_view source, const CompileOptions& opts)
     g_listing = opts.listing;
 }
 
-bool write_section(std::FILE* f, const std::vector<uint8_t>& bytes)
-{
-    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-}
-
-// Writes the object file. A program without main leaves no file behind: a
-// file without its header would only mislead whoever reads it next.
+// Writes the object file. It goes to a temporary file renamed over the
+// target once complete, so a failed write (S2003 to S2006, which stop the
+// compilation) leaves the old object file as it was. A program without main
+// writes nothing: a file without its header would only mislead whoever reads
+// it next.
 void write_object(const CompileOptions& opts, CompileResult& res)
 {
     const char* name = opts.object_name.c_str();
-    std::FILE* f = nullptr;
+    q9::AtomicOutput out;
     if (!opts.object_name.empty()) {
-        f = std::fopen(name, "wb");
-        if (!f) {
+        // The source itself (also through a hard link) is never overwritten.
+        std::vector<std::string> inputs{opts.source_path.empty() ? std::string("/dev/stdin") : opts.source_path};
+        if (!out.open(opts.object_name, inputs)) {
             report_diagnostic(q9msg::fr_S2002, name);
             return;
         }
-        // Unbuffered, so that a failed write is seen in the section it hits.
-        std::setvbuf(f, nullptr, _IONBF, 0);
     }
     ObjectImage img = build_object_image();
     if (!img.has_main) {
-        if (f) {
-            std::fclose(f);
-            std::remove(name);
-        }
+        struct stat st;
+        if (out.fd() >= 0 && lstat(name, &st) == 0 && S_ISREG(st.st_mode)) std::remove(name);
         return;
     }
     if (opts.object_to_memory) {
@@ -78,16 +75,12 @@ void write_object(const CompileOptions& opts, CompileResult& res)
         res.object.insert(res.object.end(), img.code, img.code + img.code_size);
         res.object_written = true;
     }
-    if (!f) return;
-    struct Closer {
-        std::FILE* f;
-        ~Closer() { std::fclose(f); }
-    } closer{f};
-    if (!write_section(f, img.header)) report_diagnostic(q9msg::fr_S2003, name);
-    if (!write_section(f, img.data)) report_diagnostic(q9msg::fr_S2004, name);
-    if (!write_section(f, img.symbols)) report_diagnostic(q9msg::fr_S2005, name);
-    if (!write_section(f, img.code_length) ||
-        (img.code_size && std::fwrite(img.code, 1, img.code_size, f) != img.code_size) || std::fflush(f) != 0)
+    if (opts.object_name.empty()) return;
+    auto write_section = [&](const std::vector<uint8_t>& bytes) { return out.write(bytes.data(), bytes.size()); };
+    if (!write_section(img.header)) report_diagnostic(q9msg::fr_S2003, name);
+    if (!write_section(img.data)) report_diagnostic(q9msg::fr_S2004, name);
+    if (!write_section(img.symbols)) report_diagnostic(q9msg::fr_S2005, name);
+    if (!write_section(img.code_length) || !out.write(img.code, img.code_size) || !out.commit())
         report_diagnostic(q9msg::fr_S2006, name);
     res.object_written = true;
 }
@@ -122,11 +115,12 @@ CompileResult compile(std::string_view source, const CompileOptions& opts)
 
 namespace q9cc {
 
-int report_input_error(const char* name, q9::ToolMsgSender* sender)
+int report_input_error(const char* name, q9::ToolMsgSender* sender, bool too_large)
 {
     diag_reset(true, sender);
     lexer_reset("");
     try {
+        if (too_large) report_diagnostic(q9msg::fr_S1005, name ? name : "-");
         if (name) report_diagnostic(q9msg::fr_S2001, name);
         report_diagnostic(q9msg::fr_S1002);
     } catch (const CompileStop& stop) {

@@ -13,6 +13,7 @@ namespace q9cc {
 struct CompileOptions {
     bool listing = false;            // -d
     std::string object_name;         // -o; empty: no object file on disk
+    std::string source_path;         // the input file; empty: standard input
     bool object_to_memory = false;   // put the object file bytes into the result
     q9::ToolMsgSender* sender = nullptr;  // hands each diagnostic line to q9dev
     bool echo_stdout = false;        // print the output on stdout instead of keeping it
@@ -38,6 +39,11 @@ int function_depth();
 
 namespace q9cc {
 // Reports S2001 for an input file that cannot be opened, or S1002 (name
-// none) for one that cannot be read; returns the exit status.
-int report_input_error(const char* name, q9::ToolMsgSender* sender);
+// none) for one that cannot be read, or S1005 for one past the input limit;
+// returns the exit status.
+int report_input_error(const char* name, q9::ToolMsgSender* sender, bool too_large = false);
+
+// The largest source q9cc reads: a device that never ends (/dev/zero) would
+// otherwise fill the memory.
+inline constexpr size_t kMaxSourceSize = size_t(64) << 20;
 }  // namespace q9cc

@@ -8,6 +8,7 @@
 
 #include "compilation.h"
 #include "diag.h"
+#include "back_msg.h"
 #include "front_msg.h"
 #include "symbols.h"
 
@@ -247,6 +248,13 @@ void resolve_record(TypeRecord* r, int depth)
                 c->params_resolved = 1;
                 resolve_list(c->params, depth + 1);
             }
+    // A size past 32 bits would wrap (char g[65536][65536] to 0): it is as
+    // wrong as an over-large dimension, and the dimensions count as 1.
+    if (type_too_large(r)) {
+        report_diagnostic(q9msg::bk_F3002_dim);
+        for (Ctor* c = r->chain; c; c = c->next)
+            if (c->kind == CtorArray) c->dimension = 1;
+    }
     r->size = type_size(r);
 }
 

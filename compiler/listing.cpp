@@ -60,8 +60,8 @@ const char* mnemonic(int opcode)
         nullptr,  "load  ", "load  ", "mov   ", "inc   ", "dec   ", "str   ", "ind   ",
         "neg   ", "not   ", "inv   ", "cstc  ", "csti  ", "cstd  ", "add   ", "sub   ",
         "mul   ", "div   ", "mod   ", "shl   ", "shr   ", "clt   ", "cgt   ", "cle   ",
-        "cge   ", "ceq   ", nullptr,  "and   ", "or    ", "xor   ", nullptr,  nullptr,
-        "cond  ", "jz    ", nullptr,  "jmp   ", "call  ", "push  ", "pop   ",
+        "cge   ", "ceq   ", "cne   ", "and   ", "or    ", "xor   ", "land  ", "lor   ",
+        "cond  ", "jz    ", "jnz   ", "jmp   ", "call  ", "push  ", "pop   ",
     };
     return opcode >= 0 && opcode < static_cast<int>(sizeof names / sizeof names[0]) ? names[opcode] : nullptr;
 }
@@ -165,7 +165,7 @@ bool instruction_text(const Instr& in, std::string& s)
         reg(s, in.bytes[4]);
         reg(s, in.bytes[5]);
         break;
-    case OpJz: case OpJmp: case OpCall:
+    case OpJz: case OpJnz: case OpJmp: case OpCall:
         reg(s, in.r1());
         s += "\t\t";
         hex(s, in.operand());

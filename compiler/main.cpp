@@ -9,6 +9,7 @@
 #include "cli.h"
 #include "compilation.h"
 #include "display.h"
+#include "front_msg.h"
 #include "toolmsg.h"
 
 namespace {
@@ -30,12 +31,17 @@ void unknown_option(const char* program, unsigned char c)
         std::fprintf(stderr, "\\0x%2x'\n", c);
 }
 
-bool read_all(std::FILE* f, std::string& out)
+enum class ReadResult { ok, error, too_large };
+
+ReadResult read_all(std::FILE* f, std::string& out)
 {
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    return !std::ferror(f);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (out.size() + n > q9cc::kMaxSourceSize) return ReadResult::too_large;
+        out.append(buf, n);
+    }
+    return std::ferror(f) ? ReadResult::error : ReadResult::ok;
 }
 
 }  // namespace
@@ -81,6 +87,7 @@ int main(int argc, char** argv)
         }
     }
     if (i < argc) input = argv[i];
+    if (input) opts.source_path = input;
 
     std::string source;
     try {
@@ -88,18 +95,26 @@ int main(int argc, char** argv)
         if (input) {
             std::FILE* f = std::fopen(input, "rb");
             if (!f) return q9cc::report_input_error(input, &sender);
-            bool ok = read_all(f, source);
+            ReadResult r = read_all(f, source);
             std::fclose(f);
-            if (!ok) return q9cc::report_input_error(nullptr, &sender);
-        } else if (!read_all(stdin, source)) {
-            return q9cc::report_input_error(nullptr, &sender);
+            if (r != ReadResult::ok)
+                return q9cc::report_input_error(r == ReadResult::too_large ? input : nullptr, &sender,
+                                                r == ReadResult::too_large);
+        } else if (ReadResult r = read_all(stdin, source); r != ReadResult::ok) {
+            return q9cc::report_input_error(nullptr, &sender, r == ReadResult::too_large);
         }
     } catch (const std::bad_alloc&) {
         return 2;
     }
 
     q9cc::CompileResult res = q9cc::compile(source, opts);
-    std::fflush(stdout);
+    // Diagnostics or a listing that did not reach standard output make the
+    // run a failure; the message goes where it can still be read.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, q9msg::fr_S2006, "stdout");
+        std::fputc('\n', stderr);
+        std::_Exit(255);
+    }
     // The object file is closed and every message sent; what is left is the
     // compiler's tables, which the system takes back faster than their
     // destructors would.

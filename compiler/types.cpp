@@ -2,7 +2,9 @@
 // expressions take of their operands' types.
 #include "types.h"
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "arena.h"
 
@@ -18,6 +20,16 @@ TypeRecord g_char, g_int, g_double, g_string;
 constexpr int kSizeDepth = 256;
 const TypeRecord* g_sizing[kSizeDepth];
 int g_sizing_count = 0;
+
+// Sizes of the structures met in one outer sizing, each summed once: a
+// structure holding two members of the structure before it, chained many
+// levels deep, would otherwise be summed a number of times that doubles with
+// every level. Member lists do not change while one size is summed.
+std::unordered_map<const TypeRecord*, uint32_t> g_struct_sizes;
+
+// The largest size a type may have; a larger one would wrap in the 32-bit
+// arithmetic of the sizes and offsets.
+constexpr uint64_t kMaxTypeSize = 0x7FFFFFFF;
 
 }  // namespace
 
@@ -99,12 +111,77 @@ int32_t struct_size(const TypeRecord* first)
     for (int i = 0; i < g_sizing_count; ++i)
         if (g_sizing[i] == first) return 0;
     if (g_sizing_count == kSizeDepth) return 0;
+    if (g_sizing_count == 0) g_struct_sizes.clear();
+    auto known = g_struct_sizes.find(first);
+    if (known != g_struct_sizes.end()) return static_cast<int32_t>(known->second);
     g_sizing[g_sizing_count++] = first;
     uint32_t sum = 0;
     for (const TypeRecord* m = first; m; m = m->next)
         if (m->base != BaseTag && m->base != BaseTypeName) sum += static_cast<uint32_t>(type_size(m));
     --g_sizing_count;
+    g_struct_sizes[first] = sum;
+    if (g_sizing_count == 0) g_struct_sizes.clear();
     return static_cast<int32_t>(sum);
+}
+
+namespace {
+
+// The size without wrapping, held at kMaxTypeSize + 1 once past the limit.
+uint64_t wide_size(const TypeRecord* t, int depth);
+
+uint64_t capped_product(uint64_t a, uint64_t b)
+{
+    if (a != 0 && b > (kMaxTypeSize + 1) / a) return kMaxTypeSize + 1;
+    return std::min(a * b, kMaxTypeSize + 1);
+}
+
+uint64_t wide_struct_size(const TypeRecord* first, int depth, std::unordered_map<const TypeRecord*, uint64_t>& memo)
+{
+    if (depth >= kSizeDepth) return 0;
+    auto known = memo.find(first);
+    if (known != memo.end()) return known->second;
+    memo[first] = 0;  // a structure inside itself (after F0011) counts 0
+    uint64_t sum = 0;
+    for (const TypeRecord* m = first; m; m = m->next)
+        if (m->base != BaseTag && m->base != BaseTypeName)
+            sum = std::min(sum + wide_size(m, depth + 1), kMaxTypeSize + 1);
+    memo[first] = sum;
+    return sum;
+}
+
+std::unordered_map<const TypeRecord*, uint64_t>* g_wide_memo = nullptr;
+
+uint64_t wide_size(const TypeRecord* t, int depth)
+{
+    uint64_t m = 1;
+    bool pointer = false;
+    for (Ctor* c = t->chain; c; c = c->next) {
+        if (c->kind == CtorPointer) {
+            m = 4;
+            pointer = true;
+        } else if (c->kind == CtorArray) {
+            m = capped_product(m, static_cast<uint32_t>(c->dimension));
+        }
+    }
+    if (pointer) return m;
+    switch (t->base) {
+    case BaseChar: return m;
+    case BaseInt: return capped_product(4, m);
+    case BaseDouble: return capped_product(8, m);
+    case BaseStruct: return capped_product(m, wide_struct_size(t->members, depth, *g_wide_memo));
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool type_too_large(const TypeRecord* t)
+{
+    std::unordered_map<const TypeRecord*, uint64_t> memo;
+    g_wide_memo = &memo;
+    bool over = wide_size(t, 0) > kMaxTypeSize;
+    g_wide_memo = nullptr;
+    return over;
 }
 
 int32_t type_size(const TypeRecord* t)

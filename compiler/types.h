@@ -107,6 +107,8 @@ TypeRecord* next_param(const TypeRecord* p);       // p->next if it is a paramet
 // --- Sizes and copies (types.cpp) ----------------------------------------
 int32_t type_size(const TypeRecord* t);  // also sets nothing; pure
 int32_t struct_size(const TypeRecord* first_member);
+// True when the type's size does not fit the 32-bit sizes (F3002).
+bool type_too_large(const TypeRecord* t);
 // Member lookup: the first member of that name and its byte offset.
 TypeRecord* find_member(TypeRecord* first_member, const char* name, int32_t* offset);
 Ctor* copy_chain(const Ctor* c, int arena);      // arena: ArenaGlobal/ArenaLocal

@@ -11,7 +11,8 @@
 # the parse is unchanged; only the bookkeeping goes.
 #
 # When the generated text does not have the expected shape (another Bison
-# version), the parser is copied unchanged and still correct.
+# version), the build stops: a parser left as generated would still be
+# correct, but the shortcut would be lost without anyone noticing.
 file(READ "${IN}" text)
 
 set(reduce_anchor "  yylen = yyr2[yyn];\n")
@@ -27,9 +28,8 @@ string(FIND "${text}" "      default: break;\n    }" at_default)
 
 if(at_reduce EQUAL -1 OR at_goto EQUAL -1 OR at_parse EQUAL -1 OR at_switch EQUAL -1
    OR at_default EQUAL -1 OR NOT rules)
-  message(STATUS "unit_reductions: unexpected parser text, left as generated")
-  file(WRITE "${OUT}" "${text}")
-  return()
+  message(FATAL_ERROR "unit_reductions: the generated parser does not have the expected shape "
+                      "(another Bison version?); update the anchors in unit_reductions.cmake")
 endif()
 
 # The rules with an action are the case labels of the action switch.

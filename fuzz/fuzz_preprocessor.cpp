@@ -3,6 +3,7 @@
 // standard input, with a small include folder of its own.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -11,6 +12,17 @@
 #include "q9cpp.h"
 
 namespace {
+
+// The folder of include files, removed again when the fuzzer ends.
+struct IncludeFolder {
+    std::string dir;
+    IncludeFolder();
+    ~IncludeFolder()
+    {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+};
 
 std::string make_include_folder()
 {
@@ -25,11 +37,14 @@ std::string make_include_folder()
     return d;
 }
 
+IncludeFolder::IncludeFolder() : dir(make_include_folder()) {}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = make_include_folder();
+    static const IncludeFolder include_folder;
+    const std::string& folder = include_folder.dir;
     if (size == 0) return 0;
     uint8_t flags = data[0];
     std::vector<std::string> args;

@@ -1,17 +1,65 @@
 // Loads arbitrary bytes as a package or object file and, when they load,
-// runs them with small memory, a step limit, no files and no output.
+// runs them with small memory, a step limit, no files and no output: once
+// with the fused instruction sequences and once step by step (as with -t).
+// Both runs must agree on the output, the exit status and the steps taken.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "image.h"
 #include "machine.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+
+struct Outcome {
+    bool prepared = false;
+    bool failed = false;  // ended by a run-time error
+    int status = 0;
+    uint64_t steps = 0;
+    std::string out;
+};
+
+Outcome run(const q9host::Image& image, q9host::RunOptions opt, bool step_by_step)
 {
     static FILE* sink = std::fopen("/dev/null", "w");
     static FILE* empty = std::fopen("/dev/null", "r");
+    char* text = nullptr;
+    size_t length = 0;
+    FILE* out = open_memstream(&text, &length);
+    opt.out = out ? out : sink;
+    opt.in = empty;
+    opt.service_log = sink;
+    opt.trace = step_by_step;
+    opt.trace_out = sink;
+    Outcome o;
+    {
+        q9host::Machine m(image, opt);
+        std::string error;
+        o.prepared = m.prepare(error);
+        if (o.prepared) {
+            try {
+                o.status = m.run_main();
+            } catch (const q9host::RunError& e) {
+                (void)m.describe(e);
+                o.failed = true;
+            }
+            o.steps = m.steps();
+        }
+    }
+    if (out) {
+        std::fclose(out);
+        o.out.assign(text, length);
+        std::free(text);
+    }
+    return o;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     q9host::LoadLimits limits;
     limits.max_global_bytes = 1 << 20;
     q9host::Image image;
@@ -21,18 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     opt.step_limit = 20000;
     opt.stack_size = 64 << 10;
     opt.heap_size = 256 << 10;
-    opt.out = sink;
-    opt.in = empty;
-    opt.service_log = sink;
     opt.allow_files = false;
     opt.max_field = 4096;
     opt.limits = limits;
-    q9host::Machine m(image, opt);
-    if (!m.prepare(error)) return 0;
-    try {
-        m.run_main();
-    } catch (const q9host::RunError& e) {
-        (void)m.describe(e);
-    }
+    Outcome fused = run(image, opt, false);
+    Outcome stepped = run(image, opt, true);
+    if (fused.prepared != stepped.prepared || fused.failed != stepped.failed || fused.status != stepped.status ||
+        fused.steps != stepped.steps || fused.out != stepped.out)
+        __builtin_trap();
     return 0;
 }

@@ -1,6 +1,10 @@
 #include "image.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 
@@ -278,21 +282,30 @@ int32_t Image::line_before(int32_t a) const
 
 bool read_whole_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return fail(error, Q9MSG(open_failed));
+    // Regular files only: a FIFO would wait for a writer (O_NONBLOCK keeps the
+    // open from waiting) and a device may never end.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(error, Q9MSG(open_failed));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(error, Q9MSG(not_regular));
+    }
     bytes.clear();
     uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        if (bytes.size() + n > kMaxFileSize) {
-            std::fclose(f);
-            return fail(error, format(Q9MSG(bad_length), Q9MSG(sec_code),
-                                      static_cast<int>(kMaxFileSize)));
+    bool bad = false;
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) bad = true;
+        if (n <= 0) break;
+        if (bytes.size() + static_cast<size_t>(n) > kMaxFileSize) {
+            ::close(fd);
+            return fail(error, format(Q9MSG(file_too_large), static_cast<long long>(kMaxFileSize)));
         }
         bytes.insert(bytes.end(), buf, buf + n);
     }
-    bool bad = std::ferror(f) != 0;
-    std::fclose(f);
+    ::close(fd);
     if (bad) return fail(error, Q9MSG(open_failed));
     return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "atomic_output.h"
 #include "disasm.h"
 #include "display.h"
 #include "image.h"
@@ -37,19 +38,24 @@ int main(int argc, char** argv)
         return 65;
     }
     std::string listing = format_listing(image, path);
-    FILE* out = stdout;
     if (argc - i == 2) {
-        out = std::fopen(argv[i + 1], "wb");
-        if (!out) {
-            std::fprintf(stderr, "q9dis: %s\n", format(Q9MSG(cannot_write), argv[i + 1]).c_str());
+        // Written beside its place and put there when whole; never over the
+        // file it lists (also through a hard link).
+        const char* target = argv[i + 1];
+        q9::AtomicOutput out;
+        if (!out.open(target, {path})) {
+            std::fprintf(stderr, "q9dis: %s\n", format(Q9MSG(cannot_write), target).c_str());
             return 73;
         }
+        if (!out.write(listing.data(), listing.size()) || !out.commit()) {
+            std::fprintf(stderr, "q9dis: %s\n", format(Q9MSG(cannot_write), target).c_str());
+            return 73;
+        }
+        return 0;
     }
-    bool ok = std::fwrite(listing.data(), 1, listing.size(), out) == listing.size();
-    ok = (out == stdout ? std::fflush(out) : std::fclose(out)) == 0 && ok;
-    if (!ok) {
-        std::fprintf(stderr, "q9dis: %s\n",
-                     format(Q9MSG(cannot_write), argc - i == 2 ? argv[i + 1] : "-").c_str());
+    bool ok = std::fwrite(listing.data(), 1, listing.size(), stdout) == listing.size();
+    if (std::fflush(stdout) != 0 || !ok) {
+        std::fprintf(stderr, "q9dis: %s\n", format(Q9MSG(cannot_write), "-").c_str());
         return 73;
     }
     return 0;

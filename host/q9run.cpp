@@ -1,12 +1,17 @@
 // q9run: runs a macro package or object file without the CAD host.
-// Exit status: main's result; 64 bad command line, 65 bad file, 70 run-time error.
+// Exit status: main's result; 64 bad command line, 65 bad file, 70 run-time
+// error, 73 the output or the trace cannot be written.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "cli.h"
 #include "display.h"
+#include "atomic_output.h"
 #include "image.h"
 #include "machine.h"
 #include "messages.h"
@@ -15,7 +20,7 @@ using namespace q9host;
 
 namespace {
 
-constexpr int kExitUsage = 64, kExitBadFile = 65, kExitRuntime = 70;
+constexpr int kExitUsage = 64, kExitBadFile = 65, kExitRuntime = 70, kExitCantWrite = 73;
 
 bool parse_number(const char* opt, const char* text, uint64_t max, uint64_t& out)
 {
@@ -51,6 +56,10 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[k], "-j") == 0) set_japanese(true);
     for (; i < argc && argv[i][0] == '-' && argv[i][1]; ++i) {
         const char* a = argv[i];
+        if (std::strcmp(a, "--no-files") == 0) {
+            opt.allow_files = false;
+            continue;
+        }
         char o = a[1];
         if (o == 't' || o == 'q' || o == 'j') {
             if (a[2]) {
@@ -75,7 +84,11 @@ int main(int argc, char** argv)
             opt.step_limit = n;
             break;
         case 'S':
-            if (!parse_number(name.c_str(), value, 1u << 30, n) || n < 64) return kExitUsage;
+            if (!parse_number(name.c_str(), value, 1u << 30, n)) return kExitUsage;
+            if (n < 64) {
+                std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(stack_too_small), value).c_str());
+                return kExitUsage;
+            }
             opt.stack_size = static_cast<uint32_t>(n);
             break;
         case 'H':
@@ -106,12 +119,19 @@ int main(int argc, char** argv)
         opt.answers.assign(text.begin(), text.end());
         opt.answers_name = answers_file;
     }
+    // The trace file is put in place when the run ends; it never replaces
+    // the package or the answers it is made from.
     FILE* log = nullptr;
+    q9::AtomicOutput log_out;
     if (quiet) {
         opt.service_log = nullptr;
     } else if (!log_file.empty()) {
-        log = std::fopen(log_file.c_str(), "w");
+        std::vector<std::string> inputs{path};
+        if (!answers_file.empty()) inputs.push_back(answers_file);
+        int log_fd = log_out.open(log_file, inputs) ? dup(log_out.fd()) : -1;
+        log = log_fd >= 0 ? fdopen(log_fd, "w") : nullptr;
         if (!log) {
+            if (log_fd >= 0) close(log_fd);
             std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(cannot_write), log_file.c_str()).c_str());
             return kExitUsage;
         }
@@ -138,7 +158,19 @@ int main(int argc, char** argv)
             status = kExitRuntime;
         }
     }
-    std::fflush(stdout);
-    if (log) std::fclose(log);
+    // Output that did not reach its file is a failure, whatever main returned.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(cannot_write), "-").c_str());
+        status = kExitCantWrite;
+    }
+    if (log) {
+        bool log_ok = std::fflush(log) == 0 && !std::ferror(log);
+        log_ok = std::fclose(log) == 0 && log_ok;
+        if (!log_ok) log_out.discard();
+        if (!log_ok || !log_out.commit()) {
+            std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(cannot_write), log_file.c_str()).c_str());
+            status = kExitCantWrite;
+        }
+    }
     return status;
 }

@@ -251,8 +251,9 @@ std::string asctime_text(const std::tm& t)
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const char* d = t.tm_wday >= 0 && t.tm_wday < 7 ? days[t.tm_wday] : "???";
     const char* m = t.tm_mon >= 0 && t.tm_mon < 12 ? months[t.tm_mon] : "???";
-    return format("%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", d, m, t.tm_mday, t.tm_hour, t.tm_min,
-                  t.tm_sec, 1900 + t.tm_year);
+    // The year is summed wide: tm_year near INT_MAX must not overflow.
+    return format("%.3s %.3s%3d %.2d:%.2d:%.2d %lld\n", d, m, t.tm_mday, t.tm_hour, t.tm_min,
+                  t.tm_sec, 1900LL + t.tm_year);
 }
 
 uint32_t put_text(SysCall& c, const std::string& s)

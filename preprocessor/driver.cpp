@@ -15,6 +15,7 @@
 #include "q9cpp.h"
 #include "reader.h"
 #include "source.h"
+#include "atomic_output.h"
 #include "toolmsg.h"
 
 namespace q9pp {
@@ -66,6 +67,10 @@ std::string read_stdin()
     for (;;) {
         ssize_t n = ::read(0, buf, sizeof buf);
         if (n <= 0) break;
+        if (data.size() + static_cast<size_t>(n) > kMaxInputSize) {
+            g->input_failed = true;
+            report_fatal(Msg::InputTooLarge, "-");
+        }
         data.append(buf, static_cast<size_t>(n));
     }
     return data;
@@ -82,9 +87,18 @@ void run_steps(const std::vector<std::string>& args, const Mode& mode)
     register_builtins();
     CommandLine cl = parse_command_line(args);
     if (cl.has_out) {
-        g->out_fd = ::open(cl.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (g->out_fd < 0) report_fatal(Msg::CantOpen, cl.out_path.c_str());
-        g->out_path = cl.out_path;
+        // An output that is one of the inputs (also through a hard link, or
+        // standard input) is refused before anything is read or written.
+        g->out_file_name = cl.out_path;
+        bool opened = g->out_file->open(cl.out_path, cl.files);
+        if (opened && cl.files.empty() && !mode.in_memory && g->out_file->replaces(q9::file_identity(0)))
+            opened = false;
+        if (!opened) {
+            g->out_file->discard();
+            g->out_file = nullptr;
+            report_fatal(Msg::CantOpen, cl.out_path.c_str());
+        }
+        g->out_fd = g->out_file->fd();
     } else if (!mode.in_memory) {
         g->out_fd = 1;
     }
@@ -104,8 +118,10 @@ int run_core(const std::vector<std::string>& args, const Mode& mode, const std::
              q9::ToolMsgSender* channel, RunResult* result, const RunLimits& limits = {})
 {
     auto state = std::make_unique<State>();
+    q9::AtomicOutput out_file;
     g = state.get();
     g->limits = limits;
+    g->out_file = &out_file;
     if (result) g->err_capture = &result->messages;
     g->channel = channel;
     if (start_time) {
@@ -121,18 +137,19 @@ int run_core(const std::vector<std::string>& args, const Mode& mode, const std::
         status = g->status;
     } catch (const Stop& stop) {
         status = stop.status;
+        // What a run stopped by its source produced is still put in place.
         flush_output();
+        finish_output_file();
     } catch (const std::bad_alloc&) {
         status = 1;
         try {
             report_error(Msg::NoMemory);
         } catch (...) {
         }
+        g->input_failed = true;
         flush_output();
+        finish_output_file();
     }
-    if (g->out_fd > 2) ::close(g->out_fd);
-    // A runaway output is no preprocessed source: nothing of it is left.
-    if (g->out_runaway && !g->out_path.empty()) ::unlink(g->out_path.c_str());
     if (result) {
         result->output = std::move(g->out);
         result->status = status;

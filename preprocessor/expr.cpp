@@ -202,12 +202,15 @@ int32_t char_value(const char* t)
     return wrap(v);
 }
 
+// One level of nesting: a parenthesis, a unary operator or a conditional
+// inside a conditional. Past kMaxExprDepth the line is refused as too nested.
 struct DepthGuard {
     DepthGuard()
     {
         if (++g->expr_depth > kMaxExprDepth) {
             --g->expr_depth;
-            syntax_error();
+            report_error_in_line(Msg::ExprNested);
+            throw SyntaxError{};
         }
     }
     ~DepthGuard() { --g->expr_depth; }
@@ -272,9 +275,9 @@ int32_t level(int k)
 {
     if (k == 11) return primary();
     if (k == 0) {
-        DepthGuard guard;
         int32_t a = level(1);
         if (g->expr_cur != '?') return a;
+        DepthGuard guard;
         next();
         int32_t b = level(0);
         require(':');

@@ -52,8 +52,10 @@ constexpr Entry kCatalogue[] = {
     {q9msg::too_many_errors_en, q9msg::too_many_errors_ja},
     {q9msg::output_too_large_en, q9msg::output_too_large_ja},
     {q9msg::expansion_too_large_en, q9msg::expansion_too_large_ja},
+    {q9msg::input_too_large_en, q9msg::input_too_large_ja},
+    {q9msg::expr_nested_en, q9msg::expr_nested_ja},
 };
-static_assert(sizeof kCatalogue / sizeof kCatalogue[0] == static_cast<size_t>(Msg::ExpansionTooLarge) + 1);
+static_assert(sizeof kCatalogue / sizeof kCatalogue[0] == static_cast<size_t>(Msg::ExprNested) + 1);
 
 void write_stderr(const char* text, size_t n)
 {

@@ -11,7 +11,7 @@ enum class Msg {
     MissingIf, MissingEndif, IfNested, IfSyntax, BadNumber, IfdefName,
     LineNumber, UnknownDirective, ErrorDirective, Redefined,
     DivZero, DivOverflow, ZeroByte, TooManyErrors, OutputTooLarge,
-    ExpansionTooLarge,
+    ExpansionTooLarge, InputTooLarge, ExprNested,
 };
 
 // The text of a message in the run's language.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "atomic_output.h"
 #include "messages.h"
 
 namespace q9pp {
@@ -82,13 +83,23 @@ void line_sync()
     while (g->out_line < line) put_char('\n');
 }
 
+void finish_output_file()
+{
+    if (!g->out_file || g->out_file->fd() < 0) {
+        g->out_file = nullptr;  // no -o in this run
+        return;
+    }
+    // A runaway output is no preprocessed source: nothing of it is left.
+    if (g->input_failed || g->out_error || g->out_runaway) g->out_file->discard();
+    else if (!g->out_file->commit()) g->out_error = true;
+    g->out_file = nullptr;
+    g->out_fd = -1;
+}
+
 void close_output()
 {
     flush_output();
-    if (g->out_fd > 2) {
-        if (::close(g->out_fd) != 0) g->out_error = true;
-        g->out_fd = -1;
-    }
+    finish_output_file();
     if (g->out_error) report_fatal(Msg::CantWrite);
 }
 

@@ -15,7 +15,7 @@ inline void put_char(int c)
 {
     if (c == kMarker) internal_error("put");
     g->out.push_back(static_cast<char>(c));
-    if (c == '\n') ++g->out_line;
+    if (c == '\n') g->out_line = next_line(g->out_line);
 }
 
 // Writes text that holds neither a marker nor a newline (checked by the caller).
@@ -36,5 +36,9 @@ void line_sync();
 
 // Ends the output: flushes it and reports "can't write" for a stream in error.
 void close_output();
+
+// Puts the -o file in place, or drops it when an input could not be read or a
+// write failed: the old file then keeps its bytes.
+void finish_output_file();
 
 }  // namespace q9pp

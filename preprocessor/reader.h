@@ -40,7 +40,10 @@ inline int raw_char()
     State& s = *g;
     if (s.pb < kWorkSize) {
         int c = static_cast<unsigned char>(s.work[s.pb++]);
-        if (c == '\n' && s.nsources > 0) ++s.sources[s.nsources - 1].line;
+        if (c == '\n' && s.nsources > 0) {
+            int& line = s.sources[s.nsources - 1].line;
+            line = next_line(line);
+        }
         return c;
     }
     if (s.in_p < s.in_end) {

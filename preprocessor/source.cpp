@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "atomic_output.h"
 #include "messages.h"
 #include "output.h"
 #include "reader.h"
@@ -37,7 +38,10 @@ void leave_top()
 void pop_source()
 {
     Source& s = g->sources[g->nsources - 1];
-    if (s.read_error) report_fatal(Msg::CantWrite);
+    if (s.read_error) {
+        g->input_failed = true;
+        report_fatal(Msg::CantWrite);
+    }
     std::string().swap(s.data);
     s.pos = 0;
     g->out_line = -2;
@@ -56,6 +60,13 @@ bool load_file(const std::string& path, std::string& data, bool& read_error, boo
         ::close(fd);
         return false;
     }
+    // Reading the file the -o output replaces would make the output out of
+    // itself: the run stops with the output's open message.
+    if (g->out_file && g->out_file->replaces(q9::file_identity(fd))) {
+        ::close(fd);
+        g->input_failed = true;
+        report_fatal(Msg::CantOpen, g->out_file_name.c_str());
+    }
     data.clear();
     if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
@@ -68,6 +79,12 @@ bool load_file(const std::string& path, std::string& data, bool& read_error, boo
             break;
         }
         if (n == 0) break;
+        // A device that never ends (/dev/zero) would fill the memory.
+        if (data.size() + static_cast<size_t>(n) > kMaxInputSize) {
+            ::close(fd);
+            g->input_failed = true;
+            report_fatal(Msg::InputTooLarge, path.c_str());
+        }
         data.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -99,6 +116,7 @@ void open_top_source(const std::string& name)
     std::string data;
     bool read_error = false;
     if (!load_file(name, data, read_error)) {
+        g->input_failed = true;
         report_error(Msg::CantOpen, name.c_str());
         return;
     }
@@ -152,7 +170,7 @@ int raw_char_slow()
             if (g->mid_token) g->sync_pending = true;
             else line_sync();
         }
-        if (c == '\n') ++s.line;
+        if (c == '\n') s.line = next_line(s.line);
         return c;
     }
 }

@@ -11,6 +11,7 @@
 #include "q9cpp.h"
 
 namespace q9 {
+class AtomicOutput;
 class ToolMsgSender;
 }
 
@@ -30,10 +31,18 @@ constexpr int kMaxArgs = 200;
 constexpr int kMaxParams = 79;        // placeholder index byte stays below 0x7F
 constexpr int kMessageBuffer = 1024;
 constexpr int kMaxExprDepth = 200;    // nesting of ( and unary operators in #if
+constexpr size_t kMaxInputSize = size_t(64) << 20;  // one file or standard input
 // A run stops at the 100th error, as a C compiler does at its error limit:
 // past that the messages only bury the first one.
 constexpr int kMaxErrors = 100;
 // kMaxOutputBytes and kMaxExpansionsPerUse are in q9cpp.h (RunLimits).
+
+// The line after `n`. Numbers stop at the largest int: `#line 2147483647`
+// followed by more lines must not overflow the counters.
+inline int next_line(int n)
+{
+    return n == INT32_MAX ? n : n + 1;
+}
 
 // Special bytes inside the work buffer and macro bodies.
 constexpr unsigned char kMarker = 0x7F;  // end of one expansion; also starts a placeholder
@@ -90,10 +99,12 @@ struct State {
     // output
     std::string out;
     int out_fd = -1;               // -1: kept in `out` (in-memory run)
+    q9::AtomicOutput* out_file = nullptr;  // -o: replaced only once the run has read all its input
+    std::string out_file_name;
+    bool input_failed = false;     // an input file could not be opened or read
     bool out_error = false;
     char flushed_last = '\n';      // last byte already handed to out_fd
     size_t out_flushed = 0;        // bytes already handed to out_fd
-    std::string out_path;          // the -o file, removed when the output ran away
     bool out_runaway = false;      // the output passed kMaxOutputBytes
     int out_line = 0;
 

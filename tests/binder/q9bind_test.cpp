@@ -239,8 +239,8 @@ TEST(Q9bind, WrongArgumentCountPrintsBannerAndUsageOnly)
     }
 }
 
-// Failures after the thumbnail: one message each, exit 255, the partly
-// written package left behind.
+// Failures after the thumbnail: one message each, exit 255, and an old
+// package keeps its bytes: nothing partly written is left behind.
 TEST(Q9bind, ObjectAndPackageFailures)
 {
     Work w;
@@ -249,27 +249,34 @@ TEST(Q9bind, ObjectAndPackageFailures)
     ASSERT_TRUE(q9test::write_file(w.path("a.o$"), object_bytes(5000)));
     struct Case {
         std::string object, package, expected_out;
-        long long package_size;  // -1: not created
+        bool old_kept;  // false: not created
         rlim_t limit = RLIM_INFINITY;
     };
     const Case cases[] = {
-        {w.path("missing.o$"), w.path("p1.q9p"), w.path("missing.o$") + kOpen, 2080},
-        {w.path("fifo"), w.path("p2.q9p"), w.path("fifo") + kOpen, 2080},
-        {w.path("folder"), w.path("p3.q9p"), w.path("folder") + kOpen, 2080},
-        {w.path("a.o$"), w.path("nofolder/p.q9p"), w.path("nofolder/p.q9p") + kCreate, -1},
-        {w.path("a.o$"), w.path("folder"), w.path("folder") + kCreate, -1},
-        {w.path("a.o$"), w.path("fifo"), w.path("fifo") + kCreate, -1},  // nobody reads it
-        {w.path("a.o$"), "/dev/full", std::string("/dev/full") + kHeaderWrite, -1},
-        {w.path("a.o$"), w.path("p4.q9p"), w.path("p4.q9p") + kImageWrite, 100, 100},
-        {w.path("a.o$"), w.path("p5.q9p"), w.path("p5.q9p") + kWrite, 4000, 4000},
+        {w.path("missing.o$"), w.path("p1.q9p"), w.path("missing.o$") + kOpen, true},
+        {w.path("fifo"), w.path("p2.q9p"), w.path("fifo") + kOpen, true},
+        {w.path("folder"), w.path("p3.q9p"), w.path("folder") + kOpen, true},
+        {w.path("a.o$"), w.path("nofolder/p.q9p"), w.path("nofolder/p.q9p") + kCreate, false},
+        {w.path("a.o$"), w.path("folder"), w.path("folder") + kCreate, false},
+        {w.path("a.o$"), w.path("fifo"), w.path("fifo") + kCreate, false},  // nobody reads it
+        {w.path("a.o$"), "/dev/full", std::string("/dev/full") + kHeaderWrite, false},
+        {w.path("a.o$"), w.path("p4.q9p"), w.path("p4.q9p") + kImageWrite, true, 100},
+        {w.path("a.o$"), w.path("p5.q9p"), w.path("p5.q9p") + kWrite, true, 4000},
     };
+    const std::string old_package = "an old package\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.package + " " + c.object);
+        if (c.old_kept) {
+            ASSERT_TRUE(q9test::write_file(c.package, Bytes(old_package.begin(), old_package.end())));
+        }
+        size_t files_before = std::distance(fs::directory_iterator(w.dir), fs::directory_iterator());
         ToolRun r = run_q9bind(kKitBind, {w.path("a.bmp"), c.object, c.package}, "", c.limit);
         EXPECT_EQ(r.status, 255);
         EXPECT_EQ(r.out, c.expected_out);
-        if (c.package_size >= 0) {
-            EXPECT_EQ(q9test::read_file(c.package).size(), size_t(c.package_size));
+        EXPECT_EQ(size_t(std::distance(fs::directory_iterator(w.dir), fs::directory_iterator())), files_before);
+        if (c.old_kept) {
+            Bytes kept = q9test::read_file(c.package);
+            EXPECT_EQ(std::string(kept.begin(), kept.end()), old_package);
         } else if (c.package.rfind(w.dir, 0) == 0 && c.package != w.path("folder") && c.package != w.path("fifo")) {
             EXPECT_FALSE(fs::exists(c.package));
         }

@@ -88,7 +88,7 @@ const CodeRow kCode[] = {
      "load sp 00000008 | load sp 0000000C | ; line 1 | load lo. ax 00000008 | load lo. bx 00000000 | "
      "ind dbl [bx] | load dbl cx 1.500000 | clt dbl bx cx | csti dbl bx | mov int [ax] bx | ; line 1 | "
      "load lo. ax 00000008 | load lo. bx 00000008 | ind int [bx] | load lo. cx 00000000 | ind dbl [cx] | "
-     "load int dx 00000002 | cstd int dx | ceq dbl cx dx | csti dbl cx | mov int [ax] bx | ; line 1 | "
+     "load int dx 00000002 | cstd int dx | ceq dbl cx dx | csti dbl cx | land int bx cx | mov int [ax] bx | ; line 1 | "
      "load int ax 00000000 | ret | ret"},
     // System functions are called by number; a string is its data address,
     // and through the ellipsis a char pointer goes as an int like a char.

@@ -104,6 +104,14 @@ const DiagRow kDiagnostics[] = {
     {"int x; int a[x]; int main() { return 0; }", "F3001"},
     {"int a[0]; int main() { return 0; }", "F3002"},
     {"int a[16776961]; int main() { return 0; }", "F3002"},
+    // Sizes past 32 bits are refused like over-large dimensions, not wrapped.
+    {"char g[65536][65536]; int after; int main() { return 0; }", "F3002"},
+    {"int g[16776960][32]; int main() { return 0; }", ""},
+    {"int g[16776960][33]; int main() { return 0; }", "F3002"},
+    {"struct S { char a[16776960]; }; struct S g[129]; int main() { return 0; }", "F3002"},
+    {"struct S { char a[16776960]; char b[16776960]; }; struct T { struct S s[65]; }; int main() { return 0; }",
+     "F3002"},
+    {"int main() { char *p[16776960]; char (*q)[16776960][8]; return 0; }", ""},
     // What this compiler rejects rather than compiling into nonsense.
     {"struct S { int a; }; int main() { struct S s; int x; s = (struct S) x; return 0; }", "F3058"},
     {"struct S { int a; }; int main() { struct S s; int x; x = (int) s; return 0; }", "F3058"},
@@ -125,6 +133,31 @@ const DiagRow kDiagnostics[] = {
     {"extern int memmove(char *a, char *b, int n); int main() { memmove(\"\", \"\", 0); return 0; }", "F4001"},
     {"extern int Printf(char *f, ...); int main() { Printf(\"\"); return 0; }", "F4001"},
 };
+
+// Structures of two members of the structure before, chained deep: each level
+// is sized once (summing them again per member doubled the time with every
+// level), the sizes are exact up to the limit and refused past it.
+std::string chained_structures(int levels)
+{
+    std::string src = "struct s0 { int a; };\n";
+    for (int i = 1; i < levels; ++i)
+        src += "struct s" + std::to_string(i) + " { struct s" + std::to_string(i - 1) + " a; struct s" +
+               std::to_string(i - 1) + " b; };\n";
+    return src;
+}
+
+TEST(ExprDiagnostics, ChainedStructuresAreSizedOnce)
+{
+    // 4 << 28 bytes: an array of one element exactly when the size is right.
+    std::string ok = chained_structures(29) + "char probe[sizeof(struct s28) - 1073741823]; struct s28 *p;";
+    EXPECT_EQ(q9test::codes(ok + "int main() { return 0; }"), "");
+    EXPECT_EQ(q9test::codes(ok + "struct s28 g; int main() { return 0; }"), "");
+    EXPECT_EQ(q9test::codes(ok + "struct s28 g[2]; int main() { return 0; }"), "F3002");
+    // Past the limit every member of a too large structure is refused.
+    std::string deep = q9test::codes(chained_structures(64) + "int main() { return 0; }");
+    EXPECT_EQ(deep.substr(0, 5), "F3002");
+    EXPECT_EQ(deep.find_first_not_of("F3002 "), std::string::npos) << deep;
+}
 
 TEST(ExprDiagnostics, Table)
 {

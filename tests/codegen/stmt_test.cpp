@@ -39,7 +39,8 @@ const CodeRow kLayouts[] = {
      "load int ax 00000000 | ret | ret"},
     // ... in do to the nop before the body (the jnz back is not listed).
     {"int main() { int a; do { continue; } while (a); return 0; }",
-     "load sp 00000004 | nop | jmp int ax 00000101 | ; line 1 | load lo. ax 00000000 | ind int [ax] | nop | "
+     "load sp 00000004 | nop | jmp int ax 00000101 | ; line 1 | load lo. ax 00000000 | ind int [ax] | "
+     "jnz int ax 00000101 | nop | "
      "; line 1 | load int ax 00000000 | ret | ret"},
     // for (;;) has no jz; the increment is generated after the body.
     {"int main() { int a; for (;;) { break; } for (a = 0; a < 3; a++) ; return 0; }",
@@ -53,8 +54,8 @@ const CodeRow kLayouts[] = {
      "load sp 00000004 | ; line 1 | load lo. ax 00000000 | ind int [ax] | jmp int ax 00000112 | nop | "
      "; line 1 | load lo. ax 00000000 | load int bx 00000001 | mov int [ax] bx | nop | jmp int ax 0000011C | "
      "nop | ; line 1 | load lo. ax 00000000 | load int bx 00000002 | mov int [ax] bx | jmp int ax 0000011C | "
-     "nop | mov reg bx ax | load int cx 00000003 | ceq int bx cx | mov reg bx ax | load int cx 00000001 | "
-     "ceq int bx cx | jmp ax 0000010C | nop | ; line 1 | load int ax 00000000 | ret | ret"},
+     "nop | mov reg bx ax | load int cx 00000003 | ceq int bx cx | jnz bx 00000105 | mov reg bx ax | "
+     "load int cx 00000001 | ceq int bx cx | jnz bx 0000010A | jmp ax 0000010C | nop | ; line 1 | load int ax 00000000 | ret | ret"},
     {"int main() { goto end; end: return 0; }",
      "jmp int ax 00000101 | nop | ; line 1 | load int ax 00000000 | ret | ret"},
     // Returns convert to the function's kind.

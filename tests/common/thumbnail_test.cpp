@@ -31,6 +31,13 @@ struct Case {
     ThumbnailError expected;
 };
 
+// A case is shown by its name: printing its bytes put memory addresses into
+// the test names, which then changed from build to build.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const Case kCases[] = {
     {"valid 4-bit", BitmapSpec{}, ThumbnailError::none},
     {"signature not examined", shape([](BitmapSpec& s) { s.signature = "XY"; }), ThumbnailError::none},

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <fstream>
+#include <sys/syscall.h>
 #include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -74,6 +76,21 @@ int raw_listener(const std::string& path)
 std::string socket_in_scratch()
 {
     return q9test::scratch_folder() + "/q9dev/q9dev.sock";
+}
+
+// Waits until the thread `tid` (once known) sits in the receive system call;
+// false if it never gets there within ten seconds.
+bool blocked_in_receive(const std::atomic<pid_t>& tid)
+{
+    for (int i = 0; i < 10000; ++i) {
+        if (tid != 0) {
+            std::ifstream in("/proc/self/task/" + std::to_string(tid.load()) + "/syscall");
+            long number = -1;
+            if (in >> number && number == SYS_recvfrom) return true;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
 }
 
 TEST(ToolMsg, SocketPathFollowsRuntimeFolder)
@@ -167,14 +184,17 @@ TEST(ToolMsg, SlowReceiverBlocksTheSender)
     });
     ASSERT_EQ(rx.start(path), q9::ToolMsgReceiver::Start::listening);
     std::atomic<bool> returned{false};
+    std::atomic<pid_t> tool_tid{0};
     q9::ToolMsgSender tx(path);
     ASSERT_TRUE(tx.connected());
     std::thread tool([&] {
+        tool_tid = gettid();
         tx.send("line\n");
         returned = true;
     });
-    std::this_thread::sleep_for(200ms);
-    EXPECT_FALSE(returned);  // still waiting for the acknowledgement
+    // The tool's thread is seen blocked in the receive of the acknowledgement.
+    EXPECT_TRUE(blocked_in_receive(tool_tid));
+    EXPECT_FALSE(returned);
     {
         std::lock_guard<std::mutex> lock(mu);
         release = true;
@@ -183,6 +203,27 @@ TEST(ToolMsg, SlowReceiverBlocksTheSender)
     tool.join();
     EXPECT_TRUE(returned);
     EXPECT_TRUE(tx.connected());
+}
+
+// A receiver that takes the frame but never acknowledges it: the send gives
+// up after the wait, and the tool goes on without the channel.
+TEST(ToolMsg, SilentReceiverEndsTheChannelAfterTheWait)
+{
+    std::string path = socket_in_scratch();
+    int lfd = raw_listener(path);
+    ASSERT_GE(lfd, 0);
+    q9::ToolMsgSender tx(path, 200);
+    ASSERT_TRUE(tx.connected());
+    int peer = accept(lfd, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    tx.send("first\n");
+    EXPECT_FALSE(tx.connected());
+    tx.send("second\n");  // a no-op now
+    unsigned char buf[64];
+    ssize_t n = recv(peer, buf, sizeof buf, MSG_DONTWAIT);
+    EXPECT_EQ(n, 3 + 6);  // the first frame only
+    close(peer);
+    close(lfd);
 }
 
 // The receiver goes away at three moments: before reading, after half a

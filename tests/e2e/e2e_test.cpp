@@ -41,22 +41,11 @@ const Program kPrograms[] = {
     {"nullptr", 70, false, "(line 8): bad address 00000000 (4 bytes)\n"},
 };
 
-// Whether q9cc puts the source line into its `line` markers; run-time error
-// messages name that line. Checked once on a three-line program.
-bool compiler_writes_line_numbers()
+// A program is shown by its name, not by the bytes of its record.
+void PrintTo(const Program& p, std::ostream* os)
 {
-    static const bool ok = [] {
-        Scratch s;
-        Build b = build_macro(s.dir, "lines", "int main()\n{\n    return 0;\n}\n");
-        if (!b.ok) return false;
-        Ran r = run_program({kit("q9dis"), b.object}, s.dir);
-        return r.out.find("; line 3") != std::string::npos;
-    }();
-    return ok;
+    *os << p.name;
 }
-
-const char* kNoLines = "q9cc writes no source line numbers into its line markers (the run-time error names "
-                       "no line); a compiler fault, see CompilerWritesLineMarkers";
 
 TEST(Pipeline, CompilerWritesLineMarkers)
 {
@@ -64,8 +53,8 @@ TEST(Pipeline, CompilerWritesLineMarkers)
     Build b = build_macro(s.dir, "lines", "int main()\n{\n    return 0;\n}\n");
     ASSERT_TRUE(b.ok) << b.messages;
     Ran r = run_program({kit("q9dis"), b.object}, s.dir);
-    if (r.out.find("; line 3") == std::string::npos)
-        GTEST_SKIP() << "compiler fault: `return 0;` on line 3 is not marked `line 3`:\n" << r.out;
+    // `return 0;` stands on line 3; run-time errors name the line of its marker.
+    EXPECT_NE(r.out.find("; line 3"), std::string::npos) << r.out;
 }
 
 class Pipeline : public ::testing::TestWithParam<Program> {};
@@ -80,7 +69,6 @@ TEST_P(Pipeline, RunsAsExpected)
     Scratch s;
     Build b = build_macro(s.dir, p.name, source);
     ASSERT_TRUE(b.ok) << b.messages;
-    if (p.error && !compiler_writes_line_numbers()) GTEST_SKIP() << kNoLines;
     Ran r = run_program({kit("q9run"), "-q", b.package}, s.dir);
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.status, p.status);
@@ -99,10 +87,10 @@ TEST_P(Pipeline, RunsAsExpected)
     }
 
     if (!p.same_in_c) return;
-    Ran gcc = run_program({"/usr/bin/gcc", "-w", "-fwrapv", "-I" + std::string(Q9_SOURCE_DIR) + "tests/e2e/gcc",
+    Ran gcc = run_program({Q9_C_COMPILER, "-w", "-fwrapv", "-I" + std::string(Q9_SOURCE_DIR) + "tests/e2e/gcc",
                            "-x", "c", std::string(p.name) + ".c", "-o", "native", "-lm"},
                           s.dir);
-    if (gcc.status != 0) GTEST_SKIP() << "gcc could not build the C version: " << gcc.err;
+    ASSERT_EQ(gcc.status, 0) << "the C compiler could not build the C version: " << gcc.err;
     Ran native = run_program({s.dir + "native"}, s.dir);
     EXPECT_EQ(native.out, r.out) << "q9run and gcc disagree";
     EXPECT_EQ(native.status, r.status);
@@ -133,8 +121,7 @@ TEST(Pipeline, CommandLineOptions)
     ASSERT_TRUE(b.ok) << b.messages;
     Ran r = run_program({kit("q9run"), "-s", "1000", "loop.q9p"}, s.dir);
     EXPECT_EQ(r.status, 70);
-    const char* limit_text = compiler_writes_line_numbers() ? "(line 7): step limit of 1000 instructions reached"
-                                                            : ": step limit of 1000 instructions reached";
+    const char* limit_text = "(line 7): step limit of 1000 instructions reached";
     EXPECT_NE(r.err.find(limit_text), std::string::npos) << r.err;
     r = run_program({kit("q9run"), "-j", "-s1000", "loop.q9p"}, s.dir);
     EXPECT_EQ(r.status, 70);

@@ -140,4 +140,16 @@ TEST(Libc, TimeConversions)
     EXPECT_EQ(r.out, "Fri Jan  2 00:00:00 1970\n16\n1970-01-02 00:00\n");
 }
 
+// A year past the int range of tm_year + 1900 is printed whole, not overflowed.
+TEST(Libc, AsctimeOfTheLargestYear)
+{
+    std::string src = std::string(kFormats) +
+                      "var tm 36\nfunc main\nload gl cx @tm\nload int dx 20\nadd int cx dx\n"
+                      "load int dx 2147483647\nmov int cx dx\n" +
+                      call("asctime", {"gl @tm"}) + call("printf", {"reg ax"}) + "load int ax 0\nret\n";
+    auto r = q9test::run_asm(src);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.out, "Sun Jan  0 00:00:00 2147485547\n");
+}
+
 }  // namespace

@@ -122,7 +122,21 @@ TEST(PreprocessorText, Expressions)
          1},
         {"INT_MIN % -1", {}, cond("(-2147483647 - 1) % -1 == 0"), kTrue, " 1: division overflow\n", 1},
         {"deep parentheses refused", {}, cond(std::string(300, '(') + "1" + std::string(300, ')')), kError,
-         " 1: #if/#elif: syntax error near (\n", 1},
+         " 1: #if/#elif: expression too nested\n", 1},
+        {"200 levels of parentheses", {}, cond(std::string(199, '(') + "1" + std::string(199, ')')), kTrue, "", 0},
+        {"201 levels refused", {}, cond(std::string(200, '(') + "1" + std::string(200, ')')), kError,
+         " 1: #if/#elif: expression too nested\n", 1},
+        {"200 unary operators", {}, cond(std::string(198, '-') + "(1)"), kTrue, "", 0},
+        {"conditionals nest too", {}, cond([] {
+             std::string e;
+             for (int i = 0; i < 250; ++i) e += "1 ? ";
+             return e + "1" + std::string(250, ' ') + [] {
+                 std::string t;
+                 for (int i = 0; i < 250; ++i) t += ": 0 ";
+                 return t;
+             }();
+         }()),
+         kError, " 1: #if/#elif: expression too nested\n", 1},
     });
 }
 

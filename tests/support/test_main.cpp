@@ -6,6 +6,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+namespace q9test {
+
+namespace {
+std::vector<std::string>& scratch_folders()
+{
+    static std::vector<std::string> folders;
+    return folders;
+}
+}  // namespace
+
+void remove_at_exit_when_passed(const std::string& folder)
+{
+    scratch_folders().push_back(folder);
+}
+
+}  // namespace q9test
 
 int main(int argc, char** argv)
 {
@@ -24,5 +42,10 @@ int main(int argc, char** argv)
     std::filesystem::permissions(home + "/run", std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    if (result == 0) {
+        std::error_code ec;
+        for (const std::string& folder : q9test::scratch_folders()) std::filesystem::remove_all(folder, ec);
+    }
+    return result;
 }
