@@ -74,8 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     opt.limits = limits;
     Outcome fused = run(image, opt, false);
     Outcome stepped = run(image, opt, true);
+    // The fused run does not count the `line` markers it passes over, so its
+    // step count is lower than the stepped run's: steps are not compared, and
+    // a run that came near the step limit in either mode is not compared.
+    const uint64_t near_limit = opt.step_limit - opt.step_limit / 4;
+    if (fused.steps >= near_limit || stepped.steps >= near_limit) return 0;
     if (fused.prepared != stepped.prepared || fused.failed != stepped.failed || fused.status != stepped.status ||
-        fused.steps != stepped.steps || fused.out != stepped.out)
+        fused.out != stepped.out)
         __builtin_trap();
     return 0;
 }

@@ -136,7 +136,11 @@ public:
     uint32_t stack_base() const { return stack_base_; }
     uint32_t host_area() const { return host_area_; }
     // Instructions run so far (nop and line markers not counted).
-    uint64_t steps() const { return static_cast<uint64_t>(step_budget_start() - steps_left_); }
+    // Unsigned: once the limit is reached the budget has wrapped past INT64_MIN.
+    uint64_t steps() const
+    {
+        return static_cast<uint64_t>(step_budget_start()) - static_cast<uint64_t>(steps_left_);
+    }
     LibState& lib() { return lib_; }
 
 private:
