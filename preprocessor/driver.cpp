@@ -81,7 +81,7 @@ struct Mode {
     std::string_view input;
 };
 
-void run_steps(const std::vector<std::string>& args, const Mode& mode)
+void run_steps(const std::vector<std::string>& args, const Mode& mode, q9::AtomicOutput& out_file)
 {
     format_banner();
     register_builtins();
@@ -89,16 +89,14 @@ void run_steps(const std::vector<std::string>& args, const Mode& mode)
     if (cl.has_out) {
         // An output that is one of the inputs (also through a hard link, or
         // standard input) is refused before anything is read or written.
+        // A refused output is dropped when out_file goes out of scope.
         g->out_file_name = cl.out_path;
-        bool opened = g->out_file->open(cl.out_path, cl.files);
-        if (opened && cl.files.empty() && !mode.in_memory && g->out_file->replaces(q9::file_identity(0)))
+        bool opened = out_file.open(cl.out_path, cl.files);
+        if (opened && cl.files.empty() && !mode.in_memory && out_file.replaces(q9::file_identity(0)))
             opened = false;
-        if (!opened) {
-            g->out_file->discard();
-            g->out_file = nullptr;
-            report_fatal(Msg::CantOpen, cl.out_path.c_str());
-        }
-        g->out_fd = g->out_file->fd();
+        if (!opened) report_fatal(Msg::CantOpen, cl.out_path.c_str());
+        g->out_file = &out_file;
+        g->out_fd = out_file.fd();
     } else if (!mode.in_memory) {
         g->out_fd = 1;
     }
@@ -121,7 +119,6 @@ int run_core(const std::vector<std::string>& args, const Mode& mode, const std::
     q9::AtomicOutput out_file;
     g = state.get();
     g->limits = limits;
-    g->out_file = &out_file;
     if (result) g->err_capture = &result->messages;
     g->channel = channel;
     if (start_time) {
@@ -133,7 +130,7 @@ int run_core(const std::vector<std::string>& args, const Mode& mode, const std::
     set_lead_bytes('0');
     int status;
     try {
-        run_steps(args, mode);
+        run_steps(args, mode, out_file);
         status = g->status;
     } catch (const Stop& stop) {
         status = stop.status;

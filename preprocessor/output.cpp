@@ -57,7 +57,6 @@ void put_string(const char* s)
 void output_runaway()
 {
     // Nothing of the runaway text is written any more, and the -o file goes.
-    g->out_runaway = true;
     g->out.clear();
     g->out_error = true;
     report_fatal(Msg::OutputTooLarge);
@@ -85,12 +84,9 @@ void line_sync()
 
 void finish_output_file()
 {
-    if (!g->out_file || g->out_file->fd() < 0) {
-        g->out_file = nullptr;  // no -o in this run
-        return;
-    }
+    if (!g->out_file) return;  // no -o in this run
     // A runaway output is no preprocessed source: nothing of it is left.
-    if (g->input_failed || g->out_error || g->out_runaway) g->out_file->discard();
+    if (g->input_failed || g->out_error) g->out_file->discard();
     else if (!g->out_file->commit()) g->out_error = true;
     g->out_file = nullptr;
     g->out_fd = -1;

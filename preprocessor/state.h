@@ -99,13 +99,12 @@ struct State {
     // output
     std::string out;
     int out_fd = -1;               // -1: kept in `out` (in-memory run)
-    q9::AtomicOutput* out_file = nullptr;  // -o: replaced only once the run has read all its input
+    q9::AtomicOutput* out_file = nullptr;  // -o once opened: replaced only once the run has read all its input
     std::string out_file_name;
     bool input_failed = false;     // an input file could not be opened or read
-    bool out_error = false;
+    bool out_error = false;        // also set by a runaway output, so that it is neither written nor kept
     char flushed_last = '\n';      // last byte already handed to out_fd
     size_t out_flushed = 0;        // bytes already handed to out_fd
-    bool out_runaway = false;      // the output passed kMaxOutputBytes
     int out_line = 0;
 
     // messages
