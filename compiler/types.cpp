@@ -126,6 +126,32 @@ int32_t struct_size(const TypeRecord* first)
 
 namespace {
 
+// The size of `t` from its constructor chain: a pointer is 4 bytes whatever it
+// points at, arrays multiply. `mul` is the product in the caller's arithmetic
+// (wrapping or capped), `struct_bytes` the size of a structure's members.
+template <typename Size, typename Mul, typename StructBytes>
+Size size_by_chain(const TypeRecord* t, Mul mul, StructBytes struct_bytes)
+{
+    Size m = 1;
+    bool pointer = false;
+    for (Ctor* c = t->chain; c; c = c->next) {
+        if (c->kind == CtorPointer) {
+            m = 4;
+            pointer = true;
+        } else if (c->kind == CtorArray) {
+            m = mul(m, static_cast<uint32_t>(c->dimension));
+        }
+    }
+    if (pointer) return m;
+    switch (t->base) {
+    case BaseChar: return m;
+    case BaseInt: return mul(4, m);
+    case BaseDouble: return mul(8, m);
+    case BaseStruct: return mul(m, struct_bytes(t->members));
+    default: return 0;
+    }
+}
+
 // The size without wrapping, held at kMaxTypeSize + 1 once past the limit.
 uint64_t wide_size(const TypeRecord* t, int depth);
 
@@ -153,24 +179,9 @@ std::unordered_map<const TypeRecord*, uint64_t>* g_wide_memo = nullptr;
 
 uint64_t wide_size(const TypeRecord* t, int depth)
 {
-    uint64_t m = 1;
-    bool pointer = false;
-    for (Ctor* c = t->chain; c; c = c->next) {
-        if (c->kind == CtorPointer) {
-            m = 4;
-            pointer = true;
-        } else if (c->kind == CtorArray) {
-            m = capped_product(m, static_cast<uint32_t>(c->dimension));
-        }
-    }
-    if (pointer) return m;
-    switch (t->base) {
-    case BaseChar: return m;
-    case BaseInt: return capped_product(4, m);
-    case BaseDouble: return capped_product(8, m);
-    case BaseStruct: return capped_product(m, wide_struct_size(t->members, depth, *g_wide_memo));
-    default: return 0;
-    }
+    return size_by_chain<uint64_t>(t, capped_product, [depth](const TypeRecord* first) {
+        return wide_struct_size(first, depth, *g_wide_memo);
+    });
 }
 
 }  // namespace
@@ -187,25 +198,10 @@ bool type_too_large(const TypeRecord* t)
 int32_t type_size(const TypeRecord* t)
 {
     // 32-bit arithmetic that wraps, as the target's does.
-    uint32_t m = 1;
-    bool pointer = false;
-    for (Ctor* c = t->chain; c; c = c->next) {
-        if (c->kind == CtorPointer) {
-            m = 4;
-            pointer = true;
-        } else if (c->kind == CtorArray) {
-            m *= static_cast<uint32_t>(c->dimension);
-        }
-    }
-    if (pointer) return static_cast<int32_t>(m);
-    switch (t->base) {
-    case BaseVoid: return 0;
-    case BaseChar: return static_cast<int32_t>(m);
-    case BaseInt: return static_cast<int32_t>(4 * m);
-    case BaseDouble: return static_cast<int32_t>(8 * m);
-    case BaseStruct: return static_cast<int32_t>(m * static_cast<uint32_t>(struct_size(t->members)));
-    default: return 0;
-    }
+    uint32_t size = size_by_chain<uint32_t>(
+        t, [](uint32_t a, uint32_t b) { return a * b; },
+        [](const TypeRecord* first) { return static_cast<uint32_t>(struct_size(first)); });
+    return static_cast<int32_t>(size);
 }
 
 TypeRecord* find_member(TypeRecord* first, const char* name, int32_t* offset)
