@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <iconv.h>
 #include <mutex>
 #include <pty.h>
 #include <sys/wait.h>
@@ -13,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "cp932_text.h"
 #include "pipeline.h"
 #include "toolmsg.h"
 
@@ -21,18 +21,7 @@ namespace {
 using q9e2e::kit;
 using q9e2e::Scratch;
 
-std::string cp932(const std::string& utf8)
-{
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string in = utf8, out(utf8.size() * 2 + 8, '\0');
-    char* ip = in.data();
-    char* op = out.data();
-    size_t il = in.size(), ol = out.size();
-    iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    out.resize(out.size() - ol);
-    return out;
-}
+using q9test::cp932;
 
 // Environment changes for the child: a null value unsets the variable.
 using Env = std::vector<std::pair<std::string, const char*>>;

@@ -1,14 +1,13 @@
 // Shared helpers of the preprocessor tests: in-memory runs at a fixed time,
 // CP932 conversion for the Japanese messages, and small files on disk.
 #pragma once
-#include <iconv.h>
-
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "cp932_text.h"
 #include "q9cpp.h"
 #include "scratch.h"
 
@@ -33,18 +32,7 @@ inline q9pp::RunResult run(const std::vector<std::string>& args, const std::stri
     return q9pp::preprocess(args, input, &t);
 }
 
-inline std::string cp932(const std::string& utf8)
-{
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string in = utf8, out(utf8.size() * 2 + 8, '\0');
-    char* ip = in.data();
-    char* op = out.data();
-    size_t il = in.size(), ol = out.size();
-    iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    out.resize(out.size() - ol);
-    return out;
-}
+using q9test::cp932;
 
 inline void write_file(const std::string& path, const std::string& text)
 {
