@@ -51,6 +51,22 @@ void use_dialog_font(QWidget* w)
 
 QString caption_of(const char* fmt, const Session& s) { return qtext(format1(fmt, s.script.title)); }
 
+// A shown dialog owns the message boxes and sits in the middle of the screen.
+void attach_and_centre(QDialog* d, Ui& ui)
+{
+    if (auto* qt = dynamic_cast<QtUi*>(&ui)) qt->set_dialog(d);
+    centre_on_screen(d);
+}
+
+// Runs `work` once, kStartDelayMs after the dialog is first shown.
+template <class Dialog>
+void start_once(Dialog* d, bool& started, void (Dialog::*work)())
+{
+    if (started) return;
+    started = true;
+    QTimer::singleShot(kStartDelayMs, d, work);
+}
+
 }  // namespace
 
 DestinationDialog::DestinationDialog(Session& s, Ui& ui, QWidget* parent) : QDialog(parent), s_(s), ui_(ui)
@@ -105,8 +121,7 @@ DestinationDialog::DestinationDialog(Session& s, Ui& ui, QWidget* parent) : QDia
 void DestinationDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (auto* qt = dynamic_cast<QtUi*>(&ui_)) qt->set_dialog(this);
-    centre_on_screen(this);
+    attach_and_centre(this, ui_);
 }
 
 void DestinationDialog::browse()
@@ -147,11 +162,8 @@ CopyDialog::CopyDialog(Session& s, Ui& ui, QWidget* parent) : QDialog(parent), s
 void CopyDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (auto* qt = dynamic_cast<QtUi*>(&ui_)) qt->set_dialog(this);
-    centre_on_screen(this);
-    if (started_) return;
-    started_ = true;
-    QTimer::singleShot(kStartDelayMs, this, &CopyDialog::run_next_step);
+    attach_and_centre(this, ui_);
+    start_once(this, started_, &CopyDialog::run_next_step);
 }
 
 void CopyDialog::run_next_step()
@@ -195,11 +207,8 @@ UninstallDialog::UninstallDialog(Session& s, Ui& ui, QWidget* parent) : QDialog(
 void UninstallDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (auto* qt = dynamic_cast<QtUi*>(&ui_)) qt->set_dialog(this);
-    centre_on_screen(this);
-    if (started_) return;
-    started_ = true;
-    QTimer::singleShot(kStartDelayMs, this, &UninstallDialog::remove_now);
+    attach_and_centre(this, ui_);
+    start_once(this, started_, &UninstallDialog::remove_now);
 }
 
 void UninstallDialog::remove_now()
