@@ -21,6 +21,16 @@ namespace q9setup {
 
 namespace {
 
+// Reports a folder that could not be made; true when it was made or exists.
+bool folder_made(Session& s, Ui& ui, const std::string& dir, MkdirResult r)
+{
+    if (r == MkdirResult::file_in_the_way)
+        report_error(s, ui, to_cp932(dir) + q9msg::file_in_the_way, Owner::dialog);
+    else if (r == MkdirResult::failed)
+        report_error(s, ui, to_cp932(dir) + q9msg::mkdir_failed, Owner::dialog);
+    return r == MkdirResult::ok;
+}
+
 // Creates every folder from the top of an absolute path down to its end.
 // Existing folders are accepted; the messages stop the creation.
 bool make_install_folders(Session& s, Ui& ui, const std::string& folder)
@@ -29,15 +39,7 @@ bool make_install_folders(Session& s, Ui& ui, const std::string& folder)
     for (std::size_t i = 1; i <= f.size(); ++i) {
         if (i < f.size() && f[i] != '/') continue;
         std::string dir = f.substr(0, i);
-        MkdirResult r = make_folder(dir, false);
-        if (r == MkdirResult::file_in_the_way) {
-            report_error(s, ui, to_cp932(dir) + q9msg::file_in_the_way, Owner::dialog);
-            return false;
-        }
-        if (r == MkdirResult::failed) {
-            report_error(s, ui, to_cp932(dir) + q9msg::mkdir_failed, Owner::dialog);
-            return false;
-        }
+        if (!folder_made(s, ui, dir, make_folder(dir, false))) return false;
     }
     return true;
 }
@@ -53,12 +55,7 @@ bool make_dest_folders(Session& s, Ui& ui, const FileEntry& e)
         if (i < parent.size() && parent[i] != '/') continue;
         std::string dir = parent.substr(0, i);
         if (dir.size() <= root.size()) continue;
-        MkdirResult r = make_folder(dir, true);
-        if (r == MkdirResult::file_in_the_way)
-            report_error(s, ui, to_cp932(dir) + q9msg::file_in_the_way, Owner::dialog);
-        else if (r == MkdirResult::failed)
-            report_error(s, ui, to_cp932(dir) + q9msg::mkdir_failed, Owner::dialog);
-        if (r != MkdirResult::ok) return false;
+        if (!folder_made(s, ui, dir, make_folder(dir, true))) return false;
     }
     return true;
 }
