@@ -7,8 +7,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "copy_bytes.h"
 #include "entries.h"
-#include "platform.h"
 #include "registry.h"
 #include "run_program.h"
 #include "safepath.h"
@@ -79,20 +79,7 @@ bool copy_file(const std::string& from, const std::string& to, int& error)
         close(in);
         return false;
     }
-    bool ok = true;
-    char buf[65536];
-    for (;;) {
-        ssize_t n = read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        if (!q9::write_all(out, buf, static_cast<std::size_t>(n))) {
-            ok = false;
-            break;
-        }
-    }
+    bool ok = copy_bytes(in, out);
     error = errno;
     fchmod(out, (st.st_mode & 0777) | S_IWUSR | S_IRUSR);
     ok = close(out) == 0 && ok;

@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "copy_bytes.h"
 #include "entries.h"
-#include "platform.h"
 #include "registry.h"
 #include "run_program.h"
 #include "safepath.h"
@@ -27,17 +27,7 @@ bool copy_program(const std::string& from, const std::string& to)
     int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
-    bool ok = out >= 0;
-    char buf[65536];
-    while (ok) {
-        ssize_t n = read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = q9::write_all(out, buf, static_cast<std::size_t>(n));
-    }
+    bool ok = out >= 0 && copy_bytes(in, out);
     if (out >= 0 && close(out) != 0) ok = false;
     close(in);
     return ok;
