@@ -169,7 +169,6 @@ void CopyDialog::showEvent(QShowEvent* e)
 void CopyDialog::run_next_step()
 {
     const int step = next_++;
-    if (step == 0) bar_->setRange(0, copy_step_count(s_) - 1);
     run_copy_step(s_, ui_, step);
     bar_->setValue(std::min(bar_->value() + 1, bar_->maximum()));
     if (next_ < copy_step_count(s_)) {
