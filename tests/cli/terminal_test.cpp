@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "cp932_text.h"
+#include "iconv_cp932.h"
 #include "pipeline.h"
 #include "toolmsg.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cp932_text.h"
+#include "iconv_cp932.h"
 #include "q9cpp.h"
 #include "scratch.h"
 
