@@ -1,16 +1,16 @@
 #include "output.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 #include "atomic_output.h"
 #include "messages.h"
+#include "platform.h"
 
 namespace q9pp {
 
 namespace {
 
-void write_all(int fd, const char* p, size_t n)
+void write_out(int fd, const char* p, size_t n)
 {
     // Standard output goes through stdio, which shows the text as UTF-8 on
     // a UTF-8 terminal; files and pipes get the bytes as they are.
@@ -18,15 +18,7 @@ void write_all(int fd, const char* p, size_t n)
         if (std::fwrite(p, 1, n, stdout) != n || std::fflush(stdout) != 0) g->out_error = true;
         return;
     }
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w <= 0) {
-            g->out_error = true;
-            return;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
+    if (!q9::write_all(fd, p, n)) g->out_error = true;
 }
 
 char last_written()
@@ -39,7 +31,7 @@ char last_written()
 void flush_output()
 {
     if (g->out_fd < 0 || g->out.empty()) return;
-    if (!g->out_error) write_all(g->out_fd, g->out.data(), g->out.size());
+    if (!g->out_error) write_out(g->out_fd, g->out.data(), g->out.size());
     g->out_flushed += g->out.size();
     g->flushed_last = g->out.back();
     g->out.clear();
