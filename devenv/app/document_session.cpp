@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <cstring>
 
+#include "document_panes.h"
 #include "platform.h"
 #include "source_editor.h"
 #include "text_codec.h"
@@ -48,7 +49,9 @@ DocumentSession::DocumentSession(const QString& program_folder, SourceEditor* ed
       items_(table_, metrics_),
       thumbnail_(fs_bytes(program_folder + u"default.bmp"_qs))
 {
-    metrics_.base_unit = dialog_base_unit();
+    // The bar is measured in dialog units of the screen (8 pixels at 96
+    // dpi), whatever the fonts.
+    metrics_.base_unit = screen_base_unit();
     metrics_.text_width = [](std::string_view cp932) {
         QFontMetrics fm(QApplication::font());
         return fm.horizontalAdvance(

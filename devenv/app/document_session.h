@@ -24,7 +24,7 @@ public:
     bool isTitled() const { return state_.source_stamp != 0; }
     int64_t thumbnailStamp() const { return thumbnail_.stamp(); }
     ItemTable& itemTable() { return table_; }
-    Metrics& metrics() { return metrics_; }
+    const Metrics& metrics() const { return metrics_; }
     TableItemLines& items() { return items_; }
     ThumbnailDocument& thumbnail() { return thumbnail_; }
     // The thumbnail pane repaints when the picture was replaced.

@@ -86,9 +86,7 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     setStatusBar(status_);
     doc_ = new DocumentSession(program_folder_, editor_);
     // The designer and thumbnail panes work on the document's item table and
-    // thumbnail; every change they make marks the document modified. The bar
-    // is measured in dialog units of 8 pixels at 96 dpi.
-    doc_->metrics().base_unit = screen_base_unit();
+    // thumbnail; every change they make marks the document modified.
     const DocumentPanes panes = make_document_panes(this, doc_->itemTable(), doc_->metrics(), doc_->items(),
                                                     doc_->thumbnail(), [this] { markModified(); });
     setPaneWidget(1, panes.designer);
