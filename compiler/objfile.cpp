@@ -70,8 +70,10 @@ ObjectImage build_object_image()
 {
     ObjectImage img;
 
+    // main must be a function with a body: a declaration alone, or a variable
+    // called main, would give a header whose entry address is not code.
     TypeRecord* main_fn = find_global("main");
-    if (!main_fn) {
+    if (!main_fn || !is_function(main_fn) || main_fn->address < kFirstCodeAddress) {
         report_diagnostic(q9msg::fr_F2001_main);
     } else {
         img.has_main = true;

@@ -22,7 +22,7 @@ for f in "$dir"/fuzz/fuzz_*; do
   # milliseconds by their limits (errors, expansions, output size; lowered
   # inside the targets), so an input that takes seconds is reported as a
   # timeout, and one past a second is named in the log.
-  "$f" -max_total_time="$secs" -timeout=3 -report_slow_units=1 -rss_limit_mb=2048 -print_final_stats=0 \
+  "$f" -max_total_time="$secs" -timeout=3 -artifact_prefix="$dir/$name-" -report_slow_units=1 -rss_limit_mb=2048 -print_final_stats=0 \
     "${args[@]}" >"$dir/$name.log" 2>&1 || { tail -n 60 "$dir/$name.log"; exit 1; }
 done
 echo "fuzz: all targets clean"

@@ -176,6 +176,15 @@ TEST(ObjectFile, OnDisk)
     EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(fs::exists(obj));
 
+    // A main that is declared but not defined, or is no function, is no main.
+    for (const char* src : {"int main();", "extern int main();", "int main;", "int main[3];",
+                            "int (*main)();", "int main();\nint f() { return main(); }"}) {
+        r = q9cc::compile(src, o);
+        EXPECT_NE(diagnostic_codes(r).find("F2001"), std::string::npos) << src;
+        EXPECT_EQ(r.status, 1) << src;
+        EXPECT_FALSE(fs::exists(obj)) << src;
+    }
+
     // An F diagnostic while parsing: no file is created.
     r = q9cc::compile("int main() { x = 1; }", o);
     EXPECT_EQ(r.status, 1);
