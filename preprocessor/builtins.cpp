@@ -13,59 +13,59 @@ namespace q9pp {
 
 namespace {
 
-void push_text(const std::string& s)
+void push_text(State& st, const std::string& s)
 {
-    push_back_text(s.data(), s.size());
+    push_back_text(st, s.data(), s.size());
 }
 
-void builtin_file()
+void builtin_file(State& st)
 {
-    push_text("\"" + current_name() + "\"");
+    push_text(st, "\"" + current_name(st) + "\"");
 }
 
-void builtin_line()
+void builtin_line(State& st)
 {
-    push_text(std::to_string(current_line()));
+    push_text(st, std::to_string(current_line(st)));
 }
 
-void builtin_time()
+void builtin_time(State& st)
 {
     char buf[32];
-    const std::tm& t = g->start_time;
+    const std::tm& t = st.start_time;
     std::snprintf(buf, sizeof buf, "\"%02d:%02d:%02d\"", t.tm_hour, t.tm_min, t.tm_sec);
-    push_text(buf);
+    push_text(st, buf);
 }
 
-void builtin_date()
+void builtin_date(State& st)
 {
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::tm& t = g->start_time;
+    const std::tm& t = st.start_time;
     const char* month = t.tm_mon >= 0 && t.tm_mon < 12 ? kMonths[t.tm_mon] : "Jan";
     char buf[48];
     std::snprintf(buf, sizeof buf, "\"%s %02d %04d\"", month, t.tm_mday, t.tm_year + 1900);
-    push_text(buf);
+    push_text(st, buf);
 }
 
-void builtin_eval()
+void builtin_eval(State& st)
 {
-    int k = xtoken_nb();
+    int k = xtoken_nb(st);
     if (k != '(') {
-        report_error(Msg::MissingLParen, "__eval__");
-        push_back_text(tok_text(), tok_len());
+        report_error(st, Msg::MissingLparen, "__eval__");
+        push_back_text(st, tok_text(st), tok_len(st));
         return;
     }
-    ExprResult r = evaluate_expression();
-    if (r.ok && r.next != ')') report_error(Msg::MissingRParen, "__eval__");
+    ExprResult r = evaluate_expression(st);
+    if (r.ok && r.next != ')') report_error(st, Msg::MissingRparen, "__eval__");
     // After a syntax error the value is 0; a newline the expression ran into
     // is given back, so the line still ends where it did.
-    if (!r.ok && r.next == '\n') push_back('\n');
-    push_text(std::to_string(static_cast<long>(r.value)));
+    if (!r.ok && r.next == '\n') push_back(st, '\n');
+    push_text(st, std::to_string(static_cast<long>(r.value)));
 }
 
 }  // namespace
 
-void register_builtins()
+void register_builtins(State& st)
 {
     struct {
         const char* name;
@@ -75,7 +75,7 @@ void register_builtins()
         {"__DATE__", builtin_date}, {"__eval__", builtin_eval},
     };
     for (const auto& b : kBuiltins) {
-        Macro* m = find_or_add(b.name);
+        Macro* m = find_or_add(st, b.name);
         m->builtin = b.fn;
         m->body.clear();
         m->flags = kDefined | kBuiltin;

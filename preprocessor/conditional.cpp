@@ -15,48 +15,48 @@ namespace {
 
 enum class SkipEnd { Elif, Else, Endif };
 
-void open_level()
+void open_level(State& st)
 {
-    if (g->cond_depth < kCondLevels) {
-        g->cond[g->cond_depth] = Place{current_name(), current_line()};
-        ++g->cond_depth;
+    if (st.cond_depth < kCondLevels) {
+        st.cond[st.cond_depth] = Place{current_name(st), current_line(st)};
+        ++st.cond_depth;
     } else {
-        report_error(Msg::IfNested);
+        report_error(st, Msg::IfNested);
     }
 }
 
-bool is(const char* name)
+bool is(State& st, const char* name)
 {
-    return std::strcmp(tok_text(), name) == 0;
+    return std::strcmp(tok_text(st), name) == 0;
 }
 
-SkipEnd skip_group()
+SkipEnd skip_group(State& st)
 {
     int n = 1;
     for (;;) {
-        skip_to_eol();
-        if (token_nb() != '#') continue;
-        if (xtoken_nb() != kIdent) continue;
-        if (is("if") || is("ifdef") || is("ifndef")) {
+        skip_to_eol(st);
+        if (token_nb(st) != '#') continue;
+        if (xtoken_nb(st) != kIdent) continue;
+        if (is(st, "if") || is(st, "ifdef") || is(st, "ifndef")) {
             ++n;
-        } else if (is("endif")) {
+        } else if (is(st, "endif")) {
             if (--n == 0) {
-                if (g->cond_depth > 0) --g->cond_depth;
+                if (st.cond_depth > 0) --st.cond_depth;
                 return SkipEnd::Endif;
             }
-        } else if (n == 1 && is("else")) {
+        } else if (n == 1 && is(st, "else")) {
             return SkipEnd::Else;
-        } else if (n == 1 && is("elif")) {
+        } else if (n == 1 && is(st, "elif")) {
             return SkipEnd::Elif;
         }
     }
 }
 
-bool condition_holds()
+bool condition_holds(State& st)
 {
-    ExprResult r = evaluate_line();
+    ExprResult r = evaluate_line(st);
     if (!r.ok) {
-        skip_to_eol();
+        skip_to_eol(st);
         return false;
     }
     return r.value != 0;
@@ -64,59 +64,59 @@ bool condition_holds()
 
 // The condition of the current group was false: skip to the group that is
 // taken, if any.
-void skip_untaken()
+void skip_untaken(State& st)
 {
     for (;;) {
-        SkipEnd end = skip_group();
+        SkipEnd end = skip_group(st);
         if (end == SkipEnd::Elif) {
-            if (condition_holds()) return;
+            if (condition_holds(st)) return;
             continue;
         }
-        skip_to_eol();
+        skip_to_eol(st);
         return;
     }
 }
 
 }  // namespace
 
-void do_if()
+void do_if(State& st)
 {
-    open_level();
-    if (!condition_holds()) skip_untaken();
+    open_level(st);
+    if (!condition_holds(st)) skip_untaken(st);
 }
 
-void do_ifdef(bool want_defined)
+void do_ifdef(State& st, bool want_defined)
 {
-    open_level();
-    if (token_nb() != kIdent) {
-        report_error_in_line(Msg::IfdefName);
+    open_level(st);
+    if (token_nb(st) != kIdent) {
+        report_error_in_line(st, Msg::IfdefName);
         return;
     }
-    bool defined = lookup(std::string_view(tok_text(), tok_len())) != nullptr;
-    if (defined != want_defined) skip_untaken();
+    bool defined = lookup(st, std::string_view(tok_text(st), tok_len(st))) != nullptr;
+    if (defined != want_defined) skip_untaken(st);
 }
 
-void do_elif_else()
+void do_elif_else(State& st)
 {
-    if (g->cond_depth == 0) report_error(Msg::MissingIf);
-    while (skip_group() != SkipEnd::Endif) {
+    if (st.cond_depth == 0) report_error(st, Msg::MissingIf);
+    while (skip_group(st) != SkipEnd::Endif) {
     }
-    skip_to_eol();
+    skip_to_eol(st);
 }
 
-void do_endif()
+void do_endif(State& st)
 {
-    if (g->cond_depth > 0) --g->cond_depth;
-    else report_error(Msg::MissingIf);
-    skip_to_eol();
+    if (st.cond_depth > 0) --st.cond_depth;
+    else report_error(st, Msg::MissingIf);
+    skip_to_eol(st);
 }
 
-void report_open_level()
+void report_open_level(State& st)
 {
-    if (g->cond_depth == 0) return;
-    --g->cond_depth;
-    const Place& p = g->cond[g->cond_depth];
-    report_error_at(Msg::MissingEndif, "", p.name, p.line);
+    if (st.cond_depth == 0) return;
+    --st.cond_depth;
+    const Place& p = st.cond[st.cond_depth];
+    report_error_at(st, Msg::MissingEndif, "", p.name, p.line);
 }
 
 }  // namespace q9pp

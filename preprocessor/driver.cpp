@@ -5,9 +5,7 @@
 #include <new>
 #include <unistd.h>
 
-#include "cli.h"
 #include "directives.h"
-#include "display.h"
 #include "macros.h"
 #include "messages.h"
 #include "options.h"
@@ -16,11 +14,8 @@
 #include "reader.h"
 #include "source.h"
 #include "atomic_output.h"
-#include "toolmsg.h"
 
 namespace q9pp {
-
-State* g = nullptr;
 
 namespace {
 
@@ -30,37 +25,37 @@ bool is_white(char c)
 }
 
 // Processes one top-level file and everything it includes.
-void file_loop()
+void file_loop(State& st)
 {
     bool at_line_start = true;
     for (;;) {
-        int k = xtoken();
+        int k = xtoken(st);
         if (k == kEnd) break;
         if (k == '#' && at_line_start) {
-            g->directive_mode = true;
-            dispatch_directive(token_nb());
-            g->directive_mode = false;
-            line_sync();
+            st.directive_mode = true;
+            dispatch_directive(st, token_nb(st));
+            st.directive_mode = false;
+            line_sync(st);
             continue;
         }
-        const char* text = tok_text();
+        const char* text = tok_text(st);
         if (k == kIdent || k == kNumber) {
-            put_plain(text, tok_len());
+            put_plain(st, text, tok_len(st));
             at_line_start = false;
             continue;
         }
-        put_string(text);
+        put_string(st, text);
         if (k == '\n') {
-            line_sync();
+            line_sync(st);
             at_line_start = true;
         } else if (!is_white(text[0])) {
             at_line_start = false;
         }
     }
-    report_open_level();
+    report_open_level(st);
 }
 
-std::string read_stdin()
+std::string read_stdin(State& st)
 {
     std::string data;
     char buf[65536];
@@ -68,8 +63,8 @@ std::string read_stdin()
         ssize_t n = ::read(0, buf, sizeof buf);
         if (n <= 0) break;
         if (data.size() + static_cast<size_t>(n) > kMaxInputSize) {
-            g->input_failed = true;
-            report_fatal(Msg::InputTooLarge, "-");
+            st.input_failed = true;
+            report_fatal(st, Msg::InputTooLarge, "-");
         }
         data.append(buf, static_cast<size_t>(n));
     }
@@ -81,97 +76,90 @@ struct Mode {
     std::string_view input;
 };
 
-void run_steps(const std::vector<std::string>& args, const Mode& mode, q9::AtomicOutput& out_file)
+void run_steps(State& st, const std::vector<std::string>& args, const Mode& mode, q9::AtomicOutput& out_file)
 {
-    format_banner();
-    register_builtins();
-    CommandLine cl = parse_command_line(args);
+    register_builtins(st);
+    CommandLine cl = parse_command_line(st, args);
     if (cl.has_out) {
         // An output that is one of the inputs (also through a hard link, or
         // standard input) is refused before anything is read or written.
         // A refused output is dropped when out_file goes out of scope.
-        g->out_file_name = cl.out_path;
+        st.out_file_name = cl.out_path;
         bool opened = out_file.open(cl.out_path, cl.files);
         if (opened && cl.files.empty() && !mode.in_memory && out_file.replaces(q9::file_identity(0)))
             opened = false;
-        if (!opened) report_fatal(Msg::CantOpen, cl.out_path.c_str());
-        g->out_file = &out_file;
-        g->out_fd = out_file.fd();
+        if (!opened) report_fatal(st, Msg::CantOpen, cl.out_path.c_str());
+        st.out_file = &out_file;
+        st.out_fd = out_file.fd();
     } else if (!mode.in_memory) {
-        g->out_fd = 1;
+        st.out_fd = 1;
     }
     if (cl.files.empty()) {
-        open_stdin_source(mode.in_memory ? std::string(mode.input) : read_stdin());
-        file_loop();
+        open_stdin_source(st, mode.in_memory ? std::string(mode.input) : read_stdin(st));
+        file_loop(st);
     } else {
         for (const std::string& f : cl.files) {
-            open_top_source(f);
-            file_loop();
+            open_top_source(st, f);
+            file_loop(st);
         }
     }
-    close_output();
+    close_output(st);
 }
 
 int run_core(const std::vector<std::string>& args, const Mode& mode, const std::tm* start_time,
-             q9::ToolMsgSender* channel, RunResult* result, const RunLimits& limits = {})
+             const RunLimits& limits, DiagnosticSink sink, std::string* output)
 {
     auto state = std::make_unique<State>();
+    State& st = *state;
     q9::AtomicOutput out_file;
-    g = state.get();
-    g->limits = limits;
-    if (result) g->err_capture = &result->messages;
-    g->channel = channel;
+    st.limits = limits;
+    st.sink = std::move(sink);
     if (start_time) {
-        g->start_time = *start_time;
+        st.start_time = *start_time;
     } else {
         std::time_t now = std::time(nullptr);
-        localtime_r(&now, &g->start_time);
+        localtime_r(&now, &st.start_time);
     }
-    set_lead_bytes('0');
     int status;
     try {
-        run_steps(args, mode, out_file);
-        status = g->status;
+        run_steps(st, args, mode, out_file);
+        status = st.status;
     } catch (const Stop& stop) {
         status = stop.status;
         // What a run stopped by its source produced is still put in place.
-        flush_output();
-        finish_output_file();
+        flush_output(st);
+        finish_output_file(st);
     } catch (const std::bad_alloc&) {
         status = 1;
         try {
-            report_error(Msg::NoMemory);
+            report_error(st, Msg::NoMemory);
         } catch (...) {
         }
-        g->input_failed = true;
-        flush_output();
-        finish_output_file();
+        st.input_failed = true;
+        flush_output(st);
+        finish_output_file(st);
     }
-    if (result) {
-        result->output = std::move(g->out);
-        result->status = status;
-    }
-    g = nullptr;
+    if (output) *output = std::move(st.out);
     return status;
 }
 
 }  // namespace
 
 RunResult preprocess(const std::vector<std::string>& args, std::string_view input, const std::tm* start_time,
-                     q9::ToolMsgSender* channel, const RunLimits& limits)
+                     const RunLimits& limits, const DiagnosticSink& on_diagnostic)
 {
     RunResult r;
-    run_core(args, Mode{true, input}, start_time, channel, &r, limits);
+    auto collect = [&r, &on_diagnostic](const Diagnostic& d) {
+        r.diagnostics.push_back(d);
+        if (on_diagnostic) on_diagnostic(d);
+    };
+    r.status = run_core(args, Mode{true, input}, start_time, limits, collect, &r.output);
     return r;
 }
 
-int run_program(int argc, char** argv)
+int run_program(const std::vector<std::string>& args, const DiagnosticSink& sink)
 {
-    q9::ToolMsgSender channel;
-    q9::show_standard_streams_for_display();
-    if (int s = q9::answer_help_or_version(q9::Tool::q9cpp, argc, argv); s >= 0) return s;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return run_core(args, Mode{false, {}}, nullptr, &channel, nullptr);
+    return run_core(args, Mode{false, {}}, nullptr, RunLimits{}, sink, nullptr);
 }
 
 }  // namespace q9pp

@@ -35,22 +35,22 @@ const char* op_text(int op)
     }
 }
 
-[[noreturn]] void syntax_error()
+[[noreturn]] void syntax_error(State& st)
 {
-    const char* text = op_text(g->expr_cur);
-    report_error_in_line(Msg::IfSyntax, text ? text : tok_text());
+    const char* text = op_text(st.expr_cur);
+    report_error_in_line(st, Msg::IfSyntax, text ? text : tok_text(st));
     throw SyntaxError{};
 }
 
 // Reads the next token; a one-character operator takes the character right
 // behind it when the two make an operator.
-void next()
+void next(State& st)
 {
-    g->expr_cur = xtoken_nb();
-    if (g->expr_cur != '!' && g->expr_cur != '&' && g->expr_cur != '<' && g->expr_cur != '=' && g->expr_cur != '>' && g->expr_cur != '|') return;
-    int c = strict_char();
+    st.expr_cur = xtoken_nb(st);
+    if (st.expr_cur != '!' && st.expr_cur != '&' && st.expr_cur != '<' && st.expr_cur != '=' && st.expr_cur != '>' && st.expr_cur != '|') return;
+    int c = strict_char(st);
     int op = 0;
-    switch (g->expr_cur) {
+    switch (st.expr_cur) {
     case '!': op = c == '=' ? kNe : 0; break;
     case '&': op = c == '&' ? kAndAnd : 0; break;
     case '<': op = c == '<' ? kShl : c == '=' ? kLe : 0; break;
@@ -58,13 +58,13 @@ void next()
     case '>': op = c == '>' ? kShr : c == '=' ? kGe : 0; break;
     case '|': op = c == '|' ? kOrOr : 0; break;
     }
-    if (op) g->expr_cur = op;
-    else push_back(c);
+    if (op) st.expr_cur = op;
+    else push_back(st, c);
 }
 
-void require(int kind)
+void require(State& st, int kind)
 {
-    if (g->expr_cur != kind) syntax_error();
+    if (st.expr_cur != kind) syntax_error(st);
 }
 
 int level_of(int op)
@@ -89,7 +89,7 @@ int32_t wrap(uint32_t v)
     return static_cast<int32_t>(v);
 }
 
-int32_t combine(int op, int32_t a, int32_t b)
+int32_t combine(State& st, int op, int32_t a, int32_t b)
 {
     uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
     switch (op) {
@@ -101,11 +101,11 @@ int32_t combine(int op, int32_t a, int32_t b)
         // No trap on a division without a defined result: the value is
         // fixed and the user is told.
         if (b == 0) {
-            report_error_in_line(Msg::DivZero);
+            report_error_in_line(st, Msg::DivZero);
             return 0;
         }
         if (a == INT32_MIN && b == -1) {
-            report_error_in_line(Msg::DivOverflow);
+            report_error_in_line(st, Msg::DivOverflow);
             return op == '/' ? INT32_MIN : 0;
         }
         return op == '/' ? a / b : a % b;
@@ -123,7 +123,7 @@ int32_t combine(int op, int32_t a, int32_t b)
     case kAndAnd: return a != 0 && b != 0;
     case kOrOr: return a != 0 || b != 0;
     }
-    internal_error("eval1");
+    internal_error(st, "eval1");
 }
 
 int digit_value(unsigned char c)
@@ -134,7 +134,7 @@ int digit_value(unsigned char c)
     return 99;
 }
 
-int32_t number_value(const char* t)
+int32_t number_value(State& st, const char* t)
 {
     const char* p = t;
     uint32_t base = 10;
@@ -148,7 +148,7 @@ int32_t number_value(const char* t)
     for (; *p && static_cast<uint32_t>(digit_value(static_cast<unsigned char>(*p))) < base; ++p)
         v = v * base + static_cast<uint32_t>(digit_value(static_cast<unsigned char>(*p)));
     while (*p == 'u' || *p == 'U' || *p == 'l' || *p == 'L') ++p;
-    if (*p) report_error(Msg::BadNumber, t);
+    if (*p) report_error(st, Msg::BadNumber, t);
     return wrap(v);
 }
 
@@ -181,7 +181,7 @@ int escape_value(const char*& p)
     }
 }
 
-int32_t char_value(const char* t)
+int32_t char_value(State& st, const char* t)
 {
     uint32_t v = 0;
     auto add = [&](int b) {
@@ -192,7 +192,7 @@ int32_t char_value(const char* t)
         unsigned char c = static_cast<unsigned char>(*p++);
         if (c == '\\') {
             add(escape_value(p));
-        } else if (is_lead(c) && *p) {
+        } else if (is_lead(st, c) && *p) {
             add(c);
             add(static_cast<unsigned char>(*p++));
         } else {
@@ -205,126 +205,127 @@ int32_t char_value(const char* t)
 // One level of nesting: a parenthesis, a unary operator or a conditional
 // inside a conditional. Past kMaxExprDepth the line is refused as too nested.
 struct DepthGuard {
-    DepthGuard()
+    State& st;
+    explicit DepthGuard(State& state) : st(state)
     {
-        if (++g->expr_depth > kMaxExprDepth) {
-            --g->expr_depth;
-            report_error_in_line(Msg::ExprNested);
+        if (++st.expr_depth > kMaxExprDepth) {
+            --st.expr_depth;
+            report_error_in_line(st, Msg::ExprNested);
             throw SyntaxError{};
         }
     }
-    ~DepthGuard() { --g->expr_depth; }
+    ~DepthGuard() { --st.expr_depth; }
 };
 
-int32_t level(int k);
+int32_t level(State& st, int k);
 
-int32_t defined_operator()
+int32_t defined_operator(State& st)
 {
-    g->expr_cur = token_nb();
+    st.expr_cur = token_nb(st);
     bool found;
-    if (g->expr_cur == '(') {
-        g->expr_cur = token_nb();
-        require(kIdent);
-        found = lookup(std::string_view(tok_text(), tok_len())) != nullptr;
-        next();
-        require(')');
+    if (st.expr_cur == '(') {
+        st.expr_cur = token_nb(st);
+        require(st, kIdent);
+        found = lookup(st, std::string_view(tok_text(st), tok_len(st))) != nullptr;
+        next(st);
+        require(st, ')');
     } else {
         // "defined" at the end of the line must not reach into the next one.
-        if (g->expr_cur == '\n') syntax_error();
-        found = lookup(std::string_view(tok_text(), tok_len())) != nullptr;
+        if (st.expr_cur == '\n') syntax_error(st);
+        found = lookup(st, std::string_view(tok_text(st), tok_len(st))) != nullptr;
     }
-    next();
+    next(st);
     return found ? 1 : 0;
 }
 
-int32_t primary()
+int32_t primary(State& st)
 {
-    DepthGuard guard;
-    switch (g->expr_cur) {
+    DepthGuard guard(st);
+    switch (st.expr_cur) {
     case '(': {
-        next();
-        int32_t v = level(0);
-        require(')');
-        next();
+        next(st);
+        int32_t v = level(st, 0);
+        require(st, ')');
+        next(st);
         return v;
     }
-    case '-': next(); return wrap(0u - static_cast<uint32_t>(primary()));
-    case '+': next(); return primary();
-    case '~': next(); return ~primary();
-    case '!': next(); return primary() == 0;
+    case '-': next(st); return wrap(0u - static_cast<uint32_t>(primary(st)));
+    case '+': next(st); return primary(st);
+    case '~': next(st); return ~primary(st);
+    case '!': next(st); return primary(st) == 0;
     case kNumber: {
-        int32_t v = number_value(tok_text());
-        next();
+        int32_t v = number_value(st, tok_text(st));
+        next(st);
         return v;
     }
     case kChar: {
-        int32_t v = char_value(tok_text());
-        next();
+        int32_t v = char_value(st, tok_text(st));
+        next(st);
         return v;
     }
     case kIdent:
-        if (std::strcmp(tok_text(), "defined") == 0) return defined_operator();
-        next();
+        if (std::strcmp(tok_text(st), "defined") == 0) return defined_operator(st);
+        next(st);
         return 0;
     default:
-        syntax_error();
+        syntax_error(st);
     }
 }
 
-int32_t level(int k)
+int32_t level(State& st, int k)
 {
-    if (k == 11) return primary();
+    if (k == 11) return primary(st);
     if (k == 0) {
-        int32_t a = level(1);
-        if (g->expr_cur != '?') return a;
-        DepthGuard guard;
-        next();
-        int32_t b = level(0);
-        require(':');
-        next();
-        int32_t c = level(0);
+        int32_t a = level(st, 1);
+        if (st.expr_cur != '?') return a;
+        DepthGuard guard(st);
+        next(st);
+        int32_t b = level(st, 0);
+        require(st, ':');
+        next(st);
+        int32_t c = level(st, 0);
         return a ? b : c;
     }
-    int32_t v = level(k + 1);
-    while (level_of(g->expr_cur) == k) {
-        int op = g->expr_cur;
-        next();
-        int32_t r = level(k + 1);
-        v = combine(op, v, r);
+    int32_t v = level(st, k + 1);
+    while (level_of(st.expr_cur) == k) {
+        int op = st.expr_cur;
+        next(st);
+        int32_t r = level(st, k + 1);
+        v = combine(st, op, v, r);
     }
     return v;
 }
 
-ExprResult evaluate(bool whole_line)
+ExprResult evaluate(State& st, bool whole_line)
 {
     ExprResult r;
-    int saved_depth = g->expr_depth;
-    int saved_cur = g->expr_cur;
+    int saved_depth = st.expr_depth;
+    int saved_cur = st.expr_cur;
     try {
-        next();
-        r.value = level(0);
-        if (whole_line) require('\n');
-        r.next = g->expr_cur;
+        next(st);
+        r.value = level(st, 0);
+        if (whole_line) require(st, '\n');
+        r.next = st.expr_cur;
     } catch (const SyntaxError&) {
-        g->expr_depth = saved_depth;
+        st.expr_depth = saved_depth;
         r.ok = false;
         r.value = 0;
-        r.next = g->expr_cur;
+        r.next = st.expr_cur;
     }
-    g->expr_cur = saved_cur;
+    st.expr_cur = saved_cur;
     return r;
 }
 
 }  // namespace
 
-ExprResult evaluate_expression()
+ExprResult evaluate_expression(State& st)
 {
-    return evaluate(false);
+    return evaluate(st, false);
 }
 
-ExprResult evaluate_line()
+ExprResult evaluate_line(State& st)
 {
-    return evaluate(true);
+    return evaluate(st, true);
 }
 
 }  // namespace q9pp

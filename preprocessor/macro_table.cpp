@@ -15,9 +15,9 @@ unsigned chain_of(std::string_view name)
     return h & (kMacroChains - 1);
 }
 
-Macro* find(std::string_view name, unsigned chain)
+Macro* find(State& st, std::string_view name, unsigned chain)
 {
-    for (Macro* m = g->chains[chain]; m; m = m->next)
+    for (Macro* m = st.chains[chain]; m; m = m->next)
         if (m->name.size() == name.size() && std::memcmp(m->name.data(), name.data(), name.size()) == 0)
             return m;
     return nullptr;
@@ -25,37 +25,37 @@ Macro* find(std::string_view name, unsigned chain)
 
 }  // namespace
 
-Macro* lookup(std::string_view name)
+Macro* lookup(State& st, std::string_view name)
 {
-    Macro* m = find(name, chain_of(name));
+    Macro* m = find(st, name, chain_of(name));
     return m && (m->flags & kDefined) ? m : nullptr;
 }
 
-Macro* find_or_add(std::string_view name)
+Macro* find_or_add(State& st, std::string_view name)
 {
     unsigned chain = chain_of(name);
-    if (Macro* m = find(name, chain)) return m;
-    Macro& m = g->macros.emplace_back();
+    if (Macro* m = find(st, name, chain)) return m;
+    Macro& m = st.macros.emplace_back();
     m.name = name;
-    m.next = g->chains[chain];
-    g->chains[chain] = &m;
+    m.next = st.chains[chain];
+    st.chains[chain] = &m;
     return &m;
 }
 
-void define(std::string_view name, std::string_view body, int nparams)
+void define(State& st, std::string_view name, std::string_view body, int nparams)
 {
-    Macro* m = find_or_add(name);
+    Macro* m = find_or_add(st, name);
     if (m->flags & kDefined) {
-        if ((m->flags & kBuiltin) || m->body != body) report_warning(Msg::Redefined, m->name.c_str());
+        if ((m->flags & kBuiltin) || m->body != body) report_warning(st, Msg::Redefined, m->name.c_str());
     }
     m->body = body;
     m->builtin = nullptr;
     m->flags = kDefined;
     m->nparams = nparams;
-    if (g->trace_define) print_piece("[debug] %s(%d) = {%s}\n", m->name.c_str(), nparams, m->body.c_str());
+    if (st.trace_define) report(st, Msg::TraceDefine, nullptr, 0, m->name.c_str(), nparams, m->body.c_str());
 }
 
-void define_option(std::string_view arg)
+void define_option(State& st, std::string_view arg)
 {
     size_t eq = arg.find('=');
     std::string_view name = arg.substr(0, eq);
@@ -64,7 +64,7 @@ void define_option(std::string_view arg)
     // A DEL byte would be read back as the end of an expansion; input files
     // never carry one either.
     std::erase(body, static_cast<char>(kMarker));
-    define(name, body, -1);
+    define(st, name, body, -1);
 }
 
 }  // namespace q9pp

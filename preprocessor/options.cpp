@@ -11,42 +11,40 @@ namespace q9pp {
 
 namespace {
 
-[[noreturn]] void usage()
+// The usage banner names the year q9cpp was built.
+int build_year()
 {
-    print_piece("%s", g->banner);
-    g->status = 1;
+    char month[8] = {};
+    int day = 0, year = 0;
+    std::sscanf(__DATE__, "%3s %d %d", month, &day, &year);
+    return year;
+}
+
+[[noreturn]] void usage(State& st)
+{
+    report(st, Msg::Usage, nullptr, 0, build_year());
     throw Stop{1};
 }
 
-void add_include_dir(const std::string& dir)
+void add_include_dir(State& st, const std::string& dir)
 {
-    if (static_cast<int>(g->include_dirs.size()) == kMaxIncludeDirs) {
-        print_piece("too many -i\n");
-        g->status = 1;
+    if (static_cast<int>(st.include_dirs.size()) == kMaxIncludeDirs) {
+        report(st, Msg::TooManyIncludeDirs, nullptr, 0);
         throw Stop{1};
     }
-    g->include_dirs.push_back(dir);
+    st.include_dirs.push_back(dir);
 }
 
-void set_trace(const std::string& letters)
+void set_trace(State& st, const std::string& letters)
 {
     for (char c : letters) {
-        if (c == '#' || c == 'd' || c == 'D') g->trace_define = true;
+        if (c == '#' || c == 'd' || c == 'D') st.trace_define = true;
     }
 }
 
 }  // namespace
 
-void format_banner()
-{
-    char month[8] = {};
-    int day = 0, year = 0;
-    std::sscanf(__DATE__, "%3s %d %d", month, &day, &year);
-    std::snprintf(g->banner, sizeof g->banner,
-                  "Q9 Macro Preprocessor Ver 1.02\nCopyright (C) 2000-%d Q9 Project\n", year);
-}
-
-CommandLine parse_command_line(const std::vector<std::string>& args)
+CommandLine parse_command_line(State& st, const std::vector<std::string>& args)
 {
     CommandLine cl;
     size_t i = 0;
@@ -55,36 +53,35 @@ CommandLine parse_command_line(const std::vector<std::string>& args)
         char opt = a.size() > 1 ? a[1] : '\0';
         std::string rest = a.size() > 2 ? a.substr(2) : std::string();
         switch (opt) {
-        case 'B': g->line_comments = true; break;
-        case 'c': g->nested_comments = true; break;
+        case 'B': st.line_comments = true; break;
+        case 'c': st.nested_comments = true; break;
         case 'd':
-            print_piece("cpp: Warning: -d is obsolete; use -D\n");
+            report(st, Msg::ObsoleteD, nullptr, 0);
             [[fallthrough]];
-        case 'D': define_option(rest); break;
+        case 'D': define_option(st, rest); break;
         case 'i':
-            print_piece("cpp: Warning: -i is obsolete; use -I\n");
+            report(st, Msg::ObsoleteI, nullptr, 0);
             [[fallthrough]];
-        case 'I': add_include_dir(rest); break;
-        case 'j': g->language = static_cast<char>(static_cast<unsigned char>(rest.empty() ? 0 : rest[0]) - '0'); break;
+        case 'I': add_include_dir(st, rest); break;
+        case 'j': st.language = static_cast<char>(static_cast<unsigned char>(rest.empty() ? 0 : rest[0]) - '0'); break;
         case 'o':
             if (rest.empty()) {
-                if (i + 1 >= args.size()) usage();
+                if (i + 1 >= args.size()) usage(st);
                 rest = args[++i];
             }
             cl.out_path = rest;
             cl.has_out = true;
             break;
-        case 's': g->no_line_lines = true; break;
-        case 'w': g->no_warnings = true; break;
-        case 'x': set_trace(rest); break;
+        case 's': st.no_line_lines = true; break;
+        case 'w': st.no_warnings = true; break;
+        case 'x': set_trace(st, rest); break;
         case 'y': {
             char c = rest.empty() ? '\0' : rest[0];
-            if (c != '\0' && c != '0' && c != '1' && c != '2') usage();
-            g->lead_set = c;
-            set_lead_bytes(c);
+            if (c != '\0' && c != '0' && c != '1' && c != '2') usage(st);
+            st.lead = c == '0' ? &kLeadSjis : c == '1' ? &kLeadWide : c == '2' ? &kLeadWider : &kLeadNone;
             break;
         }
-        default: usage();
+        default: usage(st);
         }
     }
     for (; i < args.size(); ++i) cl.files.push_back(args[i]);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "state.h"
+
 namespace q9pp {
 
 struct CommandLine {
@@ -11,11 +13,8 @@ struct CommandLine {
     bool has_out = false;
 };
 
-// Formats the usage banner (two lines, the second with the build year).
-void format_banner();
-
 // Parses the options in order, defining -D macros as they come. A
 // command-line error prints the banner (or its own text) and stops the run.
-CommandLine parse_command_line(const std::vector<std::string>& args);
+CommandLine parse_command_line(State& st, const std::vector<std::string>& args);
 
 }  // namespace q9pp

@@ -10,85 +10,85 @@ namespace q9pp {
 
 namespace {
 
-void write_out(int fd, const char* p, size_t n)
+void write_out(State& st, int fd, const char* p, size_t n)
 {
     // Standard output goes through stdio, which shows the text as UTF-8 on
     // a UTF-8 terminal; files and pipes get the bytes as they are.
     if (fd == 1) {
-        if (std::fwrite(p, 1, n, stdout) != n || std::fflush(stdout) != 0) g->out_error = true;
+        if (std::fwrite(p, 1, n, stdout) != n || std::fflush(stdout) != 0) st.out_error = true;
         return;
     }
-    if (!q9::write_all(fd, p, n)) g->out_error = true;
+    if (!q9::write_all(fd, p, n)) st.out_error = true;
 }
 
-char last_written()
+char last_written(State& st)
 {
-    return g->out.empty() ? g->flushed_last : g->out.back();
+    return st.out.empty() ? st.flushed_last : st.out.back();
 }
 
 }  // namespace
 
-void flush_output()
+void flush_output(State& st)
 {
-    if (g->out_fd < 0 || g->out.empty()) return;
-    if (!g->out_error) write_out(g->out_fd, g->out.data(), g->out.size());
-    g->out_flushed += g->out.size();
-    g->flushed_last = g->out.back();
-    g->out.clear();
+    if (st.out_fd < 0 || st.out.empty()) return;
+    if (!st.out_error) write_out(st, st.out_fd, st.out.data(), st.out.size());
+    st.out_flushed += st.out.size();
+    st.flushed_last = st.out.back();
+    st.out.clear();
 }
 
-void put_string(const char* s)
+void put_string(State& st, const char* s)
 {
-    for (; *s; ++s) put_char(static_cast<unsigned char>(*s));
-    if (g->out.size() >= kOutFlushAt) {
-        if (g->out_flushed + g->out.size() > g->limits.max_output_bytes) output_runaway();
-        flush_output();
+    for (; *s; ++s) put_char(st, static_cast<unsigned char>(*s));
+    if (st.out.size() >= kOutFlushAt) {
+        if (st.out_flushed + st.out.size() > st.limits.max_output_bytes) output_runaway(st);
+        flush_output(st);
     }
 }
 
-void output_runaway()
+void output_runaway(State& st)
 {
     // Nothing of the runaway text is written any more, and the -o file goes.
-    g->out.clear();
-    g->out_error = true;
-    report_fatal(Msg::OutputTooLarge);
+    st.out.clear();
+    st.out_error = true;
+    report_fatal(st, Msg::OutputTooLarge);
 }
 
-void line_sync()
+void line_sync(State& st)
 {
-    if (g->nsources == 0) return;
-    const Source& s = g->sources[g->nsources - 1];
+    if (st.nsources == 0) return;
+    const Source& s = st.sources[st.nsources - 1];
     int line = s.line;
-    if (g->out_line == line) return;
-    if (g->out_line < 0 || g->out_line > line) {
-        g->out_line = line;
-        if (g->no_line_lines) return;
+    if (st.out_line == line) return;
+    if (st.out_line < 0 || st.out_line > line) {
+        st.out_line = line;
+        if (st.no_line_lines) return;
         // A #line line must stand at the start of an output line, or the
         // compiler would take it for text: an included file whose last line
         // has no newline, or blanks before a directive, would leave it inside
         // a line.
-        if (last_written() != '\n') g->out.push_back('\n');
-        g->out += "#line " + std::to_string(line) + " \"" + s.name + "\"\n";
+        if (last_written(st) != '\n') st.out.push_back('\n');
+        st.out += "#line " + std::to_string(line) + " \"" + s.name + "\"\n";
         return;
     }
-    while (g->out_line < line) put_char('\n');
+    while (st.out_line < line) put_char(st, '\n');
 }
 
-void finish_output_file()
+void finish_output_file(State& st)
 {
-    if (!g->out_file) return;  // no -o in this run
+    if (!st.out_file) return;  // no -o in this run
     // A runaway output is no preprocessed source: nothing of it is left.
-    if (g->input_failed || g->out_error) g->out_file->discard();
-    else if (!g->out_file->commit()) g->out_error = true;
-    g->out_file = nullptr;
-    g->out_fd = -1;
+    if (st.input_failed || st.out_error) st.out_file->discard();
+    else if (!st.out_file->commit()) st.out_error = true;
+    st.out_file = nullptr;
+    st.out_fd = -1;
 }
 
-void close_output()
+void close_output(State& st)
 {
-    flush_output();
-    finish_output_file();
-    if (g->out_error) report_fatal(Msg::CantWrite);
+    flush_output(st);
+    finish_output_file(st);
+    if (st.out_error) report_fatal(st, Msg::CantWrite);
 }
 
 }  // namespace q9pp

@@ -6,9 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace q9 {
-class ToolMsgSender;
-}
+#include "diagnostic.h"
 
 namespace q9pp {
 
@@ -30,20 +28,25 @@ struct RunLimits {
 };
 
 struct RunResult {
-    std::string output;    // the preprocessed source, unless -o named a file
-    std::string messages;  // what the program writes to standard error
-    int status = 0;        // the exit status: 0, 1 (errors) or 2 (warnings only)
+    std::string output;                   // the preprocessed source, unless -o named a file
+    std::vector<Diagnostic> diagnostics;  // in the order reported
+    int status = 0;                       // the exit status: 0, 1 (errors) or 2 (warnings only)
+
+    // What the program writes to standard error.
+    std::string messages() const { return messages_text(diagnostics); }
 };
 
 // Runs the preprocessor in memory. `args` are the arguments after the program
 // name; `input` stands for standard input when no file name is given.
-// `start_time` fixes __DATE__ and __TIME__ (default: now); `channel`, when
-// given, receives every message piece.
+// `start_time` fixes __DATE__ and __TIME__ (default: now); `on_diagnostic`,
+// when given, also sees each diagnostic as it is reported.
 RunResult preprocess(const std::vector<std::string>& args, std::string_view input = {},
-                     const std::tm* start_time = nullptr, q9::ToolMsgSender* channel = nullptr,
-                     const RunLimits& limits = {});
+                     const std::tm* start_time = nullptr, const RunLimits& limits = {},
+                     const DiagnosticSink& on_diagnostic = {});
 
-// The program itself, on the real standard streams; returns the exit status.
-int run_program(int argc, char** argv);
+// One run of the program on the real standard streams (standard input when
+// no file is named, standard output unless -o names a file); each diagnostic
+// goes to `sink` as it is reported. Returns the exit status.
+int run_program(const std::vector<std::string>& args, const DiagnosticSink& sink);
 
 }  // namespace q9pp

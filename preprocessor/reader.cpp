@@ -10,154 +10,140 @@ namespace q9pp {
 namespace {
 
 // Where the text of the token being read may grow: never into pushed-back text.
-inline void store(int& pos, int c)
+inline void store(State& st, int& pos, int c)
 {
-    if (pos >= g->pb) report_fatal(Msg::TooBigMacro);
-    g->work[pos++] = static_cast<char>(c);
+    if (pos >= st.pb) report_fatal(st, Msg::TooBigMacro);
+    st.work[pos++] = static_cast<char>(c);
 }
 
-inline int finish(int pos, int kind)
+inline int finish(State& st, int pos, int kind)
 {
-    store(pos, 0);
-    g->te = pos - 1;
-    g->last_kind = kind;
+    store(st, pos, 0);
+    st.te = pos - 1;
+    st.last_kind = kind;
     return kind;
 }
 
-int block_comment()
+int block_comment(State& st)
 {
     Place start;
-    if (g->nsources > 0) {
-        start.name = g->sources[g->nsources - 1].name;
-        start.line = g->sources[g->nsources - 1].line;
+    if (st.nsources > 0) {
+        start.name = st.sources[st.nsources - 1].name;
+        start.line = st.sources[st.nsources - 1].line;
     } else {
-        start.name = g->sources[0].name;
-        start.line = g->sources[0].line;
+        start.name = st.sources[0].name;
+        start.line = st.sources[0].line;
     }
     int level = 1;
     int prev = 0;
     for (;;) {
-        int c = read_char();
-        if (c == 0) report_fatal_at(Msg::MissingCommentEnd, "", start.name, start.line);
+        int c = read_char(st);
+        if (c == 0) report_fatal_at(st, Msg::MissingCommentEnd, "", start.name, start.line);
         if (prev == '*' && c == '/') {
             if (--level == 0) break;
             prev = 0;
-        } else if (g->nested_comments && prev == '/' && c == '*') {
+        } else if (st.nested_comments && prev == '/' && c == '*') {
             ++level;
             prev = 0;
         } else {
             prev = c;
         }
     }
-    int pos = g->ts;
-    store(pos, ' ');
-    return finish(pos, ' ');
+    int pos = st.ts;
+    store(st, pos, ' ');
+    return finish(st, pos, ' ');
 }
 
-int line_comment()
+int line_comment(State& st)
 {
     int c;
-    do c = read_char();
+    do c = read_char(st);
     while (c != '\n' && c != 0);
-    int pos = g->ts;
-    if (c == 0) return finish(pos, kEnd);
-    store(pos, '\n');
-    return finish(pos, '\n');
+    int pos = st.ts;
+    if (c == 0) return finish(st, pos, kEnd);
+    store(st, pos, '\n');
+    return finish(st, pos, '\n');
 }
 
-int literal(int quote)
+int literal(State& st, int quote)
 {
-    int pos = g->ts;
-    store(pos, quote);
-    g->literal_closed = false;
+    int pos = st.ts;
+    store(st, pos, quote);
+    st.literal_closed = false;
     for (;;) {
-        int c = strict_char();
+        int c = strict_char(st);
         if (c == quote) {
-            store(pos, c);
-            g->literal_closed = true;
+            store(st, pos, c);
+            st.literal_closed = true;
             break;
         }
         if (c == '\n') {
-            push_back(c);
+            push_back(st, c);
             break;
         }
-        store(pos, c);
-        if (c == '\\' || is_lead(c)) store(pos, strict_char());
+        store(st, pos, c);
+        if (c == '\\' || is_lead(st, c)) store(st, pos, strict_char(st));
     }
-    return finish(pos, quote);
+    return finish(st, pos, quote);
 }
 
 }  // namespace
 
-int join_lines()
+int join_lines(State& st)
 {
     for (;;) {
-        int c = raw_char();
+        int c = raw_char(st);
         if (c != '\n') {
-            push_back(c);
+            push_back(st, c);
             return '\\';
         }
-        c = raw_char();
+        c = raw_char(st);
         if (c != '\\') return c;
     }
 }
 
-int strict_char()
+int strict_char(State& st)
 {
-    int c = read_char();
-    if (c == 0) report_fatal(Msg::UnexpectedEof);
+    int c = read_char(st);
+    if (c == 0) report_fatal(st, Msg::UnexpectedEof);
     return c;
 }
 
-void push_back(int c)
+void push_back(State& st, int c)
 {
     if (c == 0) return;
-    int limit = g->te > g->ts + 1 ? g->te : g->ts + 1;
-    if (g->pb - 1 <= limit) report_fatal(Msg::TooBigMacro);
-    g->work[--g->pb] = static_cast<char>(c);
-    if (c == '\n' && g->nsources > 0) --g->sources[g->nsources - 1].line;
+    int limit = st.te > st.ts + 1 ? st.te : st.ts + 1;
+    if (st.pb - 1 <= limit) report_fatal(st, Msg::TooBigMacro);
+    st.work[--st.pb] = static_cast<char>(c);
+    if (c == '\n' && st.nsources > 0) --st.sources[st.nsources - 1].line;
 }
 
-void push_back_text(const char* s, size_t n)
+void push_back_text(State& st, const char* s, size_t n)
 {
-    int limit = g->te > g->ts + 1 ? g->te : g->ts + 1;
-    if (static_cast<long>(g->pb) - static_cast<long>(n) <= limit) report_fatal(Msg::TooBigMacro);
-    g->pb -= static_cast<int>(n);
-    char* d = g->work + g->pb;
+    int limit = st.te > st.ts + 1 ? st.te : st.ts + 1;
+    if (static_cast<long>(st.pb) - static_cast<long>(n) <= limit) report_fatal(st, Msg::TooBigMacro);
+    st.pb -= static_cast<int>(n);
+    char* d = st.work + st.pb;
     int newlines = 0;
     for (size_t i = 0; i < n; ++i) {
         d[i] = s[i];
         newlines += s[i] == '\n';
     }
-    if (newlines && g->nsources > 0) g->sources[g->nsources - 1].line -= newlines;
-}
-
-void set_lead_bytes(char set)
-{
-    for (int c = 0; c < 256; ++c) {
-        bool lead = false;
-        switch (set) {
-        case '0': lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); break;
-        case '1': lead = c >= 0x81 && c <= 0xFC; break;
-        case '2': lead = c >= 0x81 && c <= 0xFD; break;
-        default: break;
-        }
-        g->lead[c] = lead;
-    }
+    if (newlines && st.nsources > 0) st.sources[st.nsources - 1].line -= newlines;
 }
 
 namespace {
 
-int token_body(int c)
+int token_body(State& st, int c)
 {
-    int pos = g->ts;
+    int pos = st.ts;
     if (c == '/') {
-        int d = read_char();
-        if (d == '*') return block_comment();
-        if (d == '/' && g->line_comments) return line_comment();
-        push_back(d);
-        store(pos, c);
-        return finish(pos, c);
+        int d = read_char(st);
+        if (d == '*') return block_comment(st);
+        if (d == '/' && st.line_comments) return line_comment(st);
+        push_back(st, d);
+        store(st, pos, c);
+        return finish(st, pos, c);
     }
     if (kIdentChar[c]) {
         int kind = (c >= '0' && c <= '9') ? kNumber : kIdent;
@@ -165,73 +151,73 @@ int token_body(int c)
         // ends them stays there instead of being pushed back and read again.
         // This also keeps the newline after "#include NAME" in the including
         // file; pushed back, it would be read as the included file's first line.
-        if (g->pb == kWorkSize) {
-            const unsigned char* p = g->in_p;
-            const unsigned char* end = g->in_end;
+        if (st.pb == kWorkSize) {
+            const unsigned char* p = st.in_p;
+            const unsigned char* end = st.in_end;
             while (p < end && kIdentChar[*p]) ++p;
-            size_t n = static_cast<size_t>(p - g->in_p);
-            bool joins = g->directive_mode && *p == '\\';  // may be a backslash-newline
+            size_t n = static_cast<size_t>(p - st.in_p);
+            bool joins = st.directive_mode && *p == '\\';  // may be a backslash-newline
             if (p < end && *p != kMarker && !joins && pos + 1 + n + 1 < static_cast<size_t>(kWorkSize)) {
-                g->work[pos++] = static_cast<char>(c);
-                std::memcpy(g->work + pos, g->in_p, n);
+                st.work[pos++] = static_cast<char>(c);
+                std::memcpy(st.work + pos, st.in_p, n);
                 pos += static_cast<int>(n);
-                g->work[pos] = 0;
-                g->in_p = p;
-                g->te = pos;
-                g->last_kind = kind;
+                st.work[pos] = 0;
+                st.in_p = p;
+                st.te = pos;
+                st.last_kind = kind;
                 return kind;
             }
         }
         do {
-            store(pos, c);
-            c = read_char();
+            store(st, pos, c);
+            c = read_char(st);
         } while (kIdentChar[c]);
         int end = pos;
-        store(pos, 0);
-        g->te = end;
-        g->last_kind = kind;
-        push_back(c);
+        store(st, pos, 0);
+        st.te = end;
+        st.last_kind = kind;
+        push_back(st, c);
         return kind;
     }
-    if (c == '"' || c == '\'') return literal(c);
-    if (c != 0) store(pos, c);
-    return finish(pos, c);
+    if (c == '"' || c == '\'') return literal(st, c);
+    if (c != 0) store(st, pos, c);
+    return finish(st, pos, c);
 }
 
 }  // namespace
 
-int token()
+int token(State& st)
 {
-    if (g->sync_pending) {
-        g->sync_pending = false;
-        line_sync();
+    if (st.sync_pending) {
+        st.sync_pending = false;
+        line_sync(st);
     }
-    int c = read_char();
-    g->mid_token = true;
-    int k = token_body(c);
-    g->mid_token = false;
+    int c = read_char(st);
+    st.mid_token = true;
+    int k = token_body(st, c);
+    st.mid_token = false;
     return k;
 }
 
-int strict_token()
+int strict_token(State& st)
 {
-    int k = token();
-    if (k == kEnd) report_fatal(Msg::UnexpectedEof);
+    int k = token(st);
+    if (k == kEnd) report_fatal(st, Msg::UnexpectedEof);
     return k;
 }
 
-int token_nb()
+int token_nb(State& st)
 {
     int k;
-    do k = strict_token();
+    do k = strict_token(st);
     while (is_blank_kind(k));
     return k;
 }
 
-void skip_to_eol()
+void skip_to_eol(State& st)
 {
-    while (g->last_kind != '\n') strict_token();
-    put_char('\n');
+    while (st.last_kind != '\n') strict_token(st);
+    put_char(st, '\n');
 }
 
 }  // namespace q9pp

@@ -31,13 +31,12 @@ inline bool is_blank_kind(int k)
     return k == ' ' || k == '\t' || k == '\v' || k == '\f';
 }
 
-int raw_char_slow();
+int raw_char_slow(State& st);
 
 // Next byte: pushed-back text first, then the innermost source; 0 at the end
 // of all input.
-inline int raw_char()
+inline int raw_char(State& s)
 {
-    State& s = *g;
     if (s.pb < kWorkSize) {
         int c = static_cast<unsigned char>(s.work[s.pb++]);
         if (c == '\n' && s.nsources > 0) {
@@ -53,50 +52,47 @@ inline int raw_char()
             return c;
         }
     }
-    return raw_char_slow();
+    return raw_char_slow(s);
 }
 
-int join_lines();
+int join_lines(State& st);
 
 // In directive mode a backslash-newline disappears, so a directive may
 // continue on the next line.
-inline int read_char()
+inline int read_char(State& st)
 {
-    int c = raw_char();
-    if (c != '\\' || !g->directive_mode) return c;
-    return join_lines();
+    int c = raw_char(st);
+    if (c != '\\' || !st.directive_mode) return c;
+    return join_lines(st);
 }
 
 // As read_char, but the end of all input stops the run.
-int strict_char();
+int strict_char(State& st);
 
-void push_back(int c);
-void push_back_text(const char* s, size_t n);
+void push_back(State& st, int c);
+void push_back_text(State& st, const char* s, size_t n);
 
-inline bool is_lead(int c)
+inline bool is_lead(const State& st, int c)
 {
-    return g->lead[static_cast<unsigned char>(c)] != 0;
+    return (*st.lead)[static_cast<unsigned char>(c)];
 }
-
-// Sets the lead-byte table for -y ('0', '1', '2', or 0 for none).
-void set_lead_bytes(char set);
 
 // Reads one token into the work buffer at the token start pointer.
-int token();
-int strict_token();
+int token(State& st);
+int strict_token(State& st);
 // Strict, passing over space, tab, vertical tab and form feed (not newlines).
-int token_nb();
+int token_nb(State& st);
 
-inline const char* tok_text()
+inline const char* tok_text(const State& st)
 {
-    return g->work + g->ts;
+    return st.work + st.ts;
 }
-inline size_t tok_len()
+inline size_t tok_len(const State& st)
 {
-    return static_cast<size_t>(g->te - g->ts);
+    return static_cast<size_t>(st.te - st.ts);
 }
 
 // Reads tokens up to the end of the line and writes one newline instead.
-void skip_to_eol();
+void skip_to_eol(State& st);
 
 }  // namespace q9pp

@@ -15,60 +15,60 @@ namespace q9pp {
 namespace {
 
 // Keeps the reading position of the innermost source in the fast pointers.
-void enter_top()
+void enter_top(State& st)
 {
-    if (g->nsources == 0) {
-        g->in_p = g->in_end = nullptr;
+    if (st.nsources == 0) {
+        st.in_p = st.in_end = nullptr;
         return;
     }
-    Source& s = g->sources[g->nsources - 1];
+    Source& s = st.sources[st.nsources - 1];
     auto* base = reinterpret_cast<const unsigned char*>(s.data.data());
-    g->in_p = base + s.pos;
-    g->in_end = base + s.data.size();
+    st.in_p = base + s.pos;
+    st.in_end = base + s.data.size();
 }
 
-void leave_top()
+void leave_top(State& st)
 {
-    if (g->nsources == 0) return;
-    Source& s = g->sources[g->nsources - 1];
-    s.pos = static_cast<size_t>(g->in_p - reinterpret_cast<const unsigned char*>(s.data.data()));
+    if (st.nsources == 0) return;
+    Source& s = st.sources[st.nsources - 1];
+    s.pos = static_cast<size_t>(st.in_p - reinterpret_cast<const unsigned char*>(s.data.data()));
 }
 
 // The innermost source has ended: close it and go back to the one below.
-void pop_source()
+void pop_source(State& st)
 {
-    Source& s = g->sources[g->nsources - 1];
+    Source& s = st.sources[st.nsources - 1];
     if (s.read_error) {
-        g->input_failed = true;
-        report_fatal(Msg::CantWrite);
+        st.input_failed = true;
+        report_fatal(st, Msg::CantWrite);
     }
     std::string().swap(s.data);
     s.pos = 0;
-    g->out_line = -2;
-    --g->nsources;
-    enter_top();
+    st.out_line = -2;
+    --st.nsources;
+    enter_top(st);
 }
 
 }  // namespace
 
-bool load_file(const std::string& path, std::string& data, bool& read_error, bool regular_only)
+bool load_file(State& st, const std::string& path, std::string& data, bool& read_error, bool regular_only)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0));
     if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (regular_only && !S_ISREG(st.st_mode))) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (regular_only && !S_ISREG(info.st_mode))) {
         ::close(fd);
         return false;
     }
     // Reading the file the -o output replaces would make the output out of
     // itself: the run stops with the output's open message.
-    if (g->out_file && g->out_file->replaces(q9::file_identity(fd))) {
+    if (st.out_file && st.out_file->replaces(q9::file_identity(fd))) {
         ::close(fd);
-        g->input_failed = true;
-        report_fatal(Msg::CantOpen, g->out_file_name.c_str());
+        st.input_failed = true;
+        report_fatal(st, Msg::CantOpen, st.out_file_name.c_str());
     }
     data.clear();
-    if (S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+    if (S_ISREG(info.st_mode) && info.st_size > 0) data.reserve(static_cast<size_t>(info.st_size));
     char buf[65536];
     read_error = false;
     for (;;) {
@@ -82,8 +82,8 @@ bool load_file(const std::string& path, std::string& data, bool& read_error, boo
         // A device that never ends (/dev/zero) would fill the memory.
         if (data.size() + static_cast<size_t>(n) > kMaxInputSize) {
             ::close(fd);
-            g->input_failed = true;
-            report_fatal(Msg::InputTooLarge, path.c_str());
+            st.input_failed = true;
+            report_fatal(st, Msg::InputTooLarge, path.c_str());
         }
         data.append(buf, static_cast<size_t>(n));
     }
@@ -96,63 +96,63 @@ std::string fit_name(std::string_view name)
     return std::string(name.substr(0, kNameMax));
 }
 
-void push_source(const std::string& name, std::string&& data, bool read_error)
+void push_source(State& st, const std::string& name, std::string&& data, bool read_error)
 {
-    leave_top();
-    Source& s = g->sources[g->nsources++];
+    leave_top(st);
+    Source& s = st.sources[st.nsources++];
     s.data = std::move(data);
     s.pos = 0;
     s.name = fit_name(name);
     s.line = 1;
     s.read_error = read_error;
     s.zero_reported = false;
-    enter_top();
-    g->out_line = -1;
-    line_sync();
+    enter_top(st);
+    st.out_line = -1;
+    line_sync(st);
 }
 
-void open_top_source(const std::string& name)
+void open_top_source(State& st, const std::string& name)
 {
     std::string data;
     bool read_error = false;
-    if (!load_file(name, data, read_error)) {
-        g->input_failed = true;
-        report_error(Msg::CantOpen, name.c_str());
+    if (!load_file(st, name, data, read_error)) {
+        st.input_failed = true;
+        report_error(st, Msg::CantOpen, name.c_str());
         return;
     }
-    push_source(name, std::move(data), read_error);
+    push_source(st, name, std::move(data), read_error);
 }
 
-void open_stdin_source(std::string&& data)
+void open_stdin_source(State& st, std::string&& data)
 {
-    push_source("", std::move(data), false);
+    push_source(st, "", std::move(data), false);
 }
 
-const std::string& current_name()
+const std::string& current_name(State& st)
 {
-    return g->sources[g->nsources > 0 ? g->nsources - 1 : 0].name;
+    return st.sources[st.nsources > 0 ? st.nsources - 1 : 0].name;
 }
 
-int current_line()
+int current_line(State& st)
 {
-    return g->sources[g->nsources > 0 ? g->nsources - 1 : 0].line;
+    return st.sources[st.nsources > 0 ? st.nsources - 1 : 0].line;
 }
 
-int raw_char_slow()
+int raw_char_slow(State& st)
 {
     bool returned = false;
     for (;;) {
-        if (g->nsources == 0) return 0;
-        if (g->in_p >= g->in_end) {
-            pop_source();
+        if (st.nsources == 0) return 0;
+        if (st.in_p >= st.in_end) {
+            pop_source(st);
             returned = true;
             continue;
         }
-        int c = *g->in_p++;
+        int c = *st.in_p++;
         if (c == kMarker) continue;
         // A CR directly before LF belongs to a Windows line end.
-        if (c == '\r' && g->in_p < g->in_end && *g->in_p == '\n') continue;
-        Source& s = g->sources[g->nsources - 1];
+        if (c == '\r' && st.in_p < st.in_end && *st.in_p == '\n') continue;
+        Source& s = st.sources[st.nsources - 1];
         if (c == 0) {
             // The readers take 0 for the end of all input; a zero byte
             // inside a file is read as a blank instead, so nothing after it
@@ -160,15 +160,15 @@ int raw_char_slow()
             c = ' ';
             if (!s.zero_reported) {
                 s.zero_reported = true;
-                report_error(Msg::ZeroByte);
+                report_error(st, Msg::ZeroByte);
             }
         }
         // Back in the including file: its numbering is written again before
         // any of its text. When the byte ends a token of the included file,
         // that token is written first, so the #line line waits for the next one.
         if (returned) {
-            if (g->mid_token) g->sync_pending = true;
-            else line_sync();
+            if (st.mid_token) st.sync_pending = true;
+            else line_sync(st);
         }
         if (c == '\n') s.line = next_line(s.line);
         return c;

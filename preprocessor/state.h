@@ -1,7 +1,9 @@
-// The whole state of one preprocessor run. A run builds a fresh State, points
-// `g` at it and drops it at the end, so several runs in one process (tests,
-// the fuzzer) never see each other's macros, sources or buffers.
+// The whole state of one preprocessor run, passed to every function of the
+// preprocessor. A run builds a fresh State and drops it at the end, so several
+// runs in one process (tests, the fuzzer) never see each other's macros,
+// sources, buffers or counts.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -12,7 +14,6 @@
 
 namespace q9 {
 class AtomicOutput;
-class ToolMsgSender;
 }
 
 namespace q9pp {
@@ -29,7 +30,6 @@ constexpr int kMacroChains = 1024;
 constexpr int kMaxExpansions = 100;
 constexpr int kMaxArgs = 200;
 constexpr int kMaxParams = 79;        // placeholder index byte stays below 0x7F
-constexpr int kMessageBuffer = 1024;
 constexpr int kMaxExprDepth = 200;    // nesting of ( and unary operators in #if
 constexpr size_t kMaxInputSize = size_t(64) << 20;  // one file or standard input
 // A run stops at the 100th error, as a C compiler does at its error limit:
@@ -52,6 +52,19 @@ struct Stop {
     int status;
 };
 
+// Which bytes start a double-byte character: a constant table per -y choice.
+using LeadTable = std::array<bool, 256>;
+constexpr LeadTable make_lead_table(int first, int last, int first2, int last2)
+{
+    LeadTable t{};
+    for (int c = 0; c < 256; ++c) t[c] = (c >= first && c <= last) || (c >= first2 && c <= last2);
+    return t;
+}
+inline constexpr LeadTable kLeadSjis = make_lead_table(0x81, 0x9F, 0xE0, 0xFC);  // -y0, the default
+inline constexpr LeadTable kLeadWide = make_lead_table(0x81, 0xFC, 1, 0);        // -y1
+inline constexpr LeadTable kLeadWider = make_lead_table(0x81, 0xFD, 1, 0);       // -y2
+inline constexpr LeadTable kLeadNone = make_lead_table(1, 0, 1, 0);              // -y
+
 struct Source {
     std::string data;          // the whole file, read at open
     size_t pos = 0;            // next byte while the source is not the innermost
@@ -67,7 +80,7 @@ struct Place {
 };
 
 struct State;
-using BuiltinFn = void (*)();
+using BuiltinFn = void (*)(State&);
 
 constexpr uint8_t kDefined = 1;
 constexpr uint8_t kBuiltin = 2;
@@ -89,7 +102,6 @@ struct State {
     bool no_warnings = false;      // -w
     bool trace_define = false;     // -xd
     char language = 0;             // 0 English, else Japanese
-    char lead_set = '0';           // -y: 0 none, '0', '1', '2'
     std::vector<std::string> include_dirs;
 
     int status = 0;
@@ -108,10 +120,8 @@ struct State {
     int out_line = 0;
 
     // messages
-    std::string* err_capture = nullptr;  // in-memory run: messages collected here
-    q9::ToolMsgSender* channel = nullptr;
+    DiagnosticSink sink;
     std::tm start_time{};
-    char banner[80] = {};
 
     // sources
     Source sources[kMaxSources];
@@ -129,7 +139,7 @@ struct State {
     int last_kind = 0;
     bool literal_closed = false;
     bool directive_mode = false;
-    unsigned char lead[256] = {};
+    const LeadTable* lead = &kLeadSjis;  // lead bytes of double-byte characters (-y)
 
     // conditional stack
     int cond_depth = 0;
@@ -146,7 +156,5 @@ struct State {
     int expr_cur = 0;              // the evaluator's current token or operator
     int expr_nesting = 0;          // readers nested inside argument lists and built-ins
 };
-
-extern State* g;
 
 }  // namespace q9pp

@@ -25,7 +25,7 @@ TEST(PreprocessorFiles, QuotedIncludeLooksNextToTheSourceFirst)
               "#line 2 \"src/main.c\"\n\nb\n"
               "#line 1 \"a.h\"\ninc1 \"a.h\"\n"
               "#line 4 \"src/main.c\"\n\nc\n");
-    EXPECT_EQ(r.messages, "");
+    EXPECT_EQ(r.messages(), "");
     EXPECT_EQ(r.status, 0);
 }
 
@@ -51,7 +51,7 @@ TEST(PreprocessorFiles, MacroSuppliesTheName)
     write_file("inc/sys.h", "sys\n");
     q9pp::RunResult r = run({"-s", "-Iinc", "m.c"});
     EXPECT_EQ(r.output, "\n\na\n\nsys\n\n");
-    EXPECT_EQ(r.messages, "");
+    EXPECT_EQ(r.messages(), "");
 }
 
 TEST(PreprocessorFiles, IncludeErrors)
@@ -61,14 +61,14 @@ TEST(PreprocessorFiles, IncludeErrors)
     write_file(std::string(98, 'n') + ".h", "too long\n");
     write_file(std::string(97, 'n') + ".h", "fits\n");
     q9pp::RunResult r = run({"m.c"});
-    EXPECT_EQ(r.messages,
+    EXPECT_EQ(r.messages(),
               "m.c 1: can't open: 'nope.h'\nm.c 2: can't open: '" + std::string(100, 'n') + ".h'\n");
     EXPECT_EQ(r.status, 1);
     // A candidate path of 99 characters is tried, one of 100 is not.
     write_file("m.c", "#include \"" + std::string(97, 'n') + ".h\"\n#include \"" + std::string(98, 'n') + ".h\"\n");
     r = run({"-s", "m.c"});
     EXPECT_EQ(r.output, "fits\n\n\n");
-    EXPECT_EQ(r.messages, "m.c 2: can't open: '" + std::string(98, 'n') + ".h'\n");
+    EXPECT_EQ(r.messages(), "m.c 2: can't open: '" + std::string(98, 'n') + ".h'\n");
 }
 
 TEST(PreprocessorFiles, IncludeNestingLimit)
@@ -80,7 +80,7 @@ TEST(PreprocessorFiles, IncludeNestingLimit)
     for (int i = 0; i < 8; ++i) expected += "x\n";
     for (int i = 0; i < 8; ++i) expected += "\n";
     EXPECT_EQ(r.output, expected);
-    EXPECT_EQ(r.messages, "self.h 2: #include too nested\n");
+    EXPECT_EQ(r.messages(), "self.h 2: #include too nested\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -111,7 +111,7 @@ TEST(PreprocessorFiles, SeveralFilesIntoOneOutput)
     q9pp::RunResult r = run({"-o", "out.i$", "a.c", "b.c"});
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(read_file("out.i$"), "#line 1 \"a.c\"\n\n1\n#line 1 \"b.c\"\n1\n\n");
-    EXPECT_EQ(r.messages, "b.c 2: missing #endif\n");
+    EXPECT_EQ(r.messages(), "b.c 2: missing #endif\n");
     EXPECT_EQ(r.status, 1);
     // -ofile is the same as -o file; a later -o wins.
     r = run({"-ofirst.i$", "-osecond.i$", "a.c"});
@@ -124,7 +124,7 @@ TEST(PreprocessorFiles, MissingInputFiles)
     pptest::InFolder f;
     write_file("a.c", "1\n2\n");
     q9pp::RunResult r = run({"nope.c", "a.c", "gone.c", "-x.c"});
-    EXPECT_EQ(r.messages, "can't open: 'nope.c'\na.c 3: can't open: 'gone.c'\na.c 3: can't open: '-x.c'\n");
+    EXPECT_EQ(r.messages(), "can't open: 'nope.c'\na.c 3: can't open: 'gone.c'\na.c 3: can't open: '-x.c'\n");
     EXPECT_EQ(r.output, "#line 1 \"a.c\"\n1\n2\n");
     EXPECT_EQ(r.status, 1);
 }
@@ -134,11 +134,11 @@ TEST(PreprocessorFiles, OutputFailures)
     pptest::InFolder f;
     write_file("a.c", "x\n");
     q9pp::RunResult r = run({"-o", "no/such/folder/out.i$", "a.c"});
-    EXPECT_EQ(r.messages, "can't open: 'no/such/folder/out.i$'\n");
+    EXPECT_EQ(r.messages(), "can't open: 'no/such/folder/out.i$'\n");
     EXPECT_EQ(r.status, 1);
     if (std::filesystem::exists("/dev/full")) {
         r = run({"-o/dev/full", "a.c"});
-        EXPECT_EQ(r.messages, "a.c 2: can't write\n");
+        EXPECT_EQ(r.messages(), "a.c 2: can't write\n");
         EXPECT_EQ(r.status, 1);
     }
 }

@@ -24,7 +24,7 @@ TEST(PreprocessorOptions, CommandLineErrorsPrintTheBanner)
     };
     for (const auto& args : bad) {
         q9pp::RunResult r = run(args, "x\n");
-        EXPECT_EQ(r.messages, banner()) << args.back();
+        EXPECT_EQ(r.messages(), banner()) << args.back();
         EXPECT_EQ(r.output, "") << args.back();
         EXPECT_EQ(r.status, 1) << args.back();
     }
@@ -38,7 +38,7 @@ TEST(PreprocessorOptions, IncludeFolderLimit)
     EXPECT_EQ(r.output, "#line 1 \"\"\nx\n");
     args.push_back("-Idir");
     r = run(args, "x\n");
-    EXPECT_EQ(r.messages, "too many -i\n");
+    EXPECT_EQ(r.messages(), "too many -i\n");
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(r.status, 1);
 }
@@ -77,7 +77,7 @@ TEST(PreprocessorOptions, Table)
     for (const Case& c : cases) {
         q9pp::RunResult r = run(c.args, c.input);
         EXPECT_EQ(r.output, c.output) << c.args[0];
-        EXPECT_EQ(r.messages, c.messages) << c.args[0];
+        EXPECT_EQ(r.messages(), c.messages) << c.args[0];
         EXPECT_EQ(r.status, c.status) << c.args[0];
     }
 }
@@ -88,7 +88,7 @@ TEST(PreprocessorOptions, RunsStartFresh)
     EXPECT_EQ(run({"-DX=1"}, "#if 1\nX\n").output, "#line 1 \"\"\n\n1\n");
     q9pp::RunResult r = run({}, "X\n#endif\n");
     EXPECT_EQ(r.output, "#line 1 \"\"\nX\n\n");
-    EXPECT_EQ(r.messages, " 2: missing #if\n");
+    EXPECT_EQ(r.messages(), " 2: missing #if\n");
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ protected:
 TEST_F(Pipeline, EveryTokenKeepsItsFileAndLine)
 {
     q9pp::RunResult r = pptest::run({"-B", "-j", "-Ikit/include", "proj/main.c"});
-    ASSERT_EQ(r.status, 0) << r.messages;
+    ASSERT_EQ(r.status, 0) << r.messages();
     std::map<std::string, Place> expected;
     marks_in_source("proj/main.c", kMain, expected);
     marks_in_source("proj/lib/header.h", kHeader, expected);
@@ -159,7 +159,7 @@ TEST_F(Pipeline, CompilerReportsTheLateErrorAtTheSourceLine)
     const std::string cc = std::string(Q9_KIT_DIR) + "q9cc";
     if (!std::filesystem::exists(cc)) GTEST_SKIP() << "q9cc not built";
     q9pp::RunResult r = pptest::run({"-B", "-j", "-Ikit/include", "-o", "proj/main.i$", "proj/main.c"});
-    ASSERT_EQ(r.status, 0) << r.messages;
+    ASSERT_EQ(r.status, 0) << r.messages();
     std::string cmd = cc + " -o proj/main.o$ proj/main.i$ > cc.out 2>&1";
     int rc = std::system(cmd.c_str());
     std::string out = pptest::read_file("cc.out");

@@ -64,10 +64,14 @@ TEST(PreprocessorChannel, MessagesGoOutInThreePieces)
     q9::ToolMsgSender sender(path);
     ASSERT_TRUE(sender.connected());
     std::tm t = pptest::fixed_time();
-    q9pp::RunResult r = q9pp::preprocess({"-j", "-xd"}, "#endif\n#define A 1\n", &t, &sender);
+    // Sent as the program sends them: each piece of each diagnostic, as it comes.
+    auto send = [&sender](const q9pp::Diagnostic& d) {
+        for (const std::string& piece : q9pp::message_pieces(d)) sender.send(piece);
+    };
+    q9pp::RunResult r = q9pp::preprocess({"-j", "-xd"}, "#endif\n#define A 1\n", &t, {}, send);
     const std::vector<std::string> expected = {" 1: ", cp932("#if がありません"), "\n", "[debug] A(-1) = {1}\n"};
     EXPECT_EQ(rx.pieces(), expected);
-    EXPECT_EQ(r.messages, " 1: " + cp932("#if がありません") + "\n[debug] A(-1) = {1}\n");
+    EXPECT_EQ(r.messages(), " 1: " + cp932("#if がありません") + "\n[debug] A(-1) = {1}\n");
 }
 
 struct ProgramRun {

@@ -72,8 +72,8 @@ TEST(PreprocessorRunaway, InputsEndWithTheirMessage)
     for (const Case& c : cases) {
         q9pp::RunResult r = run({"-s"}, c.source);
         EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_EQ(last_line(r.messages), c.last) << c.name;
-        EXPECT_EQ(lines_of(r.messages), c.messages) << c.name;
+        EXPECT_EQ(last_line(r.messages()), c.last) << c.name;
+        EXPECT_EQ(lines_of(r.messages()), c.messages) << c.name;
         EXPECT_LE(r.output.size(), q9pp::kMaxOutputBytes) << c.name;
     }
 }
@@ -83,8 +83,8 @@ TEST(PreprocessorRunaway, NinetyNineErrorsAreNoRunaway)
 {
     q9pp::RunResult r = run({"-s"}, repeat("#nonsense\n", 99) + "end\n");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(lines_of(r.messages), 99u);
-    EXPECT_EQ(r.messages.find("too many"), std::string::npos);
+    EXPECT_EQ(lines_of(r.messages()), 99u);
+    EXPECT_EQ(r.messages().find("too many"), std::string::npos);
     EXPECT_NE(r.output.find("end"), std::string::npos);
 }
 
@@ -94,16 +94,16 @@ TEST(PreprocessorRunaway, WarningsDoNotCount)
     for (int i = 0; i < 300; ++i) source += "#define X " + std::to_string(i) + "\n";
     q9pp::RunResult r = run({"-s"}, source + "X\n");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(lines_of(r.messages), 299u);
+    EXPECT_EQ(lines_of(r.messages()), 299u);
     EXPECT_EQ(r.output, std::string(300, '\n') + "299\n");
 }
 
 TEST(PreprocessorRunaway, JapaneseMessages)
 {
     q9pp::RunResult r = run({"-s", "-j"}, repeat("#nonsense\n", 200));
-    EXPECT_EQ(last_line(r.messages), " 100: " + pptest::cp932("エラーが多すぎるため中止します"));
+    EXPECT_EQ(last_line(r.messages()), " 100: " + pptest::cp932("エラーが多すぎるため中止します"));
     r = run({"-s", "-j"}, exponential_chain(40));
-    EXPECT_EQ(r.messages, " 42: " + pptest::cp932("マクロ m40 の展開が大きすぎるため中止します") + "\n");
+    EXPECT_EQ(r.messages(), " 42: " + pptest::cp932("マクロ m40 の展開が大きすぎるため中止します") + "\n");
 }
 
 // An output file that ran away is removed, not left half written.
@@ -129,13 +129,13 @@ namespace {
 TEST(PreprocessorRunaway, ExpansionLimitIsPerUse)
 {
     q9pp::RunResult r = run({"-s"}, exponential_chain(19));
-    EXPECT_EQ(r.status, 0) << r.messages;
+    EXPECT_EQ(r.status, 0) << r.messages();
     EXPECT_EQ(r.output.size(), 20 + (size_t(1) << 19) * 2);
     r = run({"-s"}, exponential_chain(20));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.messages, " 22: m20: expansion too large (over 1048576 macro expansions)\n");
+    EXPECT_EQ(r.messages(), " 22: m20: expansion too large (over 1048576 macro expansions)\n");
     r = run({"-s"}, exponential_chain(16) + repeat("m16\n", 40));
-    EXPECT_EQ(r.status, 0) << r.messages;
+    EXPECT_EQ(r.status, 0) << r.messages();
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ void check(const std::vector<Case>& cases)
     for (const Case& c : cases) {
         q9pp::RunResult r = pptest::run(c.args, c.input);
         EXPECT_EQ(r.output, c.output) << c.what;
-        EXPECT_EQ(r.messages, c.messages) << c.what;
+        EXPECT_EQ(r.messages(), c.messages) << c.what;
         EXPECT_EQ(r.status, c.status) << c.what;
     }
 }
@@ -242,9 +242,9 @@ TEST(PreprocessorText, JapaneseMessages)
 TEST(PreprocessorText, JapaneseBytes)
 {
     q9pp::RunResult r = pptest::run({"-j"}, "#endif\n");
-    EXPECT_EQ(r.messages, " 1: #if \x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n");
+    EXPECT_EQ(r.messages(), " 1: #if \x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1\n");
     r = pptest::run({"-j"}, "#define X 1\n#define X 2\n");
-    EXPECT_NE(r.messages.find("\x82\x51"), std::string::npos);  // the full-width two
+    EXPECT_NE(r.messages().find("\x82\x51"), std::string::npos);  // the full-width two
 }
 
 }  // namespace
