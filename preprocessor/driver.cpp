@@ -1,5 +1,6 @@
 // One run of q9cpp: start-up, the file loop over each top-level file, and the
 // end of the run with its exit status.
+#include <array>
 #include <fcntl.h>
 #include <memory>
 #include <new>
@@ -24,11 +25,64 @@ bool is_white(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Bytes that the token reader returns as a token of their own and the file
+// loop writes as they are: no name or number, literal, comment, directive,
+// line end, zero byte, CR or end-of-expansion marker. 2 marks a blank.
+constexpr std::array<uint8_t, 256> make_plain_table()
+{
+    std::array<uint8_t, 256> t{};
+    for (int c = ' ' + 1; c < 256; ++c)
+        t[c] = !kIdentChar[c] && c != '/' && c != '"' && c != '\'' && c != '#' && c != kMarker;
+    t[' '] = t['\t'] = 2;
+    return t;
+}
+constexpr std::array<uint8_t, 256> kPlain = make_plain_table();
+
+// Most text between names is punctuation and blanks. A run of such bytes,
+// straight from the pushed-back text or the source, goes to the output in
+// one piece, leaving the reader as reading each as a token would have: the
+// last one is the current token. Limits are checked where the token loop
+// would check them; anything the run cannot be sure of is left to it.
+bool plain_run(State& st, bool& at_line_start)
+{
+    if (st.sync_pending || st.out.size() >= kOutFlushAt) return false;
+    const unsigned char* p;
+    const unsigned char* end;
+    bool pushed = st.pb < kWorkSize;
+    if (pushed) {
+        if (st.ts >= st.pb) return false;  // the token text would reach the pushed-back text
+        p = reinterpret_cast<const unsigned char*>(st.work) + st.pb;
+        end = reinterpret_cast<const unsigned char*>(st.work) + kWorkSize;
+    } else {
+        if (st.ts + 1 >= kWorkSize) return false;
+        p = st.in_p;
+        end = st.in_end;
+    }
+    size_t room = kOutFlushAt - st.out.size();
+    if (static_cast<size_t>(end - p) > room) end = p + room;
+    const unsigned char* q = p;
+    uint8_t kinds = 0;
+    while (q < end && kPlain[*q]) kinds |= kPlain[*q++];
+    if (q == p) return false;
+    st.out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+    if (pushed) st.pb += static_cast<int>(q - p);
+    else st.in_p = q;
+    int last = q[-1];
+    st.work[st.ts] = static_cast<char>(last);
+    st.work[st.ts + 1] = 0;
+    st.te = st.ts + 1;
+    st.last_kind = last;
+    if (kinds & 1) at_line_start = false;
+    flush_point(st);
+    return true;
+}
+
 // Processes one top-level file and everything it includes.
 void file_loop(State& st)
 {
     bool at_line_start = true;
     for (;;) {
+        if (plain_run(st, at_line_start)) continue;
         int k = xtoken(st);
         if (k == kEnd) break;
         if (k == '#' && at_line_start) {

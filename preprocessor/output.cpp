@@ -40,6 +40,11 @@ void flush_output(State& st)
 void put_string(State& st, const char* s)
 {
     for (; *s; ++s) put_char(st, static_cast<unsigned char>(*s));
+    flush_point(st);
+}
+
+void flush_point(State& st)
+{
     if (st.out.size() >= kOutFlushAt) {
         if (st.out_flushed + st.out.size() > st.limits.max_output_bytes) output_runaway(st);
         flush_output(st);

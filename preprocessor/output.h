@@ -26,6 +26,10 @@ inline void put_plain(State& st, const char* s, size_t n)
 
 void put_string(State& st, const char* s);
 
+// After a piece of output: once the buffer is full, ends a runaway output
+// or hands the buffer on.
+void flush_point(State& st);
+
 // Ends the run when the output passed its limit (checked at each
 // flush point, so it may pass the limit by one buffer).
 [[noreturn]] void output_runaway(State& st);
