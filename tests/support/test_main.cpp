@@ -3,6 +3,8 @@
 // the real user's files, whether it runs under ctest or by hand.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,7 +29,10 @@ void remove_at_exit_when_passed(const std::string& folder)
 
 int main(int argc, char** argv)
 {
-    const std::string home = Q9_TEST_HOME;
+    // ctest runs the tests of one program side by side in separate processes:
+    // each process gets a home of its own, so two never meet in one settings
+    // store or on one channel socket.
+    const std::string home = std::string(Q9_TEST_HOME) + "/home-" + std::to_string(getpid());
     const std::pair<const char*, std::string> vars[] = {
         {"HOME", home},
         {"XDG_CONFIG_HOME", home + "/.config"},
@@ -43,6 +48,7 @@ int main(int argc, char** argv)
                                  std::filesystem::perm_options::replace);
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
+    q9test::remove_at_exit_when_passed(home);
     if (result == 0) {
         std::error_code ec;
         for (const std::string& folder : q9test::scratch_folders()) std::filesystem::remove_all(folder, ec);
