@@ -33,7 +33,8 @@ inline constexpr int32_t kFirstDataAddress = 256;
 // slots, and a loader takes no more than kCodeSlots - kFirstCodeAddress
 // instructions.
 inline constexpr int32_t kCodeSlots = 98304;
-// Data addresses (the string literals) stay below this.
+// The end of the data (the string literals), the address after its last
+// byte, stays below this.
 inline constexpr int32_t kDataLimit = 1048576;
 
 // An instruction record is 12 bytes: opcode, kind, r1, r2, then two

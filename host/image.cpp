@@ -55,7 +55,7 @@ bool read_header(Reader& r, Image& img, std::string& error)
     img.main_address = r.i32();
     img.code_base = r.i32();
     img.data_base = r.i32();
-    const int32_t want[4] = {100, img.main_address, kFirstAddress, kFirstAddress};
+    const int32_t want[4] = {100, img.main_address, q9::kFirstCodeAddress, q9::kFirstDataAddress};
     const int32_t got[4] = {img.version, img.main_address, img.code_base, img.data_base};
     for (int i = 0; i < 4; ++i)
         if (got[i] != want[i])
@@ -67,7 +67,7 @@ bool read_data(Reader& r, Image& img, std::string& error)
 {
     if (!r.has(4)) return truncated(error, Q9MSG(sec_data));
     int32_t n = r.i32();
-    if (n < 0 || n > kMaxDataSize - kFirstAddress)
+    if (n < 0 || n >= kDataLimit - kFirstAddress)
         return fail(error, format(Q9MSG(bad_length), Q9MSG(sec_data), n));
     if (!r.has(static_cast<size_t>(n))) return truncated(error, Q9MSG(sec_data));
     img.data.assign(r.p + r.pos, r.p + r.pos + n);
@@ -111,7 +111,7 @@ bool read_code(Reader& r, Image& img, std::string& error)
 {
     if (!r.has(4)) return truncated(error, Q9MSG(sec_code));
     int32_t m = r.i32();
-    if (m < 0 || m % kInstrSize != 0 || m / kInstrSize > kMaxInstructions - kFirstAddress)
+    if (m < 0 || m % kInstrSize != 0 || m / kInstrSize > kCodeSlots - kFirstAddress)
         return fail(error, format(Q9MSG(bad_length), Q9MSG(sec_code), m));
     if (!r.has(static_cast<size_t>(m))) return truncated(error, Q9MSG(sec_code));
     size_t count = static_cast<size_t>(m / kInstrSize);
