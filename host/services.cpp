@@ -7,7 +7,7 @@
 #include "machine.h"
 #include "messages.h"
 #include "platform.h"
-#include "signatures.h"
+#include "sysfunc_table.h"
 #include "sys_tables.h"
 #include "sys_call.h"
 
@@ -90,7 +90,7 @@ bool HostServices::load_answers(const std::string& text, const std::string& file
             return false;
         }
         bool known = false;
-        for (const Signature& s : kSignatures)
+        for (const q9::SysFunc& s : q9::kSysFuncs)
             if (s.number >= 1000 && name == s.name) known = true;
         if (!known) {
             error = format(Q9MSG(answers_error), file_name.c_str(), line_no,
@@ -172,13 +172,13 @@ bool HostServices::neutral(SysCall& c, const std::vector<int64_t>& raw,
         return false;
     }
     Value& v = c.m.reg(0);
-    result = v.tag == K_DBL ? format("%g", v.d) : format("%d", v.i);
+    result = v.tag == KindDbl ? format("%g", v.d) : format("%d", v.i);
     return true;
 }
 
 void HostServices::call(SysCall& c)
 {
-    const Signature* sig = find_signature(c.number());
+    const q9::SysFunc* sig = q9::find_sysfunc(c.number());
     std::vector<int64_t> raw;
     std::vector<double> dbl;
     std::string args;
@@ -260,7 +260,7 @@ void HostServices::call(SysCall& c)
         }
         if (sig->result != 'v') {
             Value& v = c.m.reg(0);
-            result = v.tag == K_DBL ? format("%g", v.d) : format("%d", v.i);
+            result = v.tag == KindDbl ? format("%g", v.d) : format("%d", v.i);
         }
     }
     if (FILE* log = c.m.options().service_log) {
@@ -281,7 +281,7 @@ const SysTarget& find_system_function(int32_t number)
         std::vector<SysTarget> t(6000);
         for (const SysEntry* list : {kStdioFunctions, kStdlibFunctions, kStringFunctions})
             for (const SysEntry* e = list; e->fn; ++e) t[static_cast<size_t>(e->number)].fn = e->fn;
-        for (const Signature& s : kSignatures) {
+        for (const q9::SysFunc& s : q9::kSysFuncs) {
             SysTarget& entry = t[static_cast<size_t>(s.number)];
             if (s.number >= 1000) entry.fn = sys_host_service;
             entry.name = s.name;

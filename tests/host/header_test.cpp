@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "decls.h"
-#include "signatures.h"
 #include "sysfunc_table.h"
 
 namespace {
@@ -61,8 +60,8 @@ TEST(KitHeader, DeclaresEverySystemFunctionWithTheSimulatorsTypes)
         const std::string& ret = d.result;
         const std::string& name = d.name;
         ++seen[name];
-        const q9host::Signature* sig = nullptr;
-        for (const auto& s : q9host::kSignatures)
+        const q9::SysFunc* sig = nullptr;
+        for (const auto& s : q9::kSysFuncs)
             if (name == s.name) sig = &s;
         ASSERT_NE(sig, nullptr) << name << " is declared but not in the simulator";
         EXPECT_EQ(class_of(ret + " x"), class_of_code(sig->result)) << name << " result";
@@ -74,7 +73,7 @@ TEST(KitHeader, DeclaresEverySystemFunctionWithTheSimulatorsTypes)
     }
     for (int i = 0; i < q9::kSysFuncCount; ++i) {
         EXPECT_EQ(seen[q9::kSysFuncs[i].name], 1) << q9::kSysFuncs[i].name;
-        const q9host::Signature* sig = q9host::find_signature(q9::kSysFuncs[i].number);
+        const q9::SysFunc* sig = q9::find_sysfunc(q9::kSysFuncs[i].number);
         ASSERT_NE(sig, nullptr) << q9::kSysFuncs[i].number;
         EXPECT_STREQ(sig->name, q9::kSysFuncs[i].name);
     }
