@@ -8,9 +8,7 @@
 
 #include <cstring>
 
-#include "compilation.h"
 #include "diag.h"
-#include "front_msg.h"
 
 namespace q9cc {
 namespace {
@@ -29,46 +27,50 @@ void grow(ArenaBlock& b)
     size_t upto = (b.used + kPopulateStep - 1) / kPopulateStep * kPopulateStep;
     if (upto > kArenaLimit) upto = kArenaLimit;
     // Where the kernel cannot do it, pages simply fault in one by one.
-    madvise(b.base + b.populated, upto - b.populated, MADV_POPULATE_WRITE);
+    madvise(b.pages.data() + b.populated, upto - b.populated, MADV_POPULATE_WRITE);
     b.populated = upto;
-}
-
-char* reserve()
-{
-    void* p = mmap(nullptr, kArenaLimit, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) throw CompileStop{2};
-    return static_cast<char*>(p);
 }
 
 }  // namespace
 
-ArenaBlock g_arena_blocks[2];
-
-void* arena_alloc_slow(Arena a, size_t n)
+MappedPages::~MappedPages()
 {
-    ArenaBlock& b = g_arena_blocks[a];
-    if (!b.base) b.base = reserve();
+    if (base_) munmap(base_, size_);
+}
+
+void MappedPages::reserve(size_t n)
+{
+    void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) throw CompileStop{2};
+    if (base_) munmap(base_, size_);
+    base_ = static_cast<char*>(p);
+    size_ = n;
+}
+
+void* arena_alloc_slow(Compilation& c, Arena a, size_t n)
+{
+    ArenaBlock& b = c.arenas[a];
+    if (!b.pages.data()) b.pages.reserve(kArenaLimit);
     size_t start = (b.used + 7) & ~size_t(7);
     if (n >= kArenaLimit || start + n >= kArenaLimit) {
-        report_diagnostic(a == ArenaGlobal ? q9msg::fr_S0005 : q9msg::fr_S0006);
+        report(c, a == ArenaGlobal ? Msg::fr_S0005 : Msg::fr_S0006);
         return nullptr;
     }
     b.used = start + n;
     grow(b);
-    return b.base + start;
+    return b.pages.data() + start;
 }
 
-char* arena_strdup(Arena a, const char* s)
+char* arena_strdup(Compilation& c, Arena a, const char* s)
 {
     size_t n = std::strlen(s) + 1;
-    ArenaBlock& b = g_arena_blocks[a];
-    if (!b.base) b.base = reserve();
+    ArenaBlock& b = c.arenas[a];
+    if (!b.pages.data()) b.pages.reserve(kArenaLimit);
     if (n >= kArenaLimit || b.used + n >= kArenaLimit) {
-        report_diagnostic(a == ArenaGlobal ? q9msg::fr_S0005 : q9msg::fr_S0006);
+        report(c, a == ArenaGlobal ? Msg::fr_S0005 : Msg::fr_S0006);
         return nullptr;
     }
-    char* p = b.base + b.used;
+    char* p = b.pages.data() + b.used;
     b.used += n;
     grow(b);
     std::memcpy(p, s, n);
@@ -77,40 +79,20 @@ char* arena_strdup(Arena a, const char* s)
 
 namespace {
 
-bool arena_holds(Arena a, const void* p)
+bool arena_holds(const ArenaBlock& b, const void* p)
 {
-    const ArenaBlock& b = g_arena_blocks[a];
-    const char* c = static_cast<const char*>(p);
-    return b.base && c >= b.base && c < b.base + kArenaLimit;
+    const char* at = static_cast<const char*>(p);
+    return b.pages.data() && at >= b.pages.data() && at < b.pages.data() + kArenaLimit;
 }
 
 }  // namespace
 
-Arena arena_of(const void* p)
+Arena arena_of(Compilation& c, const void* p)
 {
-    if (arena_holds(ArenaGlobal, p)) return ArenaGlobal;
-    if (arena_holds(ArenaLocal, p)) return ArenaLocal;
-    report_diagnostic(q9msg::fr_S0004);
+    if (arena_holds(c.arenas[ArenaGlobal], p)) return ArenaGlobal;
+    if (arena_holds(c.arenas[ArenaLocal], p)) return ArenaLocal;
+    report(c, Msg::fr_S0004);
     return ArenaLocal;
-}
-
-Arena current_arena() { return function_depth() > 0 ? ArenaLocal : ArenaGlobal; }
-
-void arena_reset()
-{
-    for (ArenaBlock& b : g_arena_blocks) {
-        if (!b.base) continue;
-        if (b.used > b.touched) b.touched = b.used;
-        // Small runs clear what they used; large ones hand the pages back.
-        if (b.touched <= (1u << 20)) {
-            std::memset(b.base, 0, b.touched);
-        } else {
-            madvise(b.base, kArenaLimit, MADV_DONTNEED);
-            b.populated = 0;
-        }
-        b.used = 0;
-        b.touched = 0;
-    }
 }
 
 }  // namespace q9cc

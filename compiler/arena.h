@@ -1,7 +1,9 @@
 // The two arenas every compiler record comes from. Nothing is freed during a
-// compilation; the arenas are emptied when the next compilation starts.
+// compilation; the arenas go with the compilation's state.
 #pragma once
 #include <cstddef>
+
+#include "state.h"
 
 namespace q9cc {
 
@@ -9,41 +11,30 @@ enum Arena : int { ArenaGlobal = 0, ArenaLocal = 1 };
 
 constexpr size_t kArenaLimit = 8388608;
 
-// One arena: a reserved address range filled from its start. Every record
-// of the compiler comes from here, so the common case is inline.
-struct ArenaBlock {
-    char* base = nullptr;
-    size_t used = 0;
-    size_t touched = 0;    // high-water mark of earlier runs, for clearing on reset
-    size_t populated = 0;  // bytes from base known to be present
-};
-extern ArenaBlock g_arena_blocks[2];
-
 // The arena's first block, its pages made present, and overflow.
-void* arena_alloc_slow(Arena a, size_t n);
+void* arena_alloc_slow(Compilation& c, Arena a, size_t n);
 
 // A zeroed block of n bytes, aligned for any record. On overflow reports
-// S0005 (global) or S0006 (local), which stops the compilation.
-inline void* arena_alloc(Arena a, size_t n)
+// S0005 (global) or S0006 (local), which stops the compilation. Every record
+// of the compiler comes from here, so the common case is inline.
+inline void* arena_alloc(Compilation& c, Arena a, size_t n)
 {
-    ArenaBlock& b = g_arena_blocks[a];
+    ArenaBlock& b = c.arenas[a];
     // Records hold pointers; keep every block aligned for them.
     size_t start = (b.used + 7) & ~size_t(7);
     if (n < b.populated && start + n <= b.populated && start + n < kArenaLimit) {
         b.used = start + n;
-        return b.base + start;  // fresh pages read as zero; reused ones are cleared on reset
+        return b.pages.data() + start;  // fresh pages read as zero
     }
-    return arena_alloc_slow(a, n);
+    return arena_alloc_slow(c, a, n);
 }
-template <class T> T* arena_new(Arena a) { return static_cast<T*>(arena_alloc(a, sizeof(T))); }
-char* arena_strdup(Arena a, const char* s);
+template <class T> T* arena_new(Compilation& c, Arena a) { return static_cast<T*>(arena_alloc(c, a, sizeof(T))); }
+char* arena_strdup(Compilation& c, Arena a, const char* s);
 
 // Which arena holds p; reports S0004 when it lies in neither.
-Arena arena_of(const void* p);
+Arena arena_of(Compilation& c, const void* p);
 
 // The arena for the current function depth: global at depth 0.
-Arena current_arena();
-
-void arena_reset();     // empties both (the memory is kept for the next run)
+inline Arena current_arena(const Compilation& c) { return c.parser.function_depth > 0 ? ArenaLocal : ArenaGlobal; }
 
 }  // namespace q9cc

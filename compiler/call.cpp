@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "back_msg.h"
 #include "codegen.h"
 #include "convert.h"
 #include "diag.h"
@@ -50,18 +49,18 @@ void collect_args(Node*& tree, std::vector<Node**>& out)
 
 // A structure value passed by value travels as its address, typed with the
 // structure so that it is pushed as a block.
-Node* struct_block(Node* arg)
+Node* struct_block(Compilation& c, Node* arg)
 {
     Node* at = address_of(arg);
     if (!at) {
-        report_diagnostic(q9msg::bk_F3005);
+        report(c, Msg::bk_F3005);
         return nullptr;
     }
     // Through `*p` the address is the pointer's value, a load: retyping that
     // load as the structure would make it the address of `p` itself. The
     // argument as it stands already evaluates to the address it denotes.
     if (at->kind == Deref) return arg;
-    Node* block = new_node(at->kind, at->type);
+    Node* block = new_node(c, at->kind, at->type);
     *block = *at;
     block->type = arg->type;
     return block;
@@ -69,31 +68,31 @@ Node* struct_block(Node* arg)
 
 // The conversions of an argument that is not passed to a function-pointer
 // parameter; `param` is none for the ellipsis.
-Node* convert_argument(Node* arg, const TypeRecord* param)
+Node* convert_argument(Compilation& c, Node* arg, const TypeRecord* param)
 {
-    if (is_function_type(arg->type)) return function_address(arg);
-    if (arg->type && arg->type->base == BaseChar) arg = make_conversion(int_type(), arg);
+    if (is_function_type(arg->type)) return function_address(c, arg);
+    if (arg->type && arg->type->base == BaseChar) arg = make_conversion(c, int_type(c), arg);
     if (!arg) return nullptr;
     if (param && (param->base == BaseChar || param->base == BaseInt))
-        return make_conversion(int_type(), arg);
+        return make_conversion(c, int_type(c), arg);
     if (param && param->base == BaseDouble)
-        return make_conversion(pointer_depth(param) == 0 ? double_type() : int_type(), arg);
-    if (is_struct_value(arg->type)) return struct_block(arg);
+        return make_conversion(c, pointer_depth(param) == 0 ? double_type(c) : int_type(c), arg);
+    if (is_struct_value(arg->type)) return struct_block(c, arg);
     return arg;
 }
 
 // Checks one argument against a parameter that is not the ellipsis; returns
 // the argument as it is to be pushed, or nullptr after an F diagnostic.
-Node* check_argument(Node* arg, const TypeRecord* p, int number)
+Node* check_argument(Compilation& c, Node* arg, const TypeRecord* p, int number)
 {
     const TypeRecord* at = arg->type;
     int pdepth = pointer_depth(p);
     if (is_function_pointer_type(p)) {
-        if (!at || at->base != p->base) report_diagnostic(q9msg::bk_W3002, number);
+        if (!at || at->base != p->base) report(c, Msg::bk_W3002, number);
         // A function name passes its code address; a function-pointer
         // variable passes the pointer it holds.
-        if (is_function_type(at)) return function_address(arg);
-        return convert_argument(arg, nullptr);
+        if (is_function_type(at)) return function_address(c, arg);
+        return convert_argument(c, arg, nullptr);
     }
     bool arg_pointer = is_pointer_type(at);
     bool arg_void = at && at->base == BaseVoid;
@@ -102,56 +101,56 @@ Node* check_argument(Node* arg, const TypeRecord* p, int number)
     case BaseInt:
         if (pdepth == 0) {
             if (!is_arithmetic_type(at)) {
-                report_diagnostic(q9msg::bk_F3002_arg, number);
+                report(c, Msg::bk_F3002_arg, number);
                 return nullptr;
             }
-            if (at->base == BaseDouble) report_diagnostic(q9msg::bk_W3001, number);
+            if (at->base == BaseDouble) report(c, Msg::bk_W3001, number);
         } else if (!arg_pointer || (at->base != p->base && !arg_void)) {
-            report_diagnostic(q9msg::bk_W3003, number);
+            report(c, Msg::bk_W3003, number);
         }
         break;
     case BaseDouble:
         if (pdepth == 0) {
             if (!is_arithmetic_type(at)) {
-                report_diagnostic(q9msg::bk_F3003, number);
+                report(c, Msg::bk_F3003, number);
                 return nullptr;
             }
         } else if (!arg_pointer || (at->base != p->base && !arg_void)) {
-            report_diagnostic(q9msg::bk_W3004, number);
+            report(c, Msg::bk_W3004, number);
         }
         break;
     default:
         if (pdepth == 0) {
             if (!same_kind(at, p)) {
-                report_diagnostic(q9msg::bk_F3004, number);
+                report(c, Msg::bk_F3004, number);
                 return nullptr;
             }
         } else if (!arg_pointer || (!same_kind(at, p) && !arg_void)) {
-            report_diagnostic(q9msg::bk_W3005, number);
+            report(c, Msg::bk_W3005, number);
         }
         break;
     }
-    return convert_argument(arg, p);
+    return convert_argument(c, arg, p);
 }
 
 }  // namespace
 
-Node* function_address(Node* fn)
+Node* function_address(Compilation& c, Node* fn)
 {
     Node* a = address_of(fn);
     if (a && a->kind == Address && a->op == StorageExternal) {
-        report_diagnostic(q9msg::bk_F4012, a->symbol && a->symbol->name ? a->symbol->name : "");
+        report(c, Msg::bk_F4012, a->symbol && a->symbol->name ? a->symbol->name : "");
         return nullptr;
     }
     return a;
 }
 
-Node* check_call(Node* callee, Node* args)
+Node* check_call(Compilation& c, Node* callee, Node* args)
 {
     if (!callee) return nullptr;
     TypeRecord* sym = callee_symbol(callee);
     if (!sym) {
-        report_diagnostic(q9msg::bk_F3059);
+        report(c, Msg::bk_F3059);
         return nullptr;
     }
     if (args) {
@@ -163,19 +162,19 @@ Node* check_call(Node* callee, Node* args)
             int number = static_cast<int>(i) + 1;
             Node* arg = *slots[i];
             if (!p) {
-                report_diagnostic(q9msg::bk_F3001_args);
+                report(c, Msg::bk_F3001_args);
                 return nullptr;
             }
             // A comma expression has no type to check or push.
             if (arg->kind == Sequence) {
-                report_diagnostic(q9msg::bk_F3060, number);
+                report(c, Msg::bk_F3060, number);
                 failed = true;
             } else {
-                Node* checked = is_ellipsis(p) ? convert_argument(arg, nullptr) : check_argument(arg, p, number);
+                Node* checked = is_ellipsis(p) ? convert_argument(c, arg, nullptr) : check_argument(c, arg, p, number);
                 // A void value (a void function's result, `*` of a void
                 // pointer) has nothing to push.
                 if (checked && is_void_value(checked->type)) {
-                    report_diagnostic(q9msg::bk_F3061, number);
+                    report(c, Msg::bk_F3061, number);
                     checked = nullptr;
                 }
                 if (!checked) failed = true;
@@ -183,12 +182,12 @@ Node* check_call(Node* callee, Node* args)
             }
             if (!is_ellipsis(p)) p = next_param(p);
         }
-        if (p && !is_ellipsis(p)) report_diagnostic(q9msg::bk_F3006);
+        if (p && !is_ellipsis(p)) report(c, Msg::bk_F3006);
         if (failed) return nullptr;
     }
-    TypeRecord* rt = shared_result_type(sym);
-    if (is_struct_value(rt) && type_size(rt) == 0) report_diagnostic(q9msg::bk_F3007);
-    Node* n = new_node(Call, 0, rt, args);
+    TypeRecord* rt = shared_result_type(c, sym);
+    if (is_struct_value(rt) && type_size(rt) == 0) report(c, Msg::bk_F3007);
+    Node* n = new_node(c, Call, 0, rt, args);
     n->symbol = sym;
     return n;
 }

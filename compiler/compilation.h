@@ -1,28 +1,53 @@
-// One compilation: every module's state is reset at its start, so a process
+// The compile entry: one call compiles one preprocessed source. Each call
+// works on a fresh compilation state of its own (state.h), so a process
 // (tests, fuzzer) may run any number of compilations one after the other.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace q9 { class ToolMsgSender; }
-
 namespace q9cc {
+
+// The letter a diagnostic's code starts with.
+enum class Severity : char {
+    warning = 'W',  // reported only
+    error = 'F',    // the compilation goes on, but fails and writes no object file
+    stop = 'S',     // the compilation stops here
+};
+
+// One diagnostic as reported: where the reader stood, and the message.
+struct Diagnostic {
+    Severity severity = Severity::error;
+    std::string code;   // "F6006"
+    std::string file;   // the file name of the last line-position line, or empty
+    int line = 0;
+    std::string text;   // the whole message, code first, as it is printed
+};
+
+// The line q9cc prints for a diagnostic (and hands to q9dev), newline
+// included: "<file> <line>: <text>", at most 1023 bytes.
+std::string format_diagnostic(const Diagnostic& d);
 
 struct CompileOptions {
     bool listing = false;            // -d
     std::string object_name;         // -o; empty: no object file on disk
     std::string source_path;         // the input file; empty: standard input
     bool object_to_memory = false;   // put the object file bytes into the result
-    q9::ToolMsgSender* sender = nullptr;  // hands each diagnostic line to q9dev
-    bool echo_stdout = false;        // print the output on stdout instead of keeping it
+    // The compiler's standard output (the listing and every diagnostic's
+    // line, in order) as it is written. Without it the text is collected in
+    // CompileResult::output.
+    std::function<void(std::string_view)> write_output;
+    // Called with every diagnostic as it is reported, after its line went
+    // to the output.
+    std::function<void(const Diagnostic&)> on_diagnostic;
 };
 
 struct CompileResult {
     int status = 0;                   // 0, 1 (F), -1 (S), 2
-    std::string output;               // everything written to standard output (not echoed)
-    std::string diagnostics;          // the diagnostic lines alone, in order
+    std::string output;               // the standard output (without write_output)
+    std::vector<Diagnostic> diagnostics;  // in order
     std::vector<uint8_t> object;      // with object_to_memory and status 0 or 1
     bool object_written = false;      // an object file (disk or memory) was produced
 };
@@ -30,20 +55,21 @@ struct CompileResult {
 // Compiles `source` (the bytes of a preprocessed source).
 CompileResult compile(std::string_view source, const CompileOptions& opts);
 
-// The -d flag of the running compilation.
-bool listing_flag();
-// 0 at file level, 1 inside a function body.
-int function_depth();
+// As compile(), for a process that ends right after: the compilation's
+// tables are left for the system to take back, which it does faster than
+// their destructors would.
+const CompileResult& compile_then_exit(std::string_view source, const CompileOptions& opts);
 
-}  // namespace q9cc
+// The lines of format_diagnostic for all of a result's diagnostics.
+std::string diagnostic_lines(const CompileResult& r);
 
-namespace q9cc {
-// Reports S2001 for an input file that cannot be opened, or S1002 (name
-// none) for one that cannot be read, or S1005 for one past the input limit;
-// returns the exit status.
-int report_input_error(const char* name, q9::ToolMsgSender* sender, bool too_large = false);
+// The diagnostic for an input file that cannot be opened (S2001 with its
+// name), cannot be read (S1002, name none), or is past the input limit
+// (S1005). Each stops the compilation before it starts: exit status -1.
+Diagnostic input_error(const char* name, bool too_large = false);
 
 // The largest source q9cc reads: a device that never ends (/dev/zero) would
 // otherwise fill the memory.
 inline constexpr size_t kMaxSourceSize = size_t(64) << 20;
+
 }  // namespace q9cc

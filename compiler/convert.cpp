@@ -3,29 +3,21 @@
 
 #include <cstring>
 #include <new>
-#include <unordered_map>
 
 #include "arena.h"
-#include "back_msg.h"
 #include "codegen.h"
 #include "diag.h"
+#include "state.h"
 #include "types.h"
 
 namespace q9cc {
 namespace {
 
-std::unordered_map<const TypeRecord*, TypeRecord*> g_pointer_types;
-std::unordered_map<const TypeRecord*, TypeRecord*> g_element_types;
-std::unordered_map<const TypeRecord*, TypeRecord*> g_result_types;
-// Char and int constants by kind and value: like every node they never
-// change, and the same few numbers recur throughout a source.
-std::unordered_map<uint64_t, Node*> g_constants;
-
-TypeRecord* shared(std::unordered_map<const TypeRecord*, TypeRecord*>& cache, const TypeRecord* t,
-                   TypeRecord* (*make)(const TypeRecord*))
+TypeRecord* shared(Compilation& c, std::unordered_map<const TypeRecord*, TypeRecord*>& cache, const TypeRecord* t,
+                   TypeRecord* (*make)(Compilation&, const TypeRecord*))
 {
     auto [it, added] = cache.try_emplace(t, nullptr);
-    if (added) it->second = make(t);
+    if (added) it->second = make(c, t);
     return it->second;
 }
 
@@ -116,18 +108,18 @@ bool same_kind(const TypeRecord* a, const TypeRecord* b)
     return bases && pointer_depth(a) == pointer_depth(b);
 }
 
-TypeRecord* wider_type(const TypeRecord* a, const TypeRecord* b)
+TypeRecord* wider_type(Compilation& c, const TypeRecord* a, const TypeRecord* b)
 {
     int32_t w = a->base > b->base ? a->base : b->base;
-    if (w == BaseDouble) return double_type();
-    if (w == BaseInt) return int_type();
-    return char_type();
+    if (w == BaseDouble) return double_type(c);
+    if (w == BaseInt) return int_type(c);
+    return char_type(c);
 }
 
-int32_t element_size(const TypeRecord* t)
+int32_t element_size(Compilation& c, const TypeRecord* t)
 {
     if (!is_pointer_type(t)) return 0;
-    TypeRecord* e = shared_element_type(t);
+    TypeRecord* e = shared_element_type(c, t);
     return e ? type_size(e) : 0;
 }
 
@@ -150,32 +142,24 @@ int32_t slot_size(const TypeRecord* t)
     return t ? type_size(t) : 0;
 }
 
-TypeRecord* shared_pointer_to(const TypeRecord* t)
+TypeRecord* shared_pointer_to(Compilation& c, const TypeRecord* t)
 {
-    return shared(g_pointer_types, t, pointer_to);
+    return shared(c, c.shared.pointer_types, t, pointer_to);
 }
 
-TypeRecord* shared_element_type(const TypeRecord* t)
+TypeRecord* shared_element_type(Compilation& c, const TypeRecord* t)
 {
-    return shared(g_element_types, t, element_type);
+    return shared(c, c.shared.element_types, t, element_type);
 }
 
-TypeRecord* shared_result_type(const TypeRecord* fn)
+TypeRecord* shared_result_type(Compilation& c, const TypeRecord* fn)
 {
-    return shared(g_result_types, fn, function_result_type);
+    return shared(c, c.shared.result_types, fn, function_result_type);
 }
 
-void convert_reset()
+TypeRecord* function_result_type(Compilation& c, const TypeRecord* fn)
 {
-    g_pointer_types.clear();
-    g_element_types.clear();
-    g_result_types.clear();
-    g_constants.clear();
-}
-
-TypeRecord* function_result_type(const TypeRecord* fn)
-{
-    TypeRecord* r = copy_type(fn);
+    TypeRecord* r = copy_type(c, fn);
     Ctor* outer = outer_function(r);
     Ctor** link = &r->chain;
     while (*link && *link != outer) {
@@ -187,42 +171,42 @@ TypeRecord* function_result_type(const TypeRecord* fn)
     return r;
 }
 
-Node* new_node(int32_t kind, TypeRecord* type)
+Node* new_node(Compilation& c, int32_t kind, TypeRecord* type)
 {
-    Node* n = new (arena_alloc(ArenaLocal, sizeof(Node))) Node{};
+    Node* n = new (arena_alloc(c, ArenaLocal, sizeof(Node))) Node{};
     n->kind = kind;
     n->type = type;
     return n;
 }
 
-Node* new_node(int32_t kind, int32_t op, TypeRecord* type, Node* a, Node* b)
+Node* new_node(Compilation& c, int32_t kind, int32_t op, TypeRecord* type, Node* a, Node* b)
 {
-    Node* n = new_node(kind, type);
+    Node* n = new_node(c, kind, type);
     n->op = op;
     n->a = a;
     n->b = b;
     return n;
 }
 
-Node* shared_constant(int32_t kind, int32_t value)
+Node* shared_constant(Compilation& c, int32_t kind, int32_t value)
 {
     uint64_t key = uint64_t(uint32_t(kind)) << 32 | uint32_t(value);
-    auto [it, added] = g_constants.try_emplace(key, nullptr);
+    auto [it, added] = c.shared.constants.try_emplace(key, nullptr);
     if (added) {
-        it->second = new_node(kind, kind == CharConst ? char_type() : int_type());
+        it->second = new_node(c, kind, kind == CharConst ? char_type(c) : int_type(c));
         it->second->value = value;
     }
     return it->second;
 }
 
-Node* make_int_constant(int32_t value)
+Node* make_int_constant(Compilation& c, int32_t value)
 {
-    return shared_constant(IntConst, value);
+    return shared_constant(c, IntConst, value);
 }
 
-Node* make_char_constant(int32_t value)
+Node* make_char_constant(Compilation& c, int32_t value)
 {
-    return shared_constant(CharConst, value & 0xFF);
+    return shared_constant(c, CharConst, value & 0xFF);
 }
 
 bool is_constant(const Node* n)
@@ -251,7 +235,7 @@ void set_node_double(Node* n, double d)
     n->value_hi = static_cast<int32_t>(static_cast<uint32_t>(bits >> 32));
 }
 
-Node* make_conversion(TypeRecord* type, Node* e)
+Node* make_conversion(Compilation& c, TypeRecord* type, Node* e)
 {
     if (!e || !type) return nullptr;
     if (same_kind(e->type, type)) {
@@ -259,7 +243,7 @@ Node* make_conversion(TypeRecord* type, Node* e)
         // takes the type it is converted to: `*(int *)p` on a void or char
         // pointer reads an int.
         if (pointer_depth(type) == 0 || e->type == type) return e;
-        Node* n = new_node(e->kind, type);
+        Node* n = new_node(c, e->kind, type);
         *n = *e;
         n->type = type;
         return n;
@@ -267,10 +251,10 @@ Node* make_conversion(TypeRecord* type, Node* e)
     // No instruction converts to or from a structure value: such a cast (or a
     // conditional between two different structures) is rejected.
     if (is_struct_value(type) || is_struct_value(e->type)) {
-        report_diagnostic(q9msg::bk_F3058);
+        report(c, Msg::bk_F3058);
         return nullptr;
     }
-    Node* n = new_node(Convert, type);
+    Node* n = new_node(c, Convert, type);
     n->a = e;
     return n;
 }

@@ -7,6 +7,8 @@
 
 namespace q9cc {
 
+struct Compilation;
+
 // Pointer constructors at the outer end of the chain; a run of adjacent array
 // constructors counts once, parameter markers are skipped, and a function
 // constructor ends the count.
@@ -23,9 +25,9 @@ bool is_function_pointer_type(const TypeRecord* t);  // function, then pointer, 
 bool is_array_type(const TypeRecord* t);          // outermost constructor an array
 bool same_kind(const TypeRecord* a, const TypeRecord* b);
 // Of two arithmetic types the one with the larger base code, as a shared type.
-TypeRecord* wider_type(const TypeRecord* a, const TypeRecord* b);
+TypeRecord* wider_type(Compilation& c, const TypeRecord* a, const TypeRecord* b);
 // Element size of a pointer or array type; 0 when unknown or not a pointer.
-int32_t element_size(const TypeRecord* t);
+int32_t element_size(Compilation& c, const TypeRecord* t);
 // The instruction kind of a value of this type: 1 char, 4 int and every
 // pointer, 8 double, 0 void and structures.
 int value_kind(const TypeRecord* t);
@@ -35,30 +37,27 @@ int32_t slot_size(const TypeRecord* t);
 
 // The code address of a named function as a value (its Address node), or
 // nullptr after F4012 for a system function, which has no code address.
-Node* function_address(Node* function_name);
+Node* function_address(Compilation& c, Node* function_name);
 
 // What calling a function (or through a function pointer) yields: the type
 // without its outermost function item and what lies outside it, so that a
 // function returning a function pointer returns that pointer.
-TypeRecord* function_result_type(const TypeRecord* fn);
+TypeRecord* function_result_type(Compilation& c, const TypeRecord* fn);
 
 // The pointer-to type of a record, made once per record and shared: every
 // reference to a variable needs it, and a copy each time would fill the
 // local arena with identical records.
-TypeRecord* shared_pointer_to(const TypeRecord* t);
-TypeRecord* shared_element_type(const TypeRecord* t);
-TypeRecord* shared_result_type(const TypeRecord* fn);
-void convert_reset();
-// Forgets the shared variable references of the last compilation.
-void expr_reset();
+TypeRecord* shared_pointer_to(Compilation& c, const TypeRecord* t);
+TypeRecord* shared_element_type(Compilation& c, const TypeRecord* t);
+TypeRecord* shared_result_type(Compilation& c, const TypeRecord* fn);
 
 // Nodes live in the local arena.
-Node* new_node(int32_t kind, TypeRecord* type);
-Node* new_node(int32_t kind, int32_t op, TypeRecord* type, Node* a, Node* b = nullptr);
+Node* new_node(Compilation& c, int32_t kind, TypeRecord* type);
+Node* new_node(Compilation& c, int32_t kind, int32_t op, TypeRecord* type, Node* a, Node* b = nullptr);
 // Char and int constants are shared: one node per kind and value.
-Node* shared_constant(int32_t kind, int32_t value);
-Node* make_int_constant(int32_t value);
-Node* make_char_constant(int32_t value);  // reduced to 0..255
+Node* shared_constant(Compilation& c, int32_t kind, int32_t value);
+Node* make_int_constant(Compilation& c, int32_t value);
+Node* make_char_constant(Compilation& c, int32_t value);  // reduced to 0..255
 bool is_constant(const Node* n);          // char, int, double
 bool is_int_constant(const Node* n);      // char or int
 

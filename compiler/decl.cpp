@@ -6,19 +6,15 @@
 #include <cstring>
 #include <vector>
 
-#include "compilation.h"
 #include "diag.h"
-#include "back_msg.h"
-#include "front_msg.h"
+#include "state.h"
 #include "symbols.h"
 
 namespace q9cc {
 namespace {
 
-int32_t g_global_size = 0;
-int32_t g_local_size = 0;
-
 struct Walk {
+    Compilation& c;
     Arena arena;
     int32_t base = BaseInt;
     TypeRecord* members = nullptr;
@@ -31,17 +27,17 @@ struct Walk {
 
 Ctor* append_ctor(Walk& w, uint8_t kind, int32_t dimension)
 {
-    Ctor* c = arena_new<Ctor>(w.arena);
-    c->kind = kind;
-    c->dimension = dimension;
-    if (w.chain_tail) w.chain_tail->next = c; else w.chain = c;
-    w.chain_tail = c;
-    return c;
+    Ctor* ctor = arena_new<Ctor>(w.c, w.arena);
+    ctor->kind = kind;
+    ctor->dimension = dimension;
+    if (w.chain_tail) w.chain_tail->next = ctor; else w.chain = ctor;
+    w.chain_tail = ctor;
+    return ctor;
 }
 
 void append_record(Walk& w, const char* name)
 {
-    TypeRecord* r = arena_new<TypeRecord>(w.arena);
+    TypeRecord* r = arena_new<TypeRecord>(w.c, w.arena);
     r->base = w.base;
     r->members = w.members;
     r->name = name;
@@ -201,31 +197,31 @@ void splice_own_parameters(TypeRecord* list)
     }
 }
 
-void resolve_record(TypeRecord* r, int depth);
+void resolve_record(Compilation& c, TypeRecord* r, int depth);
 
-void resolve_list(TypeRecord* list, int depth)
+void resolve_list(Compilation& c, TypeRecord* list, int depth)
 {
-    for (TypeRecord* r = list; r; r = r->next) resolve_record(r, depth);
+    for (TypeRecord* r = list; r; r = r->next) resolve_record(c, r, depth);
 }
 
-void resolve_record(TypeRecord* r, int depth)
+void resolve_record(Compilation& c, TypeRecord* r, int depth)
 {
     if (r->base == BaseTag && r->ref_name) {
         // Only a pointer may refer to a structure that was incomplete at the
         // declaration. A parameter marker is no constructor of the type.
         Ctor* first = r->chain;
         while (first && first->kind == CtorParam) first = first->next;
-        if (!first || first->kind != CtorPointer) report_diagnostic(q9msg::fr_F0011, r->name ? r->name : "");
+        if (!first || first->kind != CtorPointer) report(c, Msg::fr_F0011, r->name ? r->name : "");
         TypeRecord* members = nullptr;
-        find_tag(r->ref_name, nullptr, &members);
+        find_tag(c, r->ref_name, nullptr, &members);
         r->members = members;
         r->base = members ? BaseStruct : BaseVoid;
     }
     if (r->base == BaseTypeName && r->ref_name) {
-        TypeRecord* t = find_type_name(r->ref_name);
+        TypeRecord* t = find_type_name(c, r->ref_name);
         if (t) {
-            Arena a = arena_of(r);
-            Ctor* front = copy_chain(t->chain, a);
+            Arena a = arena_of(c, r);
+            Ctor* front = copy_chain(c, t->chain, a);
             if (front) {
                 Ctor* last = front;
                 while (last->next) last = last->next;
@@ -243,144 +239,137 @@ void resolve_record(TypeRecord* r, int depth)
     // type's own chain, and revisiting them would cost time exponential in
     // the nesting of such types.
     if (depth < 512)
-        for (Ctor* c = r->chain; c; c = c->next)
-            if (c->kind == CtorFunction && c->params && !c->params_resolved) {
-                c->params_resolved = 1;
-                resolve_list(c->params, depth + 1);
+        for (Ctor* f = r->chain; f; f = f->next)
+            if (f->kind == CtorFunction && f->params && !f->params_resolved) {
+                f->params_resolved = 1;
+                resolve_list(c, f->params, depth + 1);
             }
     // A size past 32 bits would wrap (char g[65536][65536] to 0): it is as
     // wrong as an over-large dimension, and the dimensions count as 1.
     if (type_too_large(r)) {
-        report_diagnostic(q9msg::bk_F3002_dim);
-        for (Ctor* c = r->chain; c; c = c->next)
-            if (c->kind == CtorArray) c->dimension = 1;
+        report(c, Msg::bk_F3002_dim);
+        for (Ctor* a = r->chain; a; a = a->next)
+            if (a->kind == CtorArray) a->dimension = 1;
     }
     r->size = type_size(r);
 }
 
 }  // namespace
 
-DeclNode* decl_node(DeclKind kind, DeclNode* left, DeclNode* right, Arena a)
+DeclNode* decl_node(Compilation& c, DeclKind kind, DeclNode* left, DeclNode* right, Arena a)
 {
-    DeclNode* n = arena_new<DeclNode>(a);
+    DeclNode* n = arena_new<DeclNode>(c, a);
     n->kind = kind;
     n->left.node = left;
     n->right.node = right;
     return n;
 }
 
-DeclNode* decl_name(const char* name, Arena a)
+DeclNode* decl_name(Compilation& c, const char* name, Arena a)
 {
-    DeclNode* n = decl_node(DeclName, nullptr, nullptr, a);
+    DeclNode* n = decl_node(c, DeclName, nullptr, nullptr, a);
     n->left.name = name;
     return n;
 }
 
-DeclNode* decl_basic(int32_t base, Arena a)
+DeclNode* decl_basic(Compilation& c, int32_t base, Arena a)
 {
-    DeclNode* n = decl_node(DeclBasic, nullptr, nullptr, a);
+    DeclNode* n = decl_node(c, DeclBasic, nullptr, nullptr, a);
     n->left.number = base;
     return n;
 }
 
-DeclNode* decl_array(int32_t dimension, DeclNode* inner, Arena a)
+DeclNode* decl_array(Compilation& c, int32_t dimension, DeclNode* inner, Arena a)
 {
-    DeclNode* n = decl_node(DeclArray, nullptr, inner, a);
+    DeclNode* n = decl_node(c, DeclArray, nullptr, inner, a);
     n->left.number = dimension;
     return n;
 }
 
-DeclNode* decl_struct(TypeRecord* members, const char* tag, Arena a)
+DeclNode* decl_struct(Compilation& c, TypeRecord* members, const char* tag, Arena a)
 {
-    DeclNode* n = decl_node(DeclStruct, nullptr, nullptr, a);
+    DeclNode* n = decl_node(c, DeclStruct, nullptr, nullptr, a);
     n->left.record = members;
     n->right.name = tag;
     return n;
 }
 
-DeclNode* decl_type_name(const char* name, Arena a)
+DeclNode* decl_type_name(Compilation& c, const char* name, Arena a)
 {
-    DeclNode* n = decl_node(DeclTypeName, nullptr, nullptr, a);
+    DeclNode* n = decl_node(c, DeclTypeName, nullptr, nullptr, a);
     n->left.name = name;
     return n;
 }
 
-const char* copy_name(const char* name, Arena a) { return arena_strdup(a, name); }
+const char* copy_name(Compilation& c, const char* name, Arena a) { return arena_strdup(c, a, name); }
 
-TypeRecord* convert_declaration(DeclNode* tree, Arena a)
+TypeRecord* convert_declaration(Compilation& c, DeclNode* tree, Arena a)
 {
-    Walk w;
-    w.arena = a;
+    Walk w{c, a};
     walk(w, tree);
     if (!w.head) append_record(w, nullptr);  // a type name: one nameless record
     splice_own_parameters(w.head);
     return w.head;
 }
 
-void resolve_types(TypeRecord* list) { resolve_list(list, 0); }
+void resolve_types(Compilation& c, TypeRecord* list) { resolve_list(c, list, 0); }
 
-void declare_variables(TypeRecord* list)
+void declare_variables(Compilation& c, TypeRecord* list)
 {
     if (!list || !list->name) return;
-    bool global = arena_of(list) == ArenaGlobal;
+    bool global = arena_of(c, list) == ArenaGlobal;
     for (TypeRecord* r = list; r; r = r->next) {
         if (is_parameter(r)) continue;
         if (is_function(r)) {
-            if (table_insert(TableGlobalVars, r->name, r) == Duplicate)
-                report_diagnostic(q9msg::fr_F6004, r->name);
+            if (table_insert(c, TableGlobalVars, r->name, r) == Duplicate)
+                report(c, Msg::fr_F6004, r->name);
             r->storage = StorageGlobal;
             r->address = 0;
         } else if (global) {
-            if (table_insert(TableGlobalVars, r->name, r) == Duplicate)
-                report_diagnostic(q9msg::fr_F6004, r->name);
+            if (table_insert(c, TableGlobalVars, r->name, r) == Duplicate)
+                report(c, Msg::fr_F6004, r->name);
             r->storage = StorageGlobal;
-            r->address = g_global_size;
-            g_global_size = static_cast<int32_t>(static_cast<uint32_t>(g_global_size) +
+            r->address = c.global_size;
+            c.global_size = static_cast<int32_t>(static_cast<uint32_t>(c.global_size) +
                                                  static_cast<uint32_t>(r->size));
         } else {
-            if (table_insert(TableLocalVars, r->name, r) == Duplicate)
-                report_diagnostic(q9msg::fr_F6005, r->name);
+            if (table_insert(c, TableLocalVars, r->name, r) == Duplicate)
+                report(c, Msg::fr_F6005, r->name);
             r->storage = StorageLocal;
-            r->address = g_local_size;
-            g_local_size = static_cast<int32_t>(static_cast<uint32_t>(g_local_size) +
+            r->address = c.local_size;
+            c.local_size = static_cast<int32_t>(static_cast<uint32_t>(c.local_size) +
                                                 static_cast<uint32_t>(r->size));
         }
     }
 }
 
-void declare_type_names(TypeRecord* list)
+void declare_type_names(Compilation& c, TypeRecord* list)
 {
     if (!list) return;
-    bool global = arena_of(list) == ArenaGlobal;
+    bool global = arena_of(c, list) == ArenaGlobal;
     for (TypeRecord* r = list; r; r = r->next) {
         if (is_parameter(r) || !r->name) continue;
-        if (table_insert(global ? TableGlobalTypes : TableLocalTypes, r->name, r) == Duplicate)
-            report_diagnostic(global ? q9msg::fr_F6007 : q9msg::fr_F6008, r->name);
+        if (table_insert(c, global ? TableGlobalTypes : TableLocalTypes, r->name, r) == Duplicate)
+            report(c, global ? Msg::fr_F6007 : Msg::fr_F6008, r->name);
     }
 }
 
-void reserve_tag(const char* name)
+void reserve_tag(Compilation& c, const char* name)
 {
-    bool local = function_depth() > 0;
-    if (table_insert(local ? TableLocalTags : TableGlobalTags, name, nullptr) == Duplicate)
-        report_diagnostic(local ? q9msg::fr_F6002 : q9msg::fr_F6001, name);
+    bool local = c.parser.function_depth > 0;
+    if (table_insert(c, local ? TableLocalTags : TableGlobalTags, name, nullptr) == Duplicate)
+        report(c, local ? Msg::fr_F6002 : Msg::fr_F6001, name);
 }
 
-void define_tag(const char* name, TypeRecord* members)
+void define_tag(Compilation& c, const char* name, TypeRecord* members)
 {
-    bool local = function_depth() > 0;
-    if (table_insert(local ? TableLocalTags : TableGlobalTags, name, members) == Duplicate)
-        report_diagnostic(local ? q9msg::fr_F6002 : q9msg::fr_F6001, name);
+    bool local = c.parser.function_depth > 0;
+    if (table_insert(c, local ? TableLocalTags : TableGlobalTags, name, members) == Duplicate)
+        report(c, local ? Msg::fr_F6002 : Msg::fr_F6001, name);
 }
 
-int32_t local_frame_size() { return g_local_size; }
-int32_t global_size() { return g_global_size; }
-void reset_local_size() { g_local_size = 0; }
-
-void decl_reset()
-{
-    g_global_size = 0;
-    g_local_size = 0;
-}
+int32_t local_frame_size(const Compilation& c) { return c.local_size; }
+int32_t global_size(const Compilation& c) { return c.global_size; }
+void reset_local_size(Compilation& c) { c.local_size = 0; }
 
 }  // namespace q9cc

@@ -8,30 +8,31 @@
 
 namespace q9cc {
 
-// Declarator nodes (in the arena of the current function depth unless named).
-DeclNode* decl_node(DeclKind kind, DeclNode* left, DeclNode* right, Arena a);
-DeclNode* decl_name(const char* name, Arena a);
-DeclNode* decl_basic(int32_t base, Arena a);
-DeclNode* decl_array(int32_t dimension, DeclNode* inner, Arena a);
-DeclNode* decl_struct(TypeRecord* members, const char* tag, Arena a);
-DeclNode* decl_type_name(const char* name, Arena a);
+struct Compilation;
 
-const char* copy_name(const char* name, Arena a);
+// Declarator nodes (in the arena of the current function depth unless named).
+DeclNode* decl_node(Compilation& c, DeclKind kind, DeclNode* left, DeclNode* right, Arena a);
+DeclNode* decl_name(Compilation& c, const char* name, Arena a);
+DeclNode* decl_basic(Compilation& c, int32_t base, Arena a);
+DeclNode* decl_array(Compilation& c, int32_t dimension, DeclNode* inner, Arena a);
+DeclNode* decl_struct(Compilation& c, TypeRecord* members, const char* tag, Arena a);
+DeclNode* decl_type_name(Compilation& c, const char* name, Arena a);
+
+const char* copy_name(Compilation& c, const char* name, Arena a);
 
 // The records of one declaration in source order. The parameters of the
 // function a declarator declares follow its record (linked by `next` and
 // marked); deeper parameter lists (of a function-pointer parameter, member or
 // return type) hang only off their own function item (Ctor::params).
-TypeRecord* convert_declaration(DeclNode* tree, Arena a);
-void resolve_types(TypeRecord* list);
-void declare_variables(TypeRecord* list);
-void declare_type_names(TypeRecord* list);
-void reserve_tag(const char* name);
-void define_tag(const char* name, TypeRecord* members);
+TypeRecord* convert_declaration(Compilation& c, DeclNode* tree, Arena a);
+void resolve_types(Compilation& c, TypeRecord* list);
+void declare_variables(Compilation& c, TypeRecord* list);
+void declare_type_names(Compilation& c, TypeRecord* list);
+void reserve_tag(Compilation& c, const char* name);
+void define_tag(Compilation& c, const char* name, TypeRecord* members);
 
-int32_t local_frame_size();
-int32_t global_size();
-void reset_local_size();   // at the end of every function definition
-void decl_reset();
+int32_t local_frame_size(const Compilation& c);
+int32_t global_size(const Compilation& c);
+void reset_local_size(Compilation& c);   // at the end of every function definition
 
 }  // namespace q9cc

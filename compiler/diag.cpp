@@ -1,14 +1,15 @@
-// Diagnostics and the compiler's standard output. In-process compilations
-// collect the output as text; the q9cc program prints it as it is written, so
-// a stopped run still shows every line before the stop.
+// Diagnostics and the compiler's standard output. Every diagnostic becomes a
+// record of the result; its printed line goes to the standard output along
+// with the listing, which the caller either takes as it is written (q9cc
+// prints it, so a stopped run still shows every line before the stop) or
+// finds collected in the result.
 #include "diag.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "diag_state.h"
-#include "front_msg.h"
+#include "state.h"
 
 namespace q9cc {
 
@@ -20,72 +21,71 @@ constexpr int kMaxErrors = 100;
 
 }  // namespace
 
-DiagState g_diag;
+bool error_flag(const Compilation& c) { return c.diag.error; }
 
-void diag_reset(bool echo, q9::ToolMsgSender* sender)
+void out_write(Compilation& c, const char* data, size_t n)
 {
-    g_diag.error = false;
-    g_diag.errors = 0;
-    g_diag.output.clear();
-    g_diag.diagnostics.clear();
-    g_diag.echo = echo;
-    g_diag.sender = sender;
-}
-
-bool error_flag() { return g_diag.error; }
-
-void out_write(const char* data, size_t n)
-{
-    // Printed output is not kept as well: a listing of a large source would
-    // only pile up in memory.
-    if (g_diag.echo)
-        std::fwrite(data, 1, n, stdout);
+    // Output handed on is not kept as well: a listing of a large source
+    // would only pile up in memory.
+    if (c.opts.write_output)
+        c.opts.write_output(std::string_view(data, n));
     else
-        g_diag.output.append(data, n);
+        c.result.output.append(data, n);
 }
 
-void out_printf(const char* fmt, ...)
+std::string format_diagnostic(const Diagnostic& d)
 {
-    char buf[2048];
-    va_list ap;
-    va_start(ap, fmt);
-    int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    if (n < 0) return;
-    if (static_cast<size_t>(n) >= sizeof buf) n = sizeof buf - 1;
-    out_write(buf, static_cast<size_t>(n));
-}
-
-void report_diagnostic(const char* fmt, ...)
-{
-    // The text holds at most 511 bytes, the file name 255, the line 1023.
-    char text[512];
-    va_list ap;
-    va_start(ap, fmt);
-    int n = std::vsnprintf(text, sizeof text, fmt, ap);
-    va_end(ap);
-    if (n < 0) text[0] = '\0';
-
+    // The file name holds at most 255 bytes, the line 1023.
     char line[1024];
-    int len = std::snprintf(line, sizeof line, "%.255s %d: %s\n", current_file_name(),
-                            current_line(), text);
+    int len = std::snprintf(line, sizeof line, "%.255s %d: %s\n", d.file.c_str(), d.line, d.text.c_str());
     if (len < 0) len = 0;
     if (static_cast<size_t>(len) >= sizeof line) {
         len = sizeof line - 1;
         line[len - 1] = '\n';
     }
-    out_write(line, static_cast<size_t>(len));
-    g_diag.diagnostics.append(line, static_cast<size_t>(len));
-    if (g_diag.echo) std::fflush(stdout);
-    if (g_diag.sender) g_diag.sender->send(std::string_view(line, static_cast<size_t>(len)));
+    return std::string(line, static_cast<size_t>(len));
+}
 
-    if (text[0] == 'S') throw CompileStop{-1};
-    if (text[0] == 'F') {
-        g_diag.error = true;
-        if (++g_diag.errors == kMaxErrors) {
-            report_diagnostic(q9msg::fr_F2099);
+std::string diagnostic_lines(const CompileResult& r)
+{
+    std::string out;
+    for (const Diagnostic& d : r.diagnostics) out += format_diagnostic(d);
+    return out;
+}
+
+void report(Compilation& c, Msg m, ...)
+{
+    const MessageInfo& info = message_info(m);
+    // The text holds at most 511 bytes.
+    char text[512];
+    va_list ap;
+    va_start(ap, m);
+    int n = std::vsnprintf(text, sizeof text, info.format, ap);
+    va_end(ap);
+    if (n < 0) text[0] = '\0';
+
+    Diagnostic& d = c.result.diagnostics.emplace_back();
+    d.severity = info.severity;
+    d.code = info.code;
+    d.file = current_file_name(c);
+    d.line = current_line(c);
+    d.text = text;
+    std::string line = format_diagnostic(d);
+    out_write(c, line.data(), line.size());
+    if (c.opts.on_diagnostic) c.opts.on_diagnostic(d);
+
+    switch (info.severity) {
+    case Severity::stop:
+        throw CompileStop{-1};
+    case Severity::error:
+        c.diag.error = true;
+        if (++c.diag.errors == kMaxErrors) {
+            report(c, Msg::fr_F2099);
             throw CompileStop{1};
         }
+        break;
+    case Severity::warning:
+        break;
     }
 }
 

@@ -1,28 +1,33 @@
-// The one reporting function of the compiler, and the "standard output" that
-// diagnostics and the debug listing share (a string in in-memory compiles).
+// The one reporting function of the compiler, and the standard output that
+// diagnostics and the debug listing share.
 #pragma once
 #include <cstddef>
 
+#include "compiler_msgs.h"
+
 namespace q9cc {
 
-// printf-style. The text starts with its severity letter: F sets the error
-// flag, W only reports, S stops the compilation (throws CompileStop, which
-// only the compile entry catches). Returns for F and W.
-void report_diagnostic(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+struct Compilation;
+
+// Reports message m, its arguments formatted by the message's printf format.
+// The message table gives its severity: an F message marks the compilation
+// failed, a W message is only reported, an S message stops the compilation
+// (throws CompileStop, which only the compile entry catches). Returns for F
+// and W.
+void report(Compilation& c, Msg m, ...);
 
 struct CompileStop {
-    int status;  // -1 for S diagnostics, 2 when the lexer's buffer is missing
+    int status;  // -1 for S diagnostics, 2 when memory or the scanner's buffer is missing
 };
 
-bool error_flag();
+bool error_flag(const Compilation& c);
 
 // Where the reader stands: the file name without quotes (empty before the
 // first line-position line) and the current line number.
-const char* current_file_name();
-int current_line();
+const char* current_file_name(const Compilation& c);
+int current_line(const Compilation& c);
 
 // Standard output of the compiler (the listing writes here too).
-void out_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-void out_write(const char* data, size_t n);
+void out_write(Compilation& c, const char* data, size_t n);
 
 }  // namespace q9cc

@@ -3,10 +3,10 @@
 // each right operand, argument and conditional branch takes a higher one.
 #include <cstdint>
 
-#include "back_msg.h"
 #include "codegen.h"
 #include "convert.h"
 #include "diag.h"
+#include "state.h"
 #include "instr.h"
 #include "listing.h"
 #include "stmt.h"
@@ -16,16 +16,14 @@
 namespace q9cc {
 namespace {
 
-bool g_register_overflow = false;
-
-bool op2(int opcode, int kind, int r1, int r2)
+bool op2(Compilation& c, int opcode, int kind, int r1, int r2)
 {
-    return emit(opcode, kind, r1, r2) != nullptr;
+    return emit(c, opcode, kind, r1, r2) != nullptr;
 }
 
-bool with_operand(int opcode, int kind, int r1, int r2, int32_t operand)
+bool with_operand(Compilation& c, int opcode, int kind, int r1, int r2, int32_t operand)
 {
-    Instr* in = emit(opcode, kind, r1, r2);
+    Instr* in = emit(c, opcode, kind, r1, r2);
     if (!in) return false;
     in->set_operand(operand);
     return true;
@@ -37,20 +35,20 @@ int done(bool ok)
 }
 
 // Both operands into r and r + 1, then one combining instruction.
-int gen_pair(int r, const Node* e, int opcode, int kind)
+int gen_pair(Compilation& c, int r, const Node* e, int opcode, int kind)
 {
-    if (gen_expr(r, e->a) || gen_expr(r + 1, e->b)) return -1;
-    return done(op2(opcode, kind, r, r + 1));
+    if (gen_expr(c, r, e->a) || gen_expr(c, r + 1, e->b)) return -1;
+    return done(op2(c, opcode, kind, r, r + 1));
 }
 
-int gen_constant(int r, const Node* e)
+int gen_constant(Compilation& c, int r, const Node* e)
 {
     switch (e->kind) {
-    case CharConst: return done(with_operand(OpLoad, KindChr, r, 0, e->value));
-    case IntConst: return done(with_operand(OpLoad, KindInt, r, 0, e->value));
-    case StringConst: return done(with_operand(OpLoad, KindStr, r, 0, e->value));
+    case CharConst: return done(with_operand(c, OpLoad, KindChr, r, 0, e->value));
+    case IntConst: return done(with_operand(c, OpLoad, KindInt, r, 0, e->value));
+    case StringConst: return done(with_operand(c, OpLoad, KindStr, r, 0, e->value));
     default: {
-        Instr* in = emit(OpLoad, KindDbl, r, 0);
+        Instr* in = emit(c, OpLoad, KindDbl, r, 0);
         if (!in) return -1;
         in->set_operand(e->value);
         in->set_operand2(e->value_hi);
@@ -59,46 +57,46 @@ int gen_constant(int r, const Node* e)
     }
 }
 
-int gen_address(int r, const Node* e)
+int gen_address(Compilation& c, int r, const Node* e)
 {
     switch (e->op) {
     case StorageGlobal:
         if (e->symbol && is_function_type(e->symbol))
-            return done(with_operand(OpLoad, KindCo, r, 0, add_function_ref(e->symbol->name)));
-        return done(with_operand(OpLoad, KindGl, r, 0, e->aux));
+            return done(with_operand(c, OpLoad, KindCo, r, 0, add_function_ref(c, e->symbol->name)));
+        return done(with_operand(c, OpLoad, KindGl, r, 0, e->aux));
     case StorageLocal:
-        return done(with_operand(OpLoad, KindLo, r, 0, e->aux));
+        return done(with_operand(c, OpLoad, KindLo, r, 0, e->aux));
     default:
         // A system function is called by number and has no code address to
         // load (`&printf`, `printf;`, a conditional choosing one).
-        report_diagnostic(q9msg::bk_F4012, e->symbol && e->symbol->name ? e->symbol->name : "");
+        report(c, Msg::bk_F4012, e->symbol && e->symbol->name ? e->symbol->name : "");
         return -1;
     }
 }
 
-int gen_deref(int r, const Node* e)
+int gen_deref(Compilation& c, int r, const Node* e)
 {
-    if (gen_expr(r, e->a)) return -1;
+    if (gen_expr(c, r, e->a)) return -1;
     // Structures and functions are handled through their addresses: loading
     // one as a value has no meaning, so its value is the address itself.
     if (is_struct_value(e->type) || is_function_type(e->type)) return 0;
     int kind = is_pointer_type(e->type) ? KindInt : value_kind(e->type);
-    return done(op2(OpInd, kind, r, 0));
+    return done(op2(c, OpInd, kind, r, 0));
 }
 
-int gen_convert(int r, const Node* e)
+int gen_convert(Compilation& c, int r, const Node* e)
 {
-    if (gen_expr(r, e->a)) return -1;
+    if (gen_expr(c, r, e->a)) return -1;
     int target = value_kind(e->type);
     int opcode = target == 1 ? OpCstc : target == 4 ? OpCsti : target == 8 ? OpCstd : 0;
     if (!opcode) return 0;
-    return done(op2(opcode, value_kind(e->a->type), r, 0));
+    return done(op2(c, opcode, value_kind(e->a->type), r, 0));
 }
 
-int gen_cond(int r, const Node* e)
+int gen_cond(Compilation& c, int r, const Node* e)
 {
-    if (gen_expr(r + 1, e->a) || gen_expr(r + 2, e->b) || gen_expr(r + 3, e->c)) return -1;
-    Instr* in = emit(OpCond, value_kind(e->type), r, r + 1);
+    if (gen_expr(c, r + 1, e->a) || gen_expr(c, r + 2, e->b) || gen_expr(c, r + 3, e->c)) return -1;
+    Instr* in = emit(c, OpCond, value_kind(e->type), r, r + 1);
     if (!in) return -1;
     in->set_cond_registers(static_cast<uint8_t>(r + 2), static_cast<uint8_t>(r + 3));
     return 0;
@@ -120,135 +118,125 @@ int opcode_for(const Node* e)
 
 }  // namespace
 
-void codegen_reset()
+bool take_register_overflow(Compilation& c)
 {
-    g_register_overflow = false;
-    convert_reset();
-    expr_reset();
-    instr_reset();
-    stmt_reset();
-    listing_reset();
-}
-
-bool take_register_overflow()
-{
-    bool was = g_register_overflow;
-    g_register_overflow = false;
+    bool was = c.fn.register_overflow;
+    c.fn.register_overflow = false;
     return was;
 }
 
-int gen_expr(int r, Node* e)
+int gen_expr(Compilation& c, int r, Node* e)
 {
     if (!e) return -1;
     if (r < 0 || r >= kRegisterCount) {
-        g_register_overflow = true;
+        c.fn.register_overflow = true;
         return -1;
     }
     int k = value_kind(e->type);
     switch (e->kind) {
     case Sequence:
-        return gen_expr(r, e->a) || gen_expr(r, e->b) ? -1 : 0;
+        return gen_expr(c, r, e->a) || gen_expr(c, r, e->b) ? -1 : 0;
     case CharConst:
     case IntConst:
     case DoubleConst:
     case StringConst:
-        return gen_constant(r, e);
+        return gen_constant(c, r, e);
     case Assign:
-        if (gen_expr(r, e->a) || gen_expr(r + 1, e->b)) return -1;
-        if (e->aux) return done(with_operand(OpStr, KindPtr, r, r + 1, e->aux));
-        return done(op2(OpMov, k, r, r + 1));
+        if (gen_expr(c, r, e->a) || gen_expr(c, r + 1, e->b)) return -1;
+        if (e->aux) return done(with_operand(c, OpStr, KindPtr, r, r + 1, e->aux));
+        return done(op2(c, OpMov, k, r, r + 1));
     case Unary:
-        if (gen_expr(r, e->a)) return -1;
-        return done(op2(e->op == '-' ? OpNeg : e->op == '!' ? OpNot : OpInv, k, r, 0));
+        if (gen_expr(c, r, e->a)) return -1;
+        return done(op2(c, e->op == '-' ? OpNeg : e->op == '!' ? OpNot : OpInv, k, r, 0));
     case IncDec:
-        if (gen_expr(r, e->a)) return -1;
-        return done(with_operand(e->op == '+' ? OpInc : OpDec, k, r, 0, e->aux));
+        if (gen_expr(c, r, e->a)) return -1;
+        return done(with_operand(c, e->op == '+' ? OpInc : OpDec, k, r, 0, e->aux));
     case Add:
-        return gen_pair(r, e, e->op == '+' ? OpAdd : OpSub, k ? k : KindInt);
+        return gen_pair(c, r, e, e->op == '+' ? OpAdd : OpSub, k ? k : KindInt);
     case PtrAdd:
-        if (gen_expr(r, e->a) || gen_expr(r + 1, e->b)) return -1;
-        if (e->op == '-' && !op2(OpNeg, value_kind(e->b->type), r + 1, 0)) return -1;
-        return done(with_operand(OpAdd, KindPtr, r, r + 1, e->aux));
+        if (gen_expr(c, r, e->a) || gen_expr(c, r + 1, e->b)) return -1;
+        if (e->op == '-' && !op2(c, OpNeg, value_kind(e->b->type), r + 1, 0)) return -1;
+        return done(with_operand(c, OpAdd, KindPtr, r, r + 1, e->aux));
     case PtrDiff:
-        if (gen_expr(r, e->a) || gen_expr(r + 1, e->b)) return -1;
-        return done(with_operand(OpSub, KindPtr, r, r + 1, e->aux));
+        if (gen_expr(c, r, e->a) || gen_expr(c, r + 1, e->b)) return -1;
+        return done(with_operand(c, OpSub, KindPtr, r, r + 1, e->aux));
     case Bitwise:
     case Shift:
     case Mul:
     case Logical:
     case Compare:
     case CompareEq:
-        return gen_pair(r, e, opcode_for(e), k);
+        return gen_pair(c, r, e, opcode_for(e), k);
     case Call:
-        return gen_call(r, e);
+        return gen_call(c, r, e);
     case Convert:
-        return gen_convert(r, e);
+        return gen_convert(c, r, e);
     case Deref:
-        return gen_deref(r, e);
+        return gen_deref(c, r, e);
     case Address:
-        return gen_address(r, e);
+        return gen_address(c, r, e);
     case Cond:
-        return gen_cond(r, e);
+        return gen_cond(c, r, e);
     default:
         return 0;
     }
 }
 
-int gen_args(int r, Node* args, int32_t* pushed)
+int gen_args(Compilation& c, int r, Node* args, int32_t* pushed)
 {
     if (!args) return 0;
     if (args->kind == ArgList) {
-        if (gen_args(r, args->b, pushed)) return -1;
-        return gen_args(r, args->a, pushed);
+        if (gen_args(c, r, args->b, pushed)) return -1;
+        return gen_args(c, r, args->a, pushed);
     }
-    if (gen_expr(r + 1, args)) return -1;
+    if (gen_expr(c, r + 1, args)) return -1;
     const TypeRecord* t = args->type;
     if (is_struct_value(t)) {
         int32_t size = type_size(t);
         *pushed += size;
-        return done(with_operand(OpPush, KindPtr, r + 1, 0, size));
+        return done(with_operand(c, OpPush, KindPtr, r + 1, 0, size));
     }
     *pushed += is_pointer_type(t) ? 4 : (t ? type_size(t) : 0);
-    return done(op2(OpPush, value_kind(t), r + 1, 0));
+    return done(op2(c, OpPush, value_kind(t), r + 1, 0));
 }
 
-int gen_call(int r, Node* call)
+int gen_call(Compilation& c, int r, Node* call)
 {
     for (int i = 0; i < r; ++i)
-        if (!op2(OpPush, KindReg, i, 0)) return -1;
+        if (!op2(c, OpPush, KindReg, i, 0)) return -1;
     int32_t pushed = 0;
-    if (call->a && gen_args(r, call->a, &pushed)) return -1;
+    if (call->a && gen_args(c, r, call->a, &pushed)) return -1;
     const TypeRecord* rt = call->type;
     bool struct_result = is_struct_value(rt);
     int32_t rsize = struct_result ? type_size(rt) : 0;
-    if (struct_result && !with_operand(OpAdd, KindSp, 0, 0, rsize)) return -1;
+    if (struct_result && !with_operand(c, OpAdd, KindSp, 0, 0, rsize)) return -1;
 
     const TypeRecord* sym = call->symbol;
     if (!sym) return -1;
     bool ok;
     if (!is_function_type(sym)) {
         // Through a function-pointer variable.
-        ok = with_operand(OpCall, sym->storage == StorageLocal ? KindLo : KindGl, r, 0, sym->address);
+        ok = with_operand(c, OpCall, sym->storage == StorageLocal ? KindLo : KindGl, r, 0, sym->address);
     } else if (sym->storage == StorageExternal) {
         int32_t number = system_function_number(sym->name);
         if (number == 0) {
-            report_diagnostic(q9msg::bk_F4001, sym->name ? sym->name : "");
+            report(c, Msg::bk_F4001, sym->name ? sym->name : "");
             return -1;
         }
-        ok = with_operand(OpCall, KindEx, r, 0, number);
+        ok = with_operand(c, OpCall, KindEx, r, 0, number);
     } else {
-        ok = with_operand(OpCall, KindCo, r, 0, add_function_ref(sym->name));
+        ok = with_operand(c, OpCall, KindCo, r, 0, add_function_ref(c, sym->name));
     }
     if (!ok) return -1;
 
     if (struct_result) {
-        if (!with_operand(OpSub, KindSp, 0, 0, rsize) || !op2(OpMov, KindSp, r, 0)) return -1;
+        if (!with_operand(c, OpSub, KindSp, 0, 0, rsize) || !op2(c, OpMov, KindSp, r, 0)) return -1;
     } else if (r != 0) {
-        if (!op2(OpMov, KindReg, r, 0)) return -1;
+        if (!op2(c, OpMov, KindReg, r, 0)) return -1;
     }
-    if (pushed && !with_operand(OpSub, KindSp, 0, 0, pushed)) return -1;
+    if (pushed && !with_operand(c, OpSub, KindSp, 0, 0, pushed)) return -1;
     for (int i = r - 1; i >= 0; --i)
-        if (!op2(OpPop, KindReg, i, 0)) return -1;
+        if (!op2(c, OpPop, KindReg, i, 0)) return -1;
     return 0;
 }
 

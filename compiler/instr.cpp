@@ -6,35 +6,33 @@
 
 #include <vector>
 
+#include "state.h"
+
 namespace q9cc {
 namespace {
 
-alignas(4096) Instr g_code[kCodeSlots];
-int32_t g_count = kFirstCodeAddress;
-// Slots below this are backed by memory already. The buffer is mapped in
-// steps of one system call each rather than one page fault per page.
-int32_t g_mapped = 0;
+// The buffer is mapped in steps of one system call each rather than one page
+// fault per page.
 constexpr int32_t kMapStep = 65536 / sizeof(Instr) * 4;  // 256 KiB worth of slots
 
-void map_ahead()
+void map_ahead(CodeBuffer& b)
 {
+    if (!b.code) {
+        b.pages.reserve(sizeof(Instr) * kCodeSlots);
+        b.code = reinterpret_cast<Instr*>(b.pages.data());
+    }
 #ifdef MADV_POPULATE_WRITE
-    int32_t end = g_mapped + kMapStep < kCodeSlots ? g_mapped + kMapStep : kCodeSlots;
-    auto* from = reinterpret_cast<char*>(&g_code[g_mapped]);
-    auto* to = reinterpret_cast<char*>(&g_code[end]);
+    int32_t end = b.mapped + kMapStep < kCodeSlots ? b.mapped + kMapStep : kCodeSlots;
+    auto* from = reinterpret_cast<char*>(&b.code[b.mapped]);
+    auto* to = reinterpret_cast<char*>(&b.code[end]);
     from -= reinterpret_cast<uintptr_t>(from) % 4096;
     // Failure only means the pages come one fault at a time.
     madvise(from, static_cast<size_t>(to - from), MADV_POPULATE_WRITE);
-    g_mapped = end;
+    b.mapped = end;
 #else
-    g_mapped = kCodeSlots;
+    b.mapped = kCodeSlots;
 #endif
 }
-bool g_overflowed = false;
-// Reference n at index n - 1. The names live in the arenas, which outlast
-// the object file's fix-ups.
-std::vector<const char*> g_function_refs;
-std::vector<const char*> g_label_refs;
 
 int32_t add_ref(std::vector<const char*>& refs, const char* name)
 {
@@ -50,24 +48,25 @@ const char* ref_name(const std::vector<const char*>& refs, int32_t ref)
 
 }  // namespace
 
-int32_t code_count()
+int32_t code_count(const Compilation& c)
 {
-    return g_count;
+    return c.code.count;
 }
 
-Instr& code_at(int32_t address)
+Instr& code_at(Compilation& c, int32_t address)
 {
-    return g_code[address];
+    return c.code.code[address];
 }
 
-Instr* emit(int opcode, int kind, int r1, int r2)
+Instr* emit(Compilation& c, int opcode, int kind, int r1, int r2)
 {
-    if (g_count + 16 > kCodeSlots) {
-        g_overflowed = true;
+    CodeBuffer& b = c.code;
+    if (b.count + 16 > kCodeSlots) {
+        b.overflowed = true;
         return nullptr;
     }
-    if (g_count >= g_mapped) map_ahead();
-    Instr& in = g_code[g_count++];
+    if (b.count >= b.mapped) map_ahead(b);
+    Instr& in = b.code[b.count++];
     std::memset(in.bytes, kFillByte, sizeof in.bytes);
     in.bytes[0] = static_cast<uint8_t>(opcode);
     in.bytes[1] = static_cast<uint8_t>(kind);
@@ -76,39 +75,29 @@ Instr* emit(int opcode, int kind, int r1, int r2)
     return &in;
 }
 
-bool code_overflowed()
+bool code_overflowed(const Compilation& c)
 {
-    return g_overflowed;
+    return c.code.overflowed;
 }
 
-int32_t add_function_ref(const char* name)
+int32_t add_function_ref(Compilation& c, const char* name)
 {
-    return add_ref(g_function_refs, name);
+    return add_ref(c.code.function_refs, name);
 }
 
-const char* function_ref_name(int32_t ref)
+const char* function_ref_name(const Compilation& c, int32_t ref)
 {
-    return ref_name(g_function_refs, ref);
+    return ref_name(c.code.function_refs, ref);
 }
 
-int32_t add_label_ref(const char* name)
+int32_t add_label_ref(Compilation& c, const char* name)
 {
-    return add_ref(g_label_refs, name);
+    return add_ref(c.code.label_refs, name);
 }
 
-const char* label_ref_name(int32_t ref)
+const char* label_ref_name(const Compilation& c, int32_t ref)
 {
-    return ref_name(g_label_refs, ref);
-}
-
-void instr_reset()
-{
-    g_count = kFirstCodeAddress;
-    g_overflowed = false;
-    g_function_refs.clear();
-    g_function_refs.shrink_to_fit();
-    g_label_refs.clear();
-    g_label_refs.shrink_to_fit();
+    return ref_name(c.code.label_refs, ref);
 }
 
 }  // namespace q9cc

@@ -6,122 +6,101 @@
 #include <cstdio>
 
 #include "arena.h"
-#include "back_msg.h"
 #include "diag.h"
-#include "front_msg.h"
 #include "instr.h"
+#include "state.h"
 #include "stmt.h"
 #include "symbols.h"
 
 namespace q9cc {
-namespace {
-
-constexpr int kLabelStack = 512;
-
-int32_t g_next_label = 0;  // 0, 2, 4, ... for the whole run
-const char* g_stack[kLabelStack];
-int g_depth = 0;
-int32_t g_resolved_upto = kFirstCodeAddress;
-LabelSlots g_slots;
-
-}  // namespace
-
-LabelSlots& label_slots()
+LabelSlots& label_slots(Compilation& c)
 {
-    return g_slots;
+    return c.labels.slots;
 }
 
-void clear_label_slots()
+void clear_label_slots(Compilation& c)
 {
-    g_slots = LabelSlots{};
+    c.labels.slots = LabelSlots{};
 }
 
-const char* new_label()
+const char* new_label(Compilation& c)
 {
     // Sized for any number: the name never outgrows its storage.
     char buf[16];
-    if (g_next_label >= 0) {
+    if (c.labels.next >= 0) {
         // Written by hand: a function has many labels, and snprintf costs
         // more than all the rest of making one.
         char digits[12];
         int n = 0;
-        for (unsigned v = static_cast<unsigned>(g_next_label); n == 0 || v; v /= 10) digits[n++] = char('0' + v % 10);
+        for (unsigned v = static_cast<unsigned>(c.labels.next); n == 0 || v; v /= 10) digits[n++] = char('0' + v % 10);
         buf[0] = '@';
         for (int i = 0; i < n; ++i) buf[1 + i] = digits[n - 1 - i];
         buf[1 + n] = '\0';
     } else {
-        std::snprintf(buf, sizeof buf, "@%d", g_next_label);
+        std::snprintf(buf, sizeof buf, "@%d", c.labels.next);
     }
-    g_next_label += 2;
-    return arena_strdup(ArenaLocal, buf);
+    c.labels.next += 2;
+    return arena_strdup(c, ArenaLocal, buf);
 }
 
-void define_label(const char* name)
+void define_label(Compilation& c, const char* name)
 {
     if (!name) return;
-    auto* rec = arena_new<LabelRecord>(ArenaLocal);
+    auto* rec = arena_new<LabelRecord>(c, ArenaLocal);
     rec->name = name;
-    rec->address = code_count();
-    if (table_insert(TableLabels, name, rec) == Duplicate) {
-        report_diagnostic(q9msg::fr_F6009, name);
+    rec->address = code_count(c);
+    if (table_insert(c, TableLabels, name, rec) == Duplicate) {
+        report(c, Msg::fr_F6009, name);
         return;
     }
-    if (Instr* in = emit(OpNop, KindInt, 0, 0)) in->set_operand(code_count());
+    if (Instr* in = emit(c, OpNop, KindInt, 0, 0)) in->set_operand(code_count(c));
 }
 
-void jump_to_label(int code, const char* name)
+void jump_to_label(Compilation& c, int code, const char* name)
 {
-    emit_label_ref(code, name, KindInt, 0);
+    emit_label_ref(c, code, name, KindInt, 0);
 }
 
-void emit_label_ref(int code, const char* name, int kind, int r1)
+void emit_label_ref(Compilation& c, int code, const char* name, int kind, int r1)
 {
-    if (Instr* in = emit(code, kind, r1, 0)) in->set_operand(add_label_ref(name));
+    if (Instr* in = emit(c, code, kind, r1, 0)) in->set_operand(add_label_ref(c, name));
 }
 
-void resolve_labels()
+void resolve_labels(Compilation& c)
 {
-    int32_t end = code_count();
-    for (int32_t at = g_resolved_upto; at < end; ++at) {
-        Instr& in = code_at(at);
+    int32_t end = code_count(c);
+    for (int32_t at = c.labels.resolved_upto; at < end; ++at) {
+        Instr& in = code_at(c, at);
         int op = in.opcode();
         if (op != OpRefJz && op != OpRefJnz && op != OpRefJmp) continue;
-        const char* name = label_ref_name(in.operand());
-        auto* rec = name ? static_cast<LabelRecord*>(find_label(name)) : nullptr;
+        const char* name = label_ref_name(c, in.operand());
+        auto* rec = name ? static_cast<LabelRecord*>(find_label(c, name)) : nullptr;
         if (!rec || rec->address == 0) {
-            report_diagnostic(q9msg::bk_F4006, name ? name : "");
+            report(c, Msg::bk_F4006, name ? name : "");
             continue;
         }
         in.bytes[0] = static_cast<uint8_t>(op == OpRefJz ? OpJz : op == OpRefJnz ? OpJnz : OpJmp);
         in.set_operand(rec->address);
     }
-    g_resolved_upto = end;
+    c.labels.resolved_upto = end;
 }
 
-void push_label(const char* name)
+void push_label(Compilation& c, const char* name)
 {
-    if (g_depth + 2 > kLabelStack) {
-        report_diagnostic(q9msg::bk_S4002);
+    if (c.labels.depth + 2 > LabelState::kStack) {
+        report(c, Msg::bk_S4002);
         return;
     }
-    g_stack[g_depth++] = name;
+    c.labels.stack[c.labels.depth++] = name;
 }
 
-const char* pop_label()
+const char* pop_label(Compilation& c)
 {
-    if (g_depth == 0) {
-        report_diagnostic(q9msg::bk_S4003);
+    if (c.labels.depth == 0) {
+        report(c, Msg::bk_S4003);
         return nullptr;
     }
-    return g_stack[--g_depth];
-}
-
-void labels_reset()
-{
-    g_next_label = 0;
-    g_depth = 0;
-    g_resolved_upto = kFirstCodeAddress;
-    g_slots = LabelSlots{};
+    return c.labels.stack[--c.labels.depth];
 }
 
 }  // namespace q9cc

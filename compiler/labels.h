@@ -5,6 +5,8 @@
 
 namespace q9cc {
 
+struct Compilation;
+
 struct LabelRecord {
     const char* name;
     int32_t address;  // the index of the label's nop
@@ -20,12 +22,10 @@ struct LabelSlots {
 
 // A label reference with its own kind and register (the switch dispatch
 // uses kind none); jump_to_label is kind int, register 0.
-void emit_label_ref(int code, const char* name, int kind, int r1);
+void emit_label_ref(Compilation& c, int code, const char* name, int kind, int r1);
 
 // The slots of the current function body (all none when a body starts).
-LabelSlots& label_slots();
-void clear_label_slots();
-void labels_reset();
-void switch_reset();
+LabelSlots& label_slots(Compilation& c);
+void clear_label_slots(Compilation& c);
 
 }  // namespace q9cc

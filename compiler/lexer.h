@@ -2,7 +2,6 @@
 // literals are stored into as they are read.
 #pragma once
 #include <cstdint>
-#include <string_view>
 
 #include "macro_machine.h"
 
@@ -29,12 +28,19 @@ struct ParseValue {
 using q9::kDataLimit;
 using q9::kFirstDataAddress;
 
-void lexer_reset(std::string_view source);
-void lexer_release();  // frees the scanner's buffers
+struct Compilation;
 
-// The data segment: addresses 0 to data_size() - 1, the first 256 unused.
-int32_t data_size();
-const uint8_t* data_bytes();
+// Starts the scanner over the compilation's source (its reader); the
+// compilation's state frees it.
+void lexer_start(Compilation& c);
+void lexer_free(void* scanner);
+
+// The next token of the source and its value in *value; 0 at the end.
+int next_token(Compilation& c, ParseValue* value);
+
+// The data segment: addresses 0 to data_size(c) - 1, the first 256 unused.
+int32_t data_size(const Compilation& c);
+const uint8_t* data_bytes(const Compilation& c);
 
 // Decodes one character of literal text by the escape rules; *span receives
 // the bytes used.

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "compilation.h"
+#include "state.h"
 #include "diag.h"
 #include "instr.h"
 #include "node.h"
@@ -18,14 +18,12 @@
 namespace q9cc {
 namespace {
 
-int32_t g_listed_upto = kFirstCodeAddress;
-std::unordered_map<const void*, uint32_t> g_identities;
-
-uint32_t identity(const void* p)
+uint32_t identity(Compilation& c, const void* p)
 {
     if (!p) return 0;
-    auto [it, added] = g_identities.emplace(p, 0);
-    if (added) it->second = static_cast<uint32_t>(g_identities.size());
+    auto& identities = c.listing.identities;
+    auto [it, added] = identities.emplace(p, 0);
+    if (added) it->second = static_cast<uint32_t>(identities.size());
     return it->second;
 }
 
@@ -49,10 +47,10 @@ void appendf(std::string& out, const char* fmt, ...)
     out.append(big.data(), static_cast<size_t>(n));
 }
 
-void write_line(std::string& line)
+void write_line(Compilation& c, std::string& line)
 {
     line += '\n';
-    out_write(line.data(), line.size());
+    out_write(c, line.data(), line.size());
 }
 
 // Mnemonic and kind stand in columns six characters wide; an instruction
@@ -185,53 +183,47 @@ const char* storage_text(int32_t storage)
 
 }  // namespace
 
-void list_symbols(TypeRecord* first)
+void list_symbols(Compilation& c, TypeRecord* first)
 {
-    if (!listing_flag() || !first) return;
+    if (!c.opts.listing || !first) return;
     std::string line;
     for (const TypeRecord* r = first; r; r = r->next) {
         line.clear();
-        appendf(line, "%08X: ", identity(r));
+        appendf(line, "%08X: ", identity(c, r));
         if (const char* b = base_text(r->base)) line += b;
-        else appendf(line, "%08X ", r->base == BaseStruct ? identity(r->members) : static_cast<uint32_t>(r->base));
+        else appendf(line, "%08X ", r->base == BaseStruct ? identity(c, r->members) : static_cast<uint32_t>(r->base));
         appendf(line, "%-8s ", r->name ? r->name : "");
         line += storage_text(r->storage);
-        appendf(line, "%08X %4d %08X ", static_cast<uint32_t>(r->address), r->size, identity(r->next));
-        for (const Ctor* c = r->chain; c; c = c->next) {
-            switch (c->kind) {
+        appendf(line, "%08X %4d %08X ", static_cast<uint32_t>(r->address), r->size, identity(c, r->next));
+        for (const Ctor* ctor = r->chain; ctor; ctor = ctor->next) {
+            switch (ctor->kind) {
             case CtorPointer: line += '*'; break;
-            case CtorArray: appendf(line, "[%d]", c->dimension); break;
+            case CtorArray: appendf(line, "[%d]", ctor->dimension); break;
             case CtorFunction: line += "()"; break;
             case CtorParam: line += "arg "; break;
             default: break;
             }
         }
-        write_line(line);
+        write_line(c, line);
     }
     std::string empty;
-    write_line(empty);
+    write_line(c, empty);
 }
 
-void list_instructions()
+void list_instructions(Compilation& c)
 {
-    int32_t end = code_count();
-    if (listing_flag()) {
+    int32_t end = code_count(c);
+    if (c.opts.listing) {
         std::string line;
-        for (int32_t at = g_listed_upto; at < end; ++at) {
+        for (int32_t at = c.listing.listed_upto; at < end; ++at) {
             line.clear();
             appendf(line, "%08X: ", static_cast<uint32_t>(at));
-            if (instruction_text(code_at(at), line)) write_line(line);
+            if (instruction_text(code_at(c, at), line)) write_line(c, line);
         }
         line.clear();
-        write_line(line);
+        write_line(c, line);
     }
-    g_listed_upto = end;
-}
-
-void listing_reset()
-{
-    g_listed_upto = kFirstCodeAddress;
-    g_identities.clear();
+    c.listing.listed_upto = end;
 }
 
 }  // namespace q9cc

@@ -6,15 +6,14 @@
 
 namespace q9cc {
 
+struct Compilation;
 struct TypeRecord;
 
 // One line per record of the group, following the records' next links, then
 // an empty line.
-void list_symbols(TypeRecord* first);
+void list_symbols(Compilation& c, TypeRecord* first);
 // The instructions emitted since the last listing (the first starts at 256),
 // then an empty line. Called by end_function.
-void list_instructions();
-
-void listing_reset();
+void list_instructions(Compilation& c);
 
 }  // namespace q9cc

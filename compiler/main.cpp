@@ -31,6 +31,23 @@ void unknown_option(const char* program, unsigned char c)
         std::fprintf(stderr, "\\0x%2x'\n", c);
 }
 
+// Prints a diagnostic's line on standard output as it is reported, and hands
+// it to q9dev.
+void print_diagnostic(const q9cc::Diagnostic& d, q9::ToolMsgSender& sender)
+{
+    std::string line = q9cc::format_diagnostic(d);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+    sender.send(line);
+}
+
+// An input that cannot be compiled at all: its one S diagnostic.
+int input_error(const char* name, q9::ToolMsgSender& sender, bool too_large = false)
+{
+    print_diagnostic(q9cc::input_error(name, too_large), sender);
+    return -1;
+}
+
 enum class ReadResult { ok, error, too_large };
 
 ReadResult read_all(std::FILE* f, std::string& out)
@@ -54,8 +71,13 @@ int main(int argc, char** argv)
     if (int s = q9::answer_help_or_version(q9::Tool::q9cc, argc, argv); s >= 0) return s;
 
     q9cc::CompileOptions opts;
-    opts.echo_stdout = true;
-    opts.sender = &sender;
+    // The listing and the diagnostics' lines go to standard output as they
+    // are written, so a stopped run still shows every line before the stop.
+    opts.write_output = [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); };
+    opts.on_diagnostic = [&sender](const q9cc::Diagnostic& d) {
+        std::fflush(stdout);
+        sender.send(q9cc::format_diagnostic(d));
+    };
     const char* program = argc > 0 ? argv[0] : "q9cc";
     const char* input = nullptr;
 
@@ -94,20 +116,20 @@ int main(int argc, char** argv)
         // "-" ends the options and is an input name like any other.
         if (input) {
             std::FILE* f = std::fopen(input, "rb");
-            if (!f) return q9cc::report_input_error(input, &sender);
+            if (!f) return input_error(input, sender);
             ReadResult r = read_all(f, source);
             std::fclose(f);
             if (r != ReadResult::ok)
-                return q9cc::report_input_error(r == ReadResult::too_large ? input : nullptr, &sender,
-                                                r == ReadResult::too_large);
+                return input_error(r == ReadResult::too_large ? input : nullptr, sender,
+                                   r == ReadResult::too_large);
         } else if (ReadResult r = read_all(stdin, source); r != ReadResult::ok) {
-            return q9cc::report_input_error(nullptr, &sender, r == ReadResult::too_large);
+            return input_error(nullptr, sender, r == ReadResult::too_large);
         }
     } catch (const std::bad_alloc&) {
         return 2;
     }
 
-    q9cc::CompileResult res = q9cc::compile(source, opts);
+    const q9cc::CompileResult& res = q9cc::compile_then_exit(source, opts);
     // Diagnostics or a listing that did not reach standard output make the
     // run a failure; the message goes where it can still be read.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

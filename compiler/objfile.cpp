@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "diag.h"
-#include "front_msg.h"
 #include "instr.h"
 #include "lexer.h"
+#include "state.h"
 #include "symbols.h"
 #include "types.h"
 
@@ -39,26 +39,26 @@ void put_table(std::vector<uint8_t>& out, std::vector<TypeRecord*>& records, int
     }
 }
 
-void fix_up_code()
+void fix_up_code(Compilation& c)
 {
-    int32_t data = data_size();
-    for (int32_t a = kFirstCodeAddress; a < code_count(); ++a) {
-        Instr& in = code_at(a);
+    int32_t data = data_size(c);
+    for (int32_t a = kFirstCodeAddress; a < code_count(c); ++a) {
+        Instr& in = code_at(c, a);
         if (in.opcode() != OpLoad && in.opcode() != OpCall) continue;
         if (in.kind() == KindGl) {
             in.set_operand(static_cast<int32_t>(static_cast<uint32_t>(in.operand()) + static_cast<uint32_t>(data)));
         } else if (in.kind() == KindCo) {
-            const char* name = function_ref_name(in.operand());
+            const char* name = function_ref_name(c, in.operand());
             if (!name) {
-                report_diagnostic(q9msg::fr_F4007);
+                report(c, Msg::fr_F4007);
                 continue;
             }
-            TypeRecord* f = find_global(name);
+            TypeRecord* f = find_global(c, name);
             if (!f) {
-                report_diagnostic(q9msg::fr_F4008, name);
+                report(c, Msg::fr_F4008, name);
                 continue;
             }
-            if (f->address < kFirstCodeAddress) report_diagnostic(q9msg::fr_F4009, name);
+            if (f->address < kFirstCodeAddress) report(c, Msg::fr_F4009, name);
             in.set_operand(f->address);
         }
     }
@@ -66,15 +66,15 @@ void fix_up_code()
 
 }  // namespace
 
-ObjectImage build_object_image()
+ObjectImage build_object_image(Compilation& c)
 {
     ObjectImage img;
 
     // main must be a function with a body: a declaration alone, or a variable
     // called main, would give a header whose entry address is not code.
-    TypeRecord* main_fn = find_global("main");
+    TypeRecord* main_fn = find_global(c, "main");
     if (!main_fn || !is_function(main_fn) || main_fn->address < kFirstCodeAddress) {
-        report_diagnostic(q9msg::fr_F2001_main);
+        report(c, Msg::fr_F2001_main);
     } else {
         img.has_main = true;
         img.header.assign(32, 0);
@@ -85,26 +85,26 @@ ObjectImage build_object_image()
         put32(img.header, kFirstDataAddress);
     }
 
-    int32_t n = data_size() - kFirstDataAddress;
+    int32_t n = data_size(c) - kFirstDataAddress;
     put32(img.data, n);
-    img.data.insert(img.data.end(), data_bytes() + kFirstDataAddress, data_bytes() + data_size());
+    img.data.insert(img.data.end(), data_bytes(c) + kFirstDataAddress, data_bytes(c) + data_size(c));
 
     std::vector<TypeRecord*> vars, funcs;
-    table_each(TableGlobalVars, [&](SymbolEntry& e) {
+    table_each(c, TableGlobalVars, [&](SymbolEntry& e) {
         auto* r = static_cast<TypeRecord*>(e.record);
         if (!r) return;
         if (!is_function(r)) vars.push_back(r);
         else if (r->address != 0) funcs.push_back(r);
     });
-    put_table(img.symbols, vars, data_size());
+    put_table(img.symbols, vars, data_size(c));
     put_table(img.symbols, funcs, 0);
 
-    fix_up_code();
-    int32_t count = code_count();
+    fix_up_code(c);
+    int32_t count = code_count(c);
     put32(img.code_length, (count - kFirstCodeAddress) * kInstrSize);
     if (count > kFirstCodeAddress) {
         // The buffer is one array of 12-byte records: the section is a slice.
-        img.code = code_at(kFirstCodeAddress).bytes;
+        img.code = code_at(c, kFirstCodeAddress).bytes;
         img.code_size = static_cast<size_t>(count - kFirstCodeAddress) * kInstrSize;
     }
     return img;

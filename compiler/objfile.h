@@ -7,6 +7,8 @@
 
 namespace q9cc {
 
+struct Compilation;
+
 struct ObjectImage {
     bool has_main = false;   // false: F2001 was reported and there is no header
     std::vector<uint8_t> header, data, symbols;
@@ -17,6 +19,6 @@ struct ObjectImage {
 
 // Applies the fix-ups to the code buffer (reporting F4007 to F4009) and lays
 // out every section.
-ObjectImage build_object_image();
+ObjectImage build_object_image(Compilation& c);
 
 }  // namespace q9cc

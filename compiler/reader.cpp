@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "diag.h"
-#include "front_msg.h"
 #include "platform.h"
+#include "state.h"
 
 namespace q9cc {
 namespace {
@@ -19,44 +19,29 @@ namespace {
 constexpr size_t kPhysicalMax = 257;   // bytes of one physical line, newline included
 constexpr int kLogicalMax = 512;
 
-struct ReaderState {
-    std::string_view source;
-    size_t pos = 0;          // next unread byte of the source
-    bool at_end = false;
-    int line = 0;
-    int logical = 0;
-    // The last stored line handed over ended in its newline. The lexer counts
-    // that newline when it matches it, which is when the scanner looks past
-    // it; so the line after it is not counted again when it is handed over.
-    bool after_newline = false;
-    char file[256] = {};     // without its quotes
-};
-
-ReaderState g_reader;
-
 // One physical line as a text-mode fgets of 257 bytes would return it: a CR
 // before LF is dropped, the line stops after its newline or at 257 bytes, and
 // a zero byte ends the text (the rest of that physical line is lost).
-size_t read_physical(char* out)
+size_t read_physical(ReaderState& r, char* out)
 {
-    std::string_view s = g_reader.source;
+    std::string_view s = r.source;
     size_t n = 0;
-    while (n < kPhysicalMax && g_reader.pos < s.size()) {
+    while (n < kPhysicalMax && r.pos < s.size()) {
         // Copy up to the next newline or carriage return in one piece.
-        size_t room = std::min(kPhysicalMax - n, s.size() - g_reader.pos);
-        const char* from = s.data() + g_reader.pos;
+        size_t room = std::min(kPhysicalMax - n, s.size() - r.pos);
+        const char* from = s.data() + r.pos;
         const char* stop = static_cast<const char*>(std::memchr(from, '\n', room));
         const char* cr = static_cast<const char*>(std::memchr(from, '\r', stop ? stop - from : room));
         if (cr) stop = cr;
         size_t take = stop ? static_cast<size_t>(stop - from) + 1 : room;
         std::memcpy(out + n, from, take);
         n += take;
-        g_reader.pos += take;
+        r.pos += take;
         if (!stop) break;
         char last = out[n - 1];
         if (last == '\n') break;
         // A carriage return directly before a line feed is dropped.
-        if (g_reader.pos < s.size() && s[g_reader.pos] == '\n') --n;
+        if (r.pos < s.size() && s[r.pos] == '\n') --n;
     }
     return strnlen(out, n);
 }
@@ -101,10 +86,10 @@ constexpr auto kPlainByte = [] {
 // The length of the next physical line, newline included, when it is a plain
 // one: it ends in a newline within the physical limit and holds only plain
 // bytes, so it is stored as it stands. 0 for any other line.
-size_t plain_line_length()
+size_t plain_line_length(const ReaderState& r)
 {
-    const char* p = g_reader.source.data() + g_reader.pos;
-    size_t room = std::min(kPhysicalMax, g_reader.source.size() - g_reader.pos);
+    const char* p = r.source.data() + r.pos;
+    size_t room = std::min(kPhysicalMax, r.source.size() - r.pos);
     size_t i = 0;
     while (i < room && kPlainByte.plain[static_cast<unsigned char>(p[i])]) ++i;
     return i < room && p[i] == '\n' ? i + 1 : 0;
@@ -112,98 +97,96 @@ size_t plain_line_length()
 
 // Counts a stored line of len bytes into the logical line (a line ending in a
 // backslash continues it) and returns the bytes handed to the lexer.
-size_t count_logical(const char* stored, size_t len)
+size_t count_logical(Compilation& c, const char* stored, size_t len)
 {
+    ReaderState& r = c.reader;
     if (len >= 2 && stored[len - 2] == '\\') {
         len -= 2;
-        g_reader.logical += static_cast<int>(len);
-        if (g_reader.logical > kLogicalMax) report_diagnostic(q9msg::fr_S1004);
+        r.logical += static_cast<int>(len);
+        if (r.logical > kLogicalMax) report(c, Msg::fr_S1004);
     } else {
-        g_reader.logical += static_cast<int>(len) - 1;
-        if (g_reader.logical > kLogicalMax) report_diagnostic(q9msg::fr_S1004);
-        g_reader.logical = 0;
+        r.logical += static_cast<int>(len) - 1;
+        if (r.logical > kLogicalMax) report(c, Msg::fr_S1004);
+        r.logical = 0;
     }
-    if (!g_reader.after_newline) ++g_reader.line;
+    if (!r.after_newline) ++r.line;
     return len;
 }
 
 // Plain lines after the first of a delivery go along with it, up to the
 // room the lexer offers, as long as none continues into the next: the
 // lexer's count of their newlines numbers them.
-size_t append_plain_lines(size_t len, size_t max)
+size_t append_plain_lines(ReaderState& r, size_t len, size_t max)
 {
     for (;;) {
-        size_t n = plain_line_length();
-        const char* line = g_reader.source.data() + g_reader.pos;
+        size_t n = plain_line_length(r);
+        const char* line = r.source.data() + r.pos;
         if (n == 0 || len + n > max || (n >= 2 && line[n - 2] == '\\')) return len;
-        g_reader.pos += n;
+        r.pos += n;
         len += n;
     }
 }
 
-size_t deliver(char* buf, const char* text, size_t len)
+size_t deliver(ReaderState& r, char* buf, const char* text, size_t len)
 {
     std::memcpy(buf, text, len);
-    g_reader.after_newline = len > 0 && text[len - 1] == '\n';
+    r.after_newline = len > 0 && text[len - 1] == '\n';
     return len;
 }
 
 }  // namespace
 
-void reader_reset(std::string_view source)
-{
-    g_reader = ReaderState{};
-    g_reader.source = source;
-}
 
-size_t reader_fill(char* buf, size_t max)
+size_t reader_fill(Compilation& c, char* buf, size_t max)
 {
-    if (g_reader.at_end) return 0;
-    if (size_t n = plain_line_length()) {
-        const char* line = g_reader.source.data() + g_reader.pos;
-        g_reader.pos += n;
-        size_t len = std::min(count_logical(line, n), max);
-        if (len == n) len = append_plain_lines(len, max);
-        return deliver(buf, line, len);
+    ReaderState& r = c.reader;
+    if (r.at_end) return 0;
+    if (size_t n = plain_line_length(r)) {
+        const char* line = r.source.data() + r.pos;
+        r.pos += n;
+        size_t len = std::min(count_logical(c, line, n), max);
+        if (len == n) len = append_plain_lines(r, len, max);
+        return deliver(r, buf, line, len);
     }
     char raw[kPhysicalMax + 1];
-    size_t n = read_physical(raw);
+    size_t n = read_physical(r, raw);
     while (n == 0) {
-        if (g_reader.pos >= g_reader.source.size()) {
-            g_reader.at_end = true;
+        if (r.pos >= r.source.size()) {
+            r.at_end = true;
             // No line follows the last newline, but the lexer will still
             // count it.
-            if (g_reader.after_newline) --g_reader.line;
+            if (r.after_newline) --r.line;
             return 0;
         }
         // A line cut to nothing by a zero byte in its first column delivers
         // nothing; an empty delivery would read as the end of input.
-        ++g_reader.line;
-        n = read_physical(raw);
+        ++r.line;
+        n = read_physical(r, raw);
     }
-    if (n == kPhysicalMax && raw[n - 1] != '\n') report_diagnostic(q9msg::fr_S1003);
+    if (n == kPhysicalMax && raw[n - 1] != '\n') report(c, Msg::fr_S1003);
 
     char stored[kPhysicalMax * 4 + 8];
-    size_t len = count_logical(stored, rewrite(raw, n, stored));
+    size_t len = count_logical(c, stored, rewrite(raw, n, stored));
     // The lexer's buffer always holds far more than one stored line.
     if (len > max) len = max;
-    return deliver(buf, stored, len);
+    return deliver(r, buf, stored, len);
 }
 
-void reader_set_line(int line) { g_reader.line = line; }
+void reader_set_line(Compilation& c, int line) { c.reader.line = line; }
 
-void reader_newlines(int n) { g_reader.line += n; }
+void reader_newlines(Compilation& c, int n) { c.reader.line += n; }
 
-void reader_set_file(const char* quoted, size_t n)
+void reader_set_file(Compilation& c, const char* quoted, size_t n)
 {
+    ReaderState& r = c.reader;
     // Keep the text between the quotes; a name beyond the field is cut.
     size_t inner = n >= 2 ? n - 2 : 0;
-    if (inner > sizeof g_reader.file - 3) inner = sizeof g_reader.file - 3;
-    std::memcpy(g_reader.file, quoted + 1, inner);
-    g_reader.file[inner] = '\0';
+    if (inner > sizeof r.file - 3) inner = sizeof r.file - 3;
+    std::memcpy(r.file, quoted + 1, inner);
+    r.file[inner] = '\0';
 }
 
-const char* current_file_name() { return g_reader.file; }
-int current_line() { return g_reader.line; }
+const char* current_file_name(const Compilation& c) { return c.reader.file; }
+int current_line(const Compilation& c) { return c.reader.line; }
 
 }  // namespace q9cc

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "diag.h"
-#include "front_msg.h"
+#include "state.h"
 #include "types.h"
 
 namespace q9cc {
@@ -16,27 +16,9 @@ namespace {
 constexpr int kSlots[TableCount] = {1021, 1021, 4093, 4093, 1021, 1021, 1021};
 constexpr int kStep = 127;
 
-SymbolEntry g_global_tags[1021];
-SymbolEntry g_local_tags[1021];
-SymbolEntry g_global_vars[4093];
-SymbolEntry g_local_vars[4093];
-SymbolEntry g_global_types[1021];
-SymbolEntry g_local_types[1021];
-SymbolEntry g_labels[1021];
-
-SymbolEntry* const kTables[TableCount] = {g_global_tags, g_local_tags, g_global_vars,
-                                          g_local_vars, g_global_types, g_local_types,
-                                          g_labels};
-
-// Slots filled since the table was last emptied, so emptying costs what
-// was used rather than the whole table.
-std::vector<int> g_filled[TableCount];
-
 // The lexer asks for every identifier whether it names a type, and hardly any
 // does: a set bit for the first two bytes of every type name entered since the
 // compilation started answers most of those questions without a lookup.
-uint64_t g_type_name_bits = 0;
-
 uint64_t type_name_bit(const char* name)
 {
     unsigned first = static_cast<unsigned char>(name[0]);
@@ -61,20 +43,21 @@ uint32_t name_hash(const char* name)
 
 int table_slots(Table t) { return kSlots[t]; }
 
-SymbolEntry* table_slots_begin(Table t) { return kTables[t]; }
+SymbolEntry* table_slots_begin(Compilation& c, Table t) { return c.symbols.slots[t]; }
 
-InsertResult table_insert(Table t, const char* name, void* record)
+InsertResult table_insert(Compilation& c, Table t, const char* name, void* record)
 {
-    SymbolEntry* slots = kTables[t];
+    SymbolTables& tables = c.symbols;
+    SymbolEntry* slots = tables.slots[t];
     int n = kSlots[t];
     int i = static_cast<int>(name_hash(name) % static_cast<uint32_t>(n));
     for (int probe = 0; probe < n; ++probe) {
         SymbolEntry& e = slots[i];
         if (!e.name) {
-            if (t == TableGlobalTypes || t == TableLocalTypes) g_type_name_bits |= type_name_bit(name);
+            if (t == TableGlobalTypes || t == TableLocalTypes) tables.type_name_bits |= type_name_bit(name);
             e.name = name;
             e.record = record;
-            g_filled[t].push_back(i);
+            tables.filled[t].push_back(i);
             return Inserted;
         }
         if (std::strcmp(e.name, name) == 0) {
@@ -84,14 +67,14 @@ InsertResult table_insert(Table t, const char* name, void* record)
         }
         i = (i + kStep) % n;
     }
-    report_diagnostic(q9msg::fr_S6001);
+    report(c, Msg::fr_S6001);
     return Duplicate;
 }
 
 // The scoped lookups try two tables with one hash.
-static SymbolEntry* find_hashed(Table t, const char* name, uint32_t hash)
+static SymbolEntry* find_hashed(const SymbolTables& tables, Table t, const char* name, uint32_t hash)
 {
-    SymbolEntry* slots = kTables[t];
+    SymbolEntry* slots = tables.slots[t];
     int n = kSlots[t];
     int i = static_cast<int>(hash % static_cast<uint32_t>(n));
     for (int probe = 0; probe < n; ++probe) {
@@ -106,49 +89,49 @@ static SymbolEntry* find_hashed(Table t, const char* name, uint32_t hash)
 
 // Every identifier the lexer reads is looked up as a type name, and most
 // functions declare no local type: an empty table needs no hash.
-static bool table_empty(Table t) { return g_filled[t].empty(); }
+static bool table_empty(const SymbolTables& tables, Table t) { return tables.filled[t].empty(); }
 
-static SymbolEntry* find_scoped(Table local, Table global, const char* name)
+static SymbolEntry* find_scoped(const SymbolTables& tables, Table local, Table global, const char* name)
 {
-    if (table_empty(local) && table_empty(global)) return nullptr;
+    if (table_empty(tables, local) && table_empty(tables, global)) return nullptr;
     uint32_t h = name_hash(name);
-    SymbolEntry* e = table_empty(local) ? nullptr : find_hashed(local, name, h);
-    return e || table_empty(global) ? e : find_hashed(global, name, h);
+    SymbolEntry* e = table_empty(tables, local) ? nullptr : find_hashed(tables, local, name, h);
+    return e || table_empty(tables, global) ? e : find_hashed(tables, global, name, h);
 }
 
-SymbolEntry* table_find(Table t, const char* name)
+SymbolEntry* table_find(Compilation& c, Table t, const char* name)
 {
-    return find_hashed(t, name, name_hash(name));
+    return find_hashed(c.symbols, t, name, name_hash(name));
 }
 
-TypeRecord* find_variable(const char* name)
+TypeRecord* find_variable(Compilation& c, const char* name)
 {
-    SymbolEntry* e = find_scoped(TableLocalVars, TableGlobalVars, name);
+    SymbolEntry* e = find_scoped(c.symbols, TableLocalVars, TableGlobalVars, name);
     if (!e || !e->record) {
-        if (!e) report_diagnostic(q9msg::fr_F6006, name);
+        if (!e) report(c, Msg::fr_F6006, name);
         return nullptr;
     }
     return static_cast<TypeRecord*>(e->record);
 }
 
-TypeRecord* find_global(const char* name)
+TypeRecord* find_global(Compilation& c, const char* name)
 {
-    SymbolEntry* e = table_find(TableGlobalVars, name);
+    SymbolEntry* e = table_find(c, TableGlobalVars, name);
     return e ? static_cast<TypeRecord*>(e->record) : nullptr;
 }
 
-TypeRecord* find_type_name(const char* name)
+TypeRecord* find_type_name(Compilation& c, const char* name)
 {
-    if (!(g_type_name_bits & type_name_bit(name))) return nullptr;
-    SymbolEntry* e = find_scoped(TableLocalTypes, TableGlobalTypes, name);
+    if (!(c.symbols.type_name_bits & type_name_bit(name))) return nullptr;
+    SymbolEntry* e = find_scoped(c.symbols, TableLocalTypes, TableGlobalTypes, name);
     return e ? static_cast<TypeRecord*>(e->record) : nullptr;
 }
 
-bool find_tag(const char* name, const char** stored_name, TypeRecord** members)
+bool find_tag(Compilation& c, const char* name, const char** stored_name, TypeRecord** members)
 {
-    SymbolEntry* e = find_scoped(TableLocalTags, TableGlobalTags, name);
+    SymbolEntry* e = find_scoped(c.symbols, TableLocalTags, TableGlobalTags, name);
     if (!e) {
-        report_diagnostic(q9msg::fr_F6003, name);
+        report(c, Msg::fr_F6003, name);
         if (stored_name) *stored_name = nullptr;
         if (members) *members = nullptr;
         return false;
@@ -158,30 +141,38 @@ bool find_tag(const char* name, const char** stored_name, TypeRecord** members)
     return true;
 }
 
-void* find_label(const char* name)
+void* find_label(Compilation& c, const char* name)
 {
-    SymbolEntry* e = table_find(TableLabels, name);
+    SymbolEntry* e = table_find(c, TableLabels, name);
     return e ? e->record : nullptr;
 }
 
-static void empty_table(Table t)
+static void empty_table(SymbolTables& tables, Table t)
 {
-    for (int i : g_filled[t]) kTables[t][i] = SymbolEntry{};
-    g_filled[t].clear();
+    for (int i : tables.filled[t]) tables.slots[t][i] = SymbolEntry{};
+    tables.filled[t].clear();
 }
 
-void clear_local_scopes()
+void clear_local_scopes(Compilation& c)
 {
-    empty_table(TableLocalTags);
-    empty_table(TableLocalTypes);
-    empty_table(TableLocalVars);
-    empty_table(TableLabels);
+    empty_table(c.symbols, TableLocalTags);
+    empty_table(c.symbols, TableLocalTypes);
+    empty_table(c.symbols, TableLocalVars);
+    empty_table(c.symbols, TableLabels);
 }
 
-void symbols_reset()
+void symbols_init(Compilation& c)
 {
-    for (int t = 0; t < TableCount; ++t) empty_table(static_cast<Table>(t));
-    g_type_name_bits = 0;
+    // All seven tables in one mapping: its pages read as empty slots and
+    // cost nothing until a name lands on them.
+    size_t total = 0;
+    for (int t = 0; t < TableCount; ++t) total += sizeof(SymbolEntry) * static_cast<size_t>(kSlots[t]);
+    c.symbols.pages.reserve(total);
+    auto* at = reinterpret_cast<SymbolEntry*>(c.symbols.pages.data());
+    for (int t = 0; t < TableCount; ++t) {
+        c.symbols.slots[t] = at;
+        at += kSlots[t];
+    }
 }
 
 }  // namespace q9cc

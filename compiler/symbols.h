@@ -4,6 +4,7 @@
 
 namespace q9cc {
 
+struct Compilation;
 struct TypeRecord;
 
 enum Table : int {
@@ -28,31 +29,32 @@ int table_slots(Table t);
 enum InsertResult { Inserted, Duplicate };
 // Inserts or defines a reserved name; on a full table reports S6001.
 // The caller reports the duplicate message of its table.
-InsertResult table_insert(Table t, const char* name, void* record);
+InsertResult table_insert(Compilation& c, Table t, const char* name, void* record);
 // The slot holding name, or none.
-SymbolEntry* table_find(Table t, const char* name);
+SymbolEntry* table_find(Compilation& c, Table t, const char* name);
 
 // Scoped lookups (local first, taking the local entry even when reserved).
-TypeRecord* find_variable(const char* name);          // reports F6006 when missing
-TypeRecord* find_global(const char* name);            // no message
-TypeRecord* find_type_name(const char* name);         // no message
+TypeRecord* find_variable(Compilation& c, const char* name);        // reports F6006 when missing
+TypeRecord* find_global(Compilation& c, const char* name);          // no message
+TypeRecord* find_type_name(Compilation& c, const char* name);       // no message
 // Reports F6003 when missing. Returns whether the tag exists; *stored_name
 // and *members receive the entry (members none for a reserved tag).
-bool find_tag(const char* name, const char** stored_name, TypeRecord** members);
-void* find_label(const char* name);
+bool find_tag(Compilation& c, const char* name, const char** stored_name, TypeRecord** members);
+void* find_label(Compilation& c, const char* name);
 
 // Every occupied slot of a table in slot order (the object file walks the
 // global variables this way).
-template <class F> void table_each(Table t, F f);
-SymbolEntry* table_slots_begin(Table t);
+template <class F> void table_each(Compilation& c, Table t, F f);
+SymbolEntry* table_slots_begin(Compilation& c, Table t);
 
 // Empties the local tags, local type names, local variables and labels.
-void clear_local_scopes();
-void symbols_reset();
+void clear_local_scopes(Compilation& c);
+// Sets up the empty tables of a new compilation.
+void symbols_init(Compilation& c);
 
-template <class F> void table_each(Table t, F f)
+template <class F> void table_each(Compilation& c, Table t, F f)
 {
-    SymbolEntry* s = table_slots_begin(t);
+    SymbolEntry* s = table_slots_begin(c, t);
     for (int i = 0, n = table_slots(t); i < n; ++i)
         if (s[i].name) f(s[i]);
 }

@@ -7,25 +7,26 @@
 #include <unordered_map>
 
 #include "arena.h"
+#include "state.h"
 
 namespace q9cc {
 namespace {
-
-Ctor g_string_ptr;
-TypeRecord g_char, g_int, g_double, g_string;
 
 // Structures whose size is being summed, so that a structure which ended up
 // containing itself (after F0011) counts 0 for the inner copy instead of
 // recursing without end.
 constexpr int kSizeDepth = 256;
-const TypeRecord* g_sizing[kSizeDepth];
-int g_sizing_count = 0;
 
-// Sizes of the structures met in one outer sizing, each summed once: a
-// structure holding two members of the structure before it, chained many
-// levels deep, would otherwise be summed a number of times that doubles with
-// every level. Member lists do not change while one size is summed.
-std::unordered_map<const TypeRecord*, uint32_t> g_struct_sizes;
+// One outer sizing: the structures being summed, and the sizes of those met,
+// each summed once: a structure holding two members of the structure before
+// it, chained many levels deep, would otherwise be summed a number of times
+// that doubles with every level. Member lists do not change while one size
+// is summed.
+struct Sizing {
+    const TypeRecord* stack[kSizeDepth];
+    int count = 0;
+    std::unordered_map<const TypeRecord*, uint32_t> sizes;
+};
 
 // The largest size a type may have; a larger one would wrap in the 32-bit
 // arithmetic of the sizes and offsets.
@@ -33,29 +34,10 @@ constexpr uint64_t kMaxTypeSize = 0x7FFFFFFF;
 
 }  // namespace
 
-void types_reset()
-{
-    g_char = TypeRecord{};
-    g_char.base = BaseChar;
-    g_char.size = 1;
-    g_int = TypeRecord{};
-    g_int.base = BaseInt;
-    g_int.size = 4;
-    g_double = TypeRecord{};
-    g_double.base = BaseDouble;
-    g_double.size = 8;
-    g_string_ptr = Ctor{CtorPointer, 0, 0, nullptr, nullptr};
-    g_string = TypeRecord{};
-    g_string.base = BaseChar;
-    g_string.chain = &g_string_ptr;
-    g_string.size = 4;
-    g_sizing_count = 0;
-}
-
-TypeRecord* char_type() { return &g_char; }
-TypeRecord* int_type() { return &g_int; }
-TypeRecord* double_type() { return &g_double; }
-TypeRecord* string_type() { return &g_string; }
+TypeRecord* char_type(Compilation& c) { return &c.types.chr; }
+TypeRecord* int_type(Compilation& c) { return &c.types.integer; }
+TypeRecord* double_type(Compilation& c) { return &c.types.dbl; }
+TypeRecord* string_type(Compilation& c) { return &c.types.string; }
 
 Ctor* last_ctor(const TypeRecord* t)
 {
@@ -106,24 +88,6 @@ TypeRecord* next_param(const TypeRecord* p)
     return p && p->next && is_parameter(p->next) ? p->next : nullptr;
 }
 
-int32_t struct_size(const TypeRecord* first)
-{
-    for (int i = 0; i < g_sizing_count; ++i)
-        if (g_sizing[i] == first) return 0;
-    if (g_sizing_count == kSizeDepth) return 0;
-    if (g_sizing_count == 0) g_struct_sizes.clear();
-    auto known = g_struct_sizes.find(first);
-    if (known != g_struct_sizes.end()) return static_cast<int32_t>(known->second);
-    g_sizing[g_sizing_count++] = first;
-    uint32_t sum = 0;
-    for (const TypeRecord* m = first; m; m = m->next)
-        if (m->base != BaseTag && m->base != BaseTypeName) sum += static_cast<uint32_t>(type_size(m));
-    --g_sizing_count;
-    g_struct_sizes[first] = sum;
-    if (g_sizing_count == 0) g_struct_sizes.clear();
-    return static_cast<int32_t>(sum);
-}
-
 namespace {
 
 // The size of `t` from its constructor chain: a pointer is 4 bytes whatever it
@@ -152,8 +116,37 @@ Size size_by_chain(const TypeRecord* t, Mul mul, StructBytes struct_bytes)
     }
 }
 
+int32_t sized_type(const TypeRecord* t, Sizing& sizing);
+
+uint32_t sized_struct(const TypeRecord* first, Sizing& sizing)
+{
+    for (int i = 0; i < sizing.count; ++i)
+        if (sizing.stack[i] == first) return 0;
+    if (sizing.count == kSizeDepth) return 0;
+    auto known = sizing.sizes.find(first);
+    if (known != sizing.sizes.end()) return known->second;
+    sizing.stack[sizing.count++] = first;
+    uint32_t sum = 0;
+    for (const TypeRecord* m = first; m; m = m->next)
+        if (m->base != BaseTag && m->base != BaseTypeName) sum += static_cast<uint32_t>(sized_type(m, sizing));
+    --sizing.count;
+    // The outermost structure is not met again in this sizing.
+    if (sizing.count > 0) sizing.sizes[first] = sum;
+    return sum;
+}
+
+int32_t sized_type(const TypeRecord* t, Sizing& sizing)
+{
+    // 32-bit arithmetic that wraps, as the target's does.
+    uint32_t size = size_by_chain<uint32_t>(
+        t, [](uint32_t a, uint32_t b) { return a * b; },
+        [&sizing](const TypeRecord* first) { return sized_struct(first, sizing); });
+    return static_cast<int32_t>(size);
+}
+
 // The size without wrapping, held at kMaxTypeSize + 1 once past the limit.
-uint64_t wide_size(const TypeRecord* t, int depth);
+using WideMemo = std::unordered_map<const TypeRecord*, uint64_t>;
+uint64_t wide_size(const TypeRecord* t, int depth, WideMemo& memo);
 
 uint64_t capped_product(uint64_t a, uint64_t b)
 {
@@ -161,7 +154,7 @@ uint64_t capped_product(uint64_t a, uint64_t b)
     return std::min(a * b, kMaxTypeSize + 1);
 }
 
-uint64_t wide_struct_size(const TypeRecord* first, int depth, std::unordered_map<const TypeRecord*, uint64_t>& memo)
+uint64_t wide_struct_size(const TypeRecord* first, int depth, WideMemo& memo)
 {
     if (depth >= kSizeDepth) return 0;
     auto known = memo.find(first);
@@ -170,17 +163,15 @@ uint64_t wide_struct_size(const TypeRecord* first, int depth, std::unordered_map
     uint64_t sum = 0;
     for (const TypeRecord* m = first; m; m = m->next)
         if (m->base != BaseTag && m->base != BaseTypeName)
-            sum = std::min(sum + wide_size(m, depth + 1), kMaxTypeSize + 1);
+            sum = std::min(sum + wide_size(m, depth + 1, memo), kMaxTypeSize + 1);
     memo[first] = sum;
     return sum;
 }
 
-std::unordered_map<const TypeRecord*, uint64_t>* g_wide_memo = nullptr;
-
-uint64_t wide_size(const TypeRecord* t, int depth)
+uint64_t wide_size(const TypeRecord* t, int depth, WideMemo& memo)
 {
-    return size_by_chain<uint64_t>(t, capped_product, [depth](const TypeRecord* first) {
-        return wide_struct_size(first, depth, *g_wide_memo);
+    return size_by_chain<uint64_t>(t, capped_product, [depth, &memo](const TypeRecord* first) {
+        return wide_struct_size(first, depth, memo);
     });
 }
 
@@ -188,20 +179,25 @@ uint64_t wide_size(const TypeRecord* t, int depth)
 
 bool type_too_large(const TypeRecord* t)
 {
-    std::unordered_map<const TypeRecord*, uint64_t> memo;
-    g_wide_memo = &memo;
-    bool over = wide_size(t, 0) > kMaxTypeSize;
-    g_wide_memo = nullptr;
-    return over;
+    WideMemo memo;
+    return wide_size(t, 0, memo) > kMaxTypeSize;
 }
 
 int32_t type_size(const TypeRecord* t)
 {
-    // 32-bit arithmetic that wraps, as the target's does.
-    uint32_t size = size_by_chain<uint32_t>(
-        t, [](uint32_t a, uint32_t b) { return a * b; },
-        [](const TypeRecord* first) { return static_cast<uint32_t>(struct_size(first)); });
-    return static_cast<int32_t>(size);
+    // Most types hold no structure, and need no sizing state.
+    if (t->base != BaseStruct) {
+        return static_cast<int32_t>(size_by_chain<uint32_t>(
+            t, [](uint32_t a, uint32_t b) { return a * b; }, [](const TypeRecord*) { return 0u; }));
+    }
+    Sizing sizing;
+    return sized_type(t, sizing);
+}
+
+int32_t struct_size(const TypeRecord* first)
+{
+    Sizing sizing;
+    return static_cast<int32_t>(sized_struct(first, sizing));
 }
 
 TypeRecord* find_member(TypeRecord* first, const char* name, int32_t* offset)
@@ -218,13 +214,13 @@ TypeRecord* find_member(TypeRecord* first, const char* name, int32_t* offset)
     return nullptr;
 }
 
-Ctor* copy_chain(const Ctor* c, int arena)
+Ctor* copy_chain(Compilation& c, const Ctor* chain, int arena)
 {
     Ctor* head = nullptr;
     Ctor** tail = &head;
-    for (; c; c = c->next) {
-        Ctor* n = arena_new<Ctor>(static_cast<Arena>(arena));
-        *n = *c;
+    for (; chain; chain = chain->next) {
+        Ctor* n = arena_new<Ctor>(c, static_cast<Arena>(arena));
+        *n = *chain;
         n->next = nullptr;
         *tail = n;
         tail = &n->next;
@@ -232,17 +228,17 @@ Ctor* copy_chain(const Ctor* c, int arena)
     return head;
 }
 
-TypeRecord* copy_type(const TypeRecord* t)
+TypeRecord* copy_type(Compilation& c, const TypeRecord* t)
 {
-    TypeRecord* r = arena_new<TypeRecord>(ArenaLocal);
+    TypeRecord* r = arena_new<TypeRecord>(c, ArenaLocal);
     *r = *t;
-    r->chain = copy_chain(t->chain, ArenaLocal);
+    r->chain = copy_chain(c, t->chain, ArenaLocal);
     return r;
 }
 
-TypeRecord* return_type(const TypeRecord* t)
+TypeRecord* return_type(Compilation& c, const TypeRecord* t)
 {
-    TypeRecord* r = copy_type(t);
+    TypeRecord* r = copy_type(c, t);
     Ctor** link = &r->chain;
     while (*link && (*link)->kind != CtorFunction) link = &(*link)->next;
     *link = nullptr;
@@ -250,11 +246,11 @@ TypeRecord* return_type(const TypeRecord* t)
     return r;
 }
 
-TypeRecord* element_type(const TypeRecord* t)
+TypeRecord* element_type(Compilation& c, const TypeRecord* t)
 {
     Ctor* last = last_ctor(t);
     if (!last || (last->kind != CtorPointer && last->kind != CtorArray)) return nullptr;
-    TypeRecord* r = copy_type(t);
+    TypeRecord* r = copy_type(c, t);
     Ctor** target = nullptr;
     for (Ctor** l = &r->chain; *l; l = &(*l)->next)
         if ((*l)->kind != CtorParam) target = l;
@@ -263,10 +259,10 @@ TypeRecord* element_type(const TypeRecord* t)
     return r;
 }
 
-TypeRecord* pointer_to(const TypeRecord* t)
+TypeRecord* pointer_to(Compilation& c, const TypeRecord* t)
 {
-    TypeRecord* r = copy_type(t);
-    Ctor* p = arena_new<Ctor>(ArenaLocal);
+    TypeRecord* r = copy_type(c, t);
+    Ctor* p = arena_new<Ctor>(c, ArenaLocal);
     p->kind = CtorPointer;
     Ctor** link = &r->chain;
     while (*link) link = &(*link)->next;

@@ -34,6 +34,7 @@ enum : uint8_t {
 };
 
 struct TypeRecord;
+struct Compilation;
 
 struct Ctor {
     uint8_t kind;
@@ -85,11 +86,11 @@ struct DeclNode {
     } left, right;
 };
 
-// --- Shared static types (reset per compilation) -------------------------
-TypeRecord* char_type();
-TypeRecord* int_type();
-TypeRecord* double_type();
-TypeRecord* string_type();  // char with one pointer item
+// --- The compilation's shared basic types --------------------------------
+TypeRecord* char_type(Compilation& c);
+TypeRecord* int_type(Compilation& c);
+TypeRecord* double_type(Compilation& c);
+TypeRecord* string_type(Compilation& c);  // char with one pointer item
 
 // --- Queries over the chain ---------------------------------------------
 Ctor* last_ctor(const TypeRecord* t);             // the outermost item (markers skipped), or none
@@ -106,16 +107,15 @@ TypeRecord* next_param(const TypeRecord* p);       // p->next if it is a paramet
 
 // --- Sizes and copies (types.cpp) ----------------------------------------
 int32_t type_size(const TypeRecord* t);  // also sets nothing; pure
-int32_t struct_size(const TypeRecord* first_member);
+int32_t struct_size(const TypeRecord* first_member);  // pure
 // True when the type's size does not fit the 32-bit sizes (F3002).
 bool type_too_large(const TypeRecord* t);
 // Member lookup: the first member of that name and its byte offset.
 TypeRecord* find_member(TypeRecord* first_member, const char* name, int32_t* offset);
-Ctor* copy_chain(const Ctor* c, int arena);      // arena: ArenaGlobal/ArenaLocal
-TypeRecord* copy_type(const TypeRecord* t);      // local arena, with chain copy
-TypeRecord* return_type(const TypeRecord* t);    // chain cut before its first function item
-TypeRecord* element_type(const TypeRecord* t);   // without the last item; none at depth 0
-TypeRecord* pointer_to(const TypeRecord* t);     // with one more pointer item
-void types_reset();
+Ctor* copy_chain(Compilation& c, const Ctor* chain, int arena);  // arena: ArenaGlobal/ArenaLocal
+TypeRecord* copy_type(Compilation& c, const TypeRecord* t);      // local arena, with chain copy
+TypeRecord* return_type(Compilation& c, const TypeRecord* t);    // chain cut before its first function item
+TypeRecord* element_type(Compilation& c, const TypeRecord* t);   // without the last item; none at depth 0
+TypeRecord* pointer_to(Compilation& c, const TypeRecord* t);     // with one more pointer item
 
 }  // namespace q9cc

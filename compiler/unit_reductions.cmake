@@ -17,7 +17,7 @@ file(READ "${IN}" text)
 
 set(reduce_anchor "  yylen = yyr2[yyn];\n")
 set(goto_anchor "  *++yyvsp = yyval;\n\n  /* Now 'shift' the result of the reduction.")
-set(parse_anchor "\nint\nyyparse (void)\n")
+set(parse_anchor "\nint\nyyparse (q9cc::Compilation& c)\n")
 string(FIND "${text}" "${reduce_anchor}" at_reduce)
 string(FIND "${text}" "${goto_anchor}" at_goto)
 string(FIND "${text}" "${parse_anchor}" at_parse)

@@ -7,7 +7,7 @@
 
 #include "codegen.h"
 #include "diag.h"
-#include "diag_state.h"
+#include "state.h"
 #include "stmt.h"
 #include "support.h"
 
@@ -17,58 +17,65 @@ using namespace q9cc;
 
 // Runs `action` in the state a finished compilation leaves and returns the
 // code of the diagnostic that stopped it.
-std::string stop_code(const std::function<void()>& action)
+std::string stop_code(const std::function<void(Compilation&)>& action)
 {
-    q9test::compile("int main() { return 0; }");
-    size_t before = g_diag.diagnostics.size();
+    CompileOptions opts;
+    Compilation c("int main() { return 0; }", opts);
+    run_compilation(c);
+    size_t before = c.result.diagnostics.size();
     try {
-        action();
+        action(c);
     } catch (const CompileStop& stop) {
         EXPECT_EQ(stop.status, -1);
-        std::string text = g_diag.diagnostics.substr(before);
+        if (c.result.diagnostics.size() <= before) return "";
+        std::string text = format_diagnostic(c.result.diagnostics[before]);
         size_t at = text.find(": ");
         return at == std::string::npos ? "" : text.substr(at + 2, 5);
     }
     return "no stop";
 }
 
-Node* one()
+Node* one(Compilation& c)
 {
-    return make_constant(IntConst, 1);
+    return make_constant(c, IntConst, 1);
 }
 
 TEST(Guards, OperatorCharactersAndStacks)
 {
-    const std::pair<const char*, std::function<void()>> rows[] = {
-        {"S3001", [] { check_additive('x', one(), one()); }},
-        {"S3002", [] { check_multiplicative('x', one(), one()); }},
-        {"S3003", [] { check_unary('x', one()); }},
-        {"S3004", [] { check_addr_deref('x', one()); }},
-        {"S3005", [] { check_shift('x', one(), one()); }},
-        {"S3006", [] { check_relational('=', one(), one()); }},
-        {"S3007", [] { check_equality('x', one(), one()); }},
-        {"S3008", [] { check_bitwise('x', one(), one()); }},
-        {"S3009", [] { check_logical('x', one(), one()); }},
-        {"S3010", [] { check_incdec('x', one()); }},
-        {"S3011", [] { check_assignment('x', one(), one()); }},
-        {"S4002", [] { for (int i = 0; i < 512; ++i) push_label("@0"); }},
-        {"S4003", [] { pop_label(); }},
-        {"S4005", [] { restore_case_table(); }},
-        {"S4007", [] { clear_case_table(); add_case(1, nullptr); gen_dispatch(); }},
+    const std::pair<const char*, std::function<void(Compilation&)>> rows[] = {
+        {"S3001", [](Compilation& c) { check_additive(c, 'x', one(c), one(c)); }},
+        {"S3002", [](Compilation& c) { check_multiplicative(c, 'x', one(c), one(c)); }},
+        {"S3003", [](Compilation& c) { check_unary(c, 'x', one(c)); }},
+        {"S3004", [](Compilation& c) { check_addr_deref(c, 'x', one(c)); }},
+        {"S3005", [](Compilation& c) { check_shift(c, 'x', one(c), one(c)); }},
+        {"S3006", [](Compilation& c) { check_relational(c, '=', one(c), one(c)); }},
+        {"S3007", [](Compilation& c) { check_equality(c, 'x', one(c), one(c)); }},
+        {"S3008", [](Compilation& c) { check_bitwise(c, 'x', one(c), one(c)); }},
+        {"S3009", [](Compilation& c) { check_logical(c, 'x', one(c), one(c)); }},
+        {"S3010", [](Compilation& c) { check_incdec(c, 'x', one(c)); }},
+        {"S3011", [](Compilation& c) { check_assignment(c, 'x', one(c), one(c)); }},
+        {"S4002", [](Compilation& c) { for (int i = 0; i < 512; ++i) push_label(c, "@0"); }},
+        {"S4003", [](Compilation& c) { pop_label(c); }},
+        {"S4005", [](Compilation& c) { restore_case_table(c); }},
+        {"S4007", [](Compilation& c) { clear_case_table(c); add_case(c, 1, nullptr); gen_dispatch(c); }},
     };
     for (const auto& [code, action] : rows) EXPECT_EQ(stop_code(action), code) << code;
 }
 
 TEST(Guards, MessageTextsCarryTheOperatorInHex)
 {
-    q9test::compile("int main() { return 0; }");
-    size_t before = g_diag.diagnostics.size();
+    CompileOptions opts;
+    Compilation c("int main() { return 0; }", opts);
+    run_compilation(c);
+    size_t before = c.result.diagnostics.size();
     try {
-        check_shift('=', one(), one());
+        check_shift(c, '=', one(c), one(c));
     } catch (const CompileStop&) {
     }
-    EXPECT_NE(g_diag.diagnostics.find("S3005 ", before), std::string::npos);
-    EXPECT_NE(g_diag.diagnostics.find("'3d'", before), std::string::npos);
+    std::string text;
+    for (size_t i = before; i < c.result.diagnostics.size(); ++i) text += format_diagnostic(c.result.diagnostics[i]);
+    EXPECT_NE(text.find("S3005 "), std::string::npos);
+    EXPECT_NE(text.find("'3d'"), std::string::npos);
 }
 
 }  // namespace

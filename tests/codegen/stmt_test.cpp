@@ -6,6 +6,7 @@
 
 #include "back_msg.h"
 #include "stmt.h"
+#include "state.h"
 #include "support.h"
 
 namespace {
@@ -129,7 +130,7 @@ TEST(StmtDiagnostics, CaseValueIsNamed)
     auto r = q9test::compile("int main() { int a; switch (a) { case 3: case 3: break; } return 0; }");
     char want[64];
     std::snprintf(want, sizeof want, q9msg::bk_F4004, 3);
-    EXPECT_NE(r.diagnostics.find(want), std::string::npos) << r.diagnostics;
+    EXPECT_NE(q9cc::diagnostic_lines(r).find(want), std::string::npos) << q9cc::diagnostic_lines(r);
 }
 
 std::string nested_switches(int n)
@@ -150,11 +151,14 @@ std::string many_cases(int n)
 // Compiler labels are numbered by one counter for the run: 0, 2, 4, ...
 TEST(StmtLabels, NamesCountInTwos)
 {
-    q9test::compile("int main() { int a; if (a) a = 1; return 0; }");
-    EXPECT_STREQ(q9cc::new_label(), "@2");
-    EXPECT_STREQ(q9cc::new_label(), "@4");
-    q9test::compile("int main() { return 0; }");
-    EXPECT_STREQ(q9cc::new_label(), "@0");
+    q9cc::CompileOptions opts;
+    q9cc::Compilation a("int main() { int a; if (a) a = 1; return 0; }", opts);
+    q9cc::run_compilation(a);
+    EXPECT_STREQ(q9cc::new_label(a), "@2");
+    EXPECT_STREQ(q9cc::new_label(a), "@4");
+    q9cc::Compilation b("int main() { return 0; }", opts);
+    q9cc::run_compilation(b);
+    EXPECT_STREQ(q9cc::new_label(b), "@0");
 }
 
 TEST(StmtLimits, SwitchNesting)

@@ -21,7 +21,7 @@ inline q9cc::CompileResult compile(const std::string& src, bool listing = false)
 // "F3042 W3006" for the diagnostics of a compilation, in order.
 inline std::string codes(const q9cc::CompileResult& r)
 {
-    std::istringstream in(r.diagnostics);
+    std::istringstream in(q9cc::diagnostic_lines(r));
     std::string line, out;
     while (std::getline(in, line)) {
         size_t at = line.find(": ");

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "symbols.h"
+
 namespace q9test {
 
 q9cc::CompileResult compile_source(std::string_view src, bool object, bool listing)
@@ -13,9 +15,21 @@ q9cc::CompileResult compile_source(std::string_view src, bool object, bool listi
     return q9cc::compile(src, o);
 }
 
+KeptCompilation::KeptCompilation(std::string_view src, bool object) : source(src)
+{
+    opts.object_to_memory = object;
+    c = std::make_unique<q9cc::Compilation>(source, opts);
+    q9cc::run_compilation(*c);
+}
+
+q9cc::TypeRecord* KeptCompilation::global(const char* name)
+{
+    return q9cc::find_global(*c, name);
+}
+
 std::string diagnostic_codes(const q9cc::CompileResult& r)
 {
-    std::istringstream in(r.diagnostics);
+    std::istringstream in(q9cc::diagnostic_lines(r));
     std::string line, out;
     while (std::getline(in, line)) {
         // "<file> <line>: <code>..." - the file name may be empty.

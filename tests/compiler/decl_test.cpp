@@ -81,8 +81,8 @@ const GlobalCase kGlobals[] = {
 TEST(Declarations, GlobalRecords)
 {
     for (const GlobalCase& c : kGlobals) {
-        compile_source(c.src);
-        EXPECT_EQ(describe(q9cc::find_global(c.name)), c.expect) << c.src;
+        q9test::KeptCompilation k(c.src);
+        EXPECT_EQ(describe(k.global(c.name)), c.expect) << c.src;
     }
 }
 
@@ -106,18 +106,18 @@ TEST(Declarations, Parameters)
         {"typedef int A[3]; int g(A a, int n);", "g", "a:4:[3]arg  n:4:arg "},
     };
     for (auto& c : cases) {
-        compile_source(c.src);
-        EXPECT_EQ(params(q9cc::find_global(c.fn)), c.expect) << c.src;
+        q9test::KeptCompilation k(c.src);
+        EXPECT_EQ(params(k.global(c.fn)), c.expect) << c.src;
     }
-    compile_source("int h(int (*cb)(int x), int y);");
-    q9cc::TypeRecord* cb = q9cc::function_params(q9cc::find_global("h"));
+    q9test::KeptCompilation h("int h(int (*cb)(int x), int y);");
+    q9cc::TypeRecord* cb = q9cc::function_params(h.global("h"));
     ASSERT_TRUE(cb);
     EXPECT_EQ(params(cb), "x:4:arg ");
-    compile_source("int (*sig(int s, void (*f)(int)))(int r); int (*p)(int r);");
-    q9cc::TypeRecord* sig = q9cc::find_global("sig");
+    q9test::KeptCompilation k("int (*sig(int s, void (*f)(int)))(int r); int (*p)(int r);");
+    q9cc::TypeRecord* sig = k.global("sig");
     // What sig returns is called with r.
-    EXPECT_EQ(params(q9cc::return_type(sig)), "");
-    EXPECT_EQ(params(q9cc::find_global("p")), "r:4:arg ");
+    EXPECT_EQ(params(q9cc::return_type(*k.c, sig)), "");
+    EXPECT_EQ(params(k.global("p")), "r:4:arg ");
 }
 
 TEST(Declarations, NestedCallbackTypesResolveOnce)
@@ -129,15 +129,15 @@ TEST(Declarations, NestedCallbackTypesResolveOnce)
         src += "typedef int (*F" + std::to_string(i) + ")(F" + std::to_string(i - 1) + " a, F" +
                std::to_string(i - 1) + " b);\n";
     src += "F40 top;\nint main() { return 0; }\n";
-    q9cc::CompileResult r = compile_source(src);
-    EXPECT_EQ(r.status, 0) << r.diagnostics;
-    EXPECT_EQ(params(q9cc::find_global("top")), "a:4:()*arg  b:4:()*arg ");
+    q9test::KeptCompilation k(src);
+    EXPECT_EQ(k.result().status, 0) << q9cc::diagnostic_lines(k.result());
+    EXPECT_EQ(params(k.global("top")), "a:4:()*arg  b:4:()*arg ");
 }
 
 TEST(Declarations, StructureMembers)
 {
-    compile_source("struct S { int (*fn)(int a); char c; int b; } s;");
-    q9cc::TypeRecord* s = q9cc::find_global("s");
+    q9test::KeptCompilation k("struct S { int (*fn)(int a); char c; int b; } s;");
+    q9cc::TypeRecord* s = k.global("s");
     ASSERT_TRUE(s && s->members);
     int32_t off = -1;
     EXPECT_TRUE(q9cc::find_member(s->members, "b", &off));
@@ -171,12 +171,9 @@ TEST(Declarations, Diagnostics)
         {"int f()\nint a;\n{ int b; }\nint main() { b = 1; }", "3:F2004 4:F6006"},
     };
     for (auto& c : cases) EXPECT_EQ(diagnostic_codes(compile_source(c.src)), c.codes) << c.src;
-    compile_source("extern int f(int a);");
-    EXPECT_EQ(q9cc::find_global("f")->storage, q9cc::StorageExternal);
-    compile_source("extern int x;");
-    EXPECT_EQ(q9cc::find_global("x"), nullptr);
-    compile_source("typedef struct S { int a; } ;\nstruct S s;");
-    EXPECT_EQ(describe(q9cc::find_global("s")), "S 4 @0 ");
+    EXPECT_EQ(q9test::KeptCompilation("extern int f(int a);").global("f")->storage, q9cc::StorageExternal);
+    EXPECT_EQ(q9test::KeptCompilation("extern int x;").global("x"), nullptr);
+    EXPECT_EQ(describe(q9test::KeptCompilation("typedef struct S { int a; } ;\nstruct S s;").global("s")), "S 4 @0 ");
 }
 
 }  // namespace

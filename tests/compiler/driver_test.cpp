@@ -147,23 +147,23 @@ TEST(ErrorLimit, StopsAtTheHundredthError)
 {
     q9cc::CompileResult r = q9test::compile_source(body_of("x = 1;", 150));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(count_of(r.diagnostics, ": F6006"), 100u);
-    EXPECT_EQ(count_of(r.diagnostics, "\n"), 101u);
-    EXPECT_NE(r.diagnostics.find(" 103: F2099: "), std::string::npos)
-        << r.diagnostics.substr(r.diagnostics.size() - 200);
+    EXPECT_EQ(count_of(q9cc::diagnostic_lines(r), ": F6006"), 100u);
+    EXPECT_EQ(count_of(q9cc::diagnostic_lines(r), "\n"), 101u);
+    EXPECT_NE(q9cc::diagnostic_lines(r).find(" 103: F2099: "), std::string::npos)
+        << q9cc::diagnostic_lines(r).substr(q9cc::diagnostic_lines(r).size() - 200);
 
     r = q9test::compile_source(body_of("x = 1;", 99));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(count_of(r.diagnostics, "F2099"), 0u);
-    EXPECT_EQ(count_of(r.diagnostics, ": F6006"), 99u);
+    EXPECT_EQ(count_of(q9cc::diagnostic_lines(r), "F2099"), 0u);
+    EXPECT_EQ(count_of(q9cc::diagnostic_lines(r), ": F6006"), 99u);
 }
 
 TEST(ErrorLimit, WarningsDoNotCount)
 {
     q9cc::CompileResult r = q9test::compile_source(body_of("p = 5;", 300));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(count_of(r.diagnostics, ": W3010"), 300u);
-    EXPECT_EQ(count_of(r.diagnostics, "F2099"), 0u);
+    EXPECT_EQ(count_of(q9cc::diagnostic_lines(r), ": W3010"), 300u);
+    EXPECT_EQ(count_of(q9cc::diagnostic_lines(r), "F2099"), 0u);
 }
 
 }  // namespace

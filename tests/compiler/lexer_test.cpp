@@ -9,25 +9,21 @@
 #include "diag.h"
 #include "lexer.h"
 #include "parser.h"
-
-int q9yylex(void);
+#include "state.h"
 
 namespace {
 
-// The token stream of src as words: id(x), tn(T), int(v), chr(v), dbl(v),
-// str(address), or the token code followed by its operator character.
-std::string tokens(std::string_view src)
+// The token stream of c's source as words: id(x), tn(T), int(v), chr(v),
+// dbl(v), str(address), or the token code followed by its operator character.
+std::string tokens_of(q9cc::Compilation& c)
 {
-    q9cc::compile("", {});  // a fresh start for every module
-    q9cc::lexer_reset(src);
     std::string out;
     try {
         for (int guard = 0; guard < 200; ++guard) {
-            q9yylval = q9cc::ParseValue{};
-            int t = q9yylex();
+            q9cc::ParseValue v{};
+            int t = q9cc::next_token(c, &v);
             if (t == 0) break;
             char buf[64];
-            const q9cc::ParseValue& v = q9yylval;
             if (t == IDENT) std::snprintf(buf, sizeof buf, "id(%s)", v.name);
             else if (t == TYPEDEF_NAME) std::snprintf(buf, sizeof buf, "tn(%s)", v.name);
             else if (t == CONSTANT && v.op == 4) std::snprintf(buf, sizeof buf, "int(%d)", v.ival);
@@ -43,8 +39,14 @@ std::string tokens(std::string_view src)
     } catch (const q9cc::CompileStop&) {
         out += " STOP";
     }
-    q9cc::lexer_release();
     return out;
+}
+
+std::string tokens(std::string_view src)
+{
+    q9cc::CompileOptions opts;
+    q9cc::Compilation c(src, opts);
+    return tokens_of(c);
 }
 
 struct TokenCase {
@@ -96,8 +98,10 @@ TEST(Lexer, TokenTable)
 // Where the reader stands after the whole source was read.
 std::string position_after(std::string_view src)
 {
-    tokens(src);
-    return std::string(q9cc::current_file_name()) + ":" + std::to_string(q9cc::current_line());
+    q9cc::CompileOptions opts;
+    q9cc::Compilation c(src, opts);
+    tokens_of(c);
+    return std::string(q9cc::current_file_name(c)) + ":" + std::to_string(q9cc::current_line(c));
 }
 
 TEST(Lexer, LinePositions)
@@ -117,12 +121,11 @@ TEST(Lexer, LinePositions)
 // The data segment bytes of the string literals in src, from address 256.
 std::string data_of(std::string_view src)
 {
-    q9cc::compile("", {});
-    q9cc::lexer_reset(src);
-    while (q9yylex() != 0) {}
-    std::string s = q9test::hex(q9cc::data_bytes() + 256, q9cc::data_size() - 256);
-    q9cc::lexer_release();
-    return s;
+    q9cc::CompileOptions opts;
+    q9cc::Compilation c(src, opts);
+    q9cc::ParseValue v{};
+    while (q9cc::next_token(c, &v) != 0) {}
+    return q9test::hex(q9cc::data_bytes(c) + 256, q9cc::data_size(c) - 256);
 }
 
 TEST(Lexer, StringLiterals)
@@ -140,7 +143,7 @@ TEST(Lexer, StringLiterals)
     for (int i = 0; i < 10; ++i) big += std::string(200, 'q') + "\n";
     big += "\"";
     q9cc::CompileResult r = q9test::compile_source("char *p; int main() { p = " + big + "; }", true);
-    EXPECT_EQ(r.diagnostics, "");
+    EXPECT_EQ(q9cc::diagnostic_lines(r), "");
     EXPECT_EQ(r.object.size() > 1022u, true);
     EXPECT_EQ(data_of(big).substr(0, 5), "fe 03");
 }

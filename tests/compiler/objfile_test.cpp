@@ -12,9 +12,9 @@
 #include <string>
 
 #include "compile_helpers.h"
-#include "diag_state.h"
 #include "instr.h"
 #include "objfile.h"
+#include "state.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(ObjectFile, DataAndVariables)
 {
     q9cc::CompileResult r =
         compile_source("char *s; int b; double a;\nint main() { s = \"ab\"; }\nint f() { return 1; }", true);
-    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    ASSERT_EQ(r.status, 0) << q9cc::diagnostic_lines(r);
     q9test::ObjectParts o = split_object(r.object);
     ASSERT_TRUE(o.ok);
     EXPECT_EQ(hexv(o.data), "02 00 61 62 00");
@@ -71,7 +71,7 @@ TEST(ObjectFile, FixUps)
     // call and in a function pointer, never 0.
     q9cc::CompileResult r = compile_source(
         "int g(); int (*fp)();\nint main() { fp = g; return g(); }\nint g() { return 7; }", true);
-    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    ASSERT_EQ(r.status, 0) << q9cc::diagnostic_lines(r);
     q9test::ObjectParts o = split_object(r.object);
     ASSERT_TRUE(o.ok);
     // g is the second function record: its address is at byte 17 + 4.
@@ -98,13 +98,14 @@ TEST(ObjectFile, FixUps)
 
 TEST(ObjectFile, UnresolvableReferences)
 {
-    q9cc::compile("int main() { return 0; }", {});
-    q9cc::Instr* a = q9cc::emit(q9cc::OpCall, q9cc::KindCo, 0, 0);
-    a->set_operand(q9cc::add_function_ref("nosuch"));
-    q9cc::Instr* b = q9cc::emit(q9cc::OpLoad, q9cc::KindCo, 0, 0);
+    q9test::KeptCompilation k("int main() { return 0; }");
+    q9cc::Compilation& c = *k.c;
+    q9cc::Instr* a = q9cc::emit(c, q9cc::OpCall, q9cc::KindCo, 0, 0);
+    a->set_operand(q9cc::add_function_ref(c, "nosuch"));
+    q9cc::Instr* b = q9cc::emit(c, q9cc::OpLoad, q9cc::KindCo, 0, 0);
     b->set_operand(12345);
-    q9cc::build_object_image();
-    std::string codes = diagnostic_codes(q9cc::CompileResult{0, "", q9cc::g_diag.diagnostics, {}, false});
+    q9cc::build_object_image(c);
+    std::string codes = diagnostic_codes(c.result);
     EXPECT_EQ(codes, "1:F4008 1:F4007");
 }
 

@@ -53,12 +53,13 @@ TEST(Parser, SyntaxTable)
 TEST(Parser, DiagnosticLineBytes)
 {
     q9cc::CompileResult r = compile_source("#line 12 \"a.c\"\nint main() { a b }\n");
-    size_t nl = r.diagnostics.find('\n');
+    std::string lines = q9cc::diagnostic_lines(r);
+    size_t nl = lines.find('\n');
     ASSERT_NE(nl, std::string::npos);
-    EXPECT_EQ(r.diagnostics.substr(0, 13), "a.c 12: F6006");
-    EXPECT_EQ(r.diagnostics.substr(nl + 1), std::string("a.c 12: ") + q9msg::fr_F0001 + "\n");
+    EXPECT_EQ(lines.substr(0, 13), "a.c 12: F6006");
+    EXPECT_EQ(lines.substr(nl + 1), std::string("a.c 12: ") + q9msg::fr_F0001 + "\n");
     r = compile_source("int f(");
-    EXPECT_EQ(r.diagnostics, std::string(" 1: ") + q9msg::fr_F0001 + "\n");
+    EXPECT_EQ(q9cc::diagnostic_lines(r), std::string(" 1: ") + q9msg::fr_F0001 + "\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -101,7 +102,7 @@ TEST(Parser, ActionPointsRunBeforeTheNextToken)
         "       a++) a = 3;\n"
         "}\n";
     q9cc::CompileResult r = compile_source(src, true);
-    ASSERT_EQ(r.status, 0) << r.diagnostics;
+    ASSERT_EQ(r.status, 0) << q9cc::diagnostic_lines(r);
     q9test::ObjectParts o = q9test::split_object(r.object);
     ASSERT_TRUE(o.ok);
     EXPECT_EQ(q9test::operands_of(o.code, 41), (std::vector<int32_t>{4, 5, 6, 7, 8, 8}));

@@ -7,6 +7,7 @@
 #include "arena.h"
 #include "compile_helpers.h"
 #include "diag.h"
+#include "state.h"
 #include "symbols.h"
 #include "types.h"
 
@@ -30,7 +31,8 @@ TEST(Symbols, HashValues)
 
 TEST(Symbols, ProbingAndReservedNames)
 {
-    q9cc::compile("", {});
+    q9cc::CompileOptions opts;
+    q9cc::Compilation c("", opts);
     // Two names that start at the same slot are both found, 127 apart.
     std::string first = "a0", second;
     uint32_t slot = q9cc::name_hash(first.c_str()) % 1021;
@@ -40,20 +42,20 @@ TEST(Symbols, ProbingAndReservedNames)
     }
     ASSERT_FALSE(second.empty());
     int a = 1, b = 2;
-    EXPECT_EQ(q9cc::table_insert(q9cc::TableGlobalTypes, first.c_str(), &a), q9cc::Inserted);
-    EXPECT_EQ(q9cc::table_insert(q9cc::TableGlobalTypes, second.c_str(), &b), q9cc::Inserted);
-    q9cc::SymbolEntry* e1 = q9cc::table_find(q9cc::TableGlobalTypes, first.c_str());
-    q9cc::SymbolEntry* e2 = q9cc::table_find(q9cc::TableGlobalTypes, second.c_str());
+    EXPECT_EQ(q9cc::table_insert(c, q9cc::TableGlobalTypes, first.c_str(), &a), q9cc::Inserted);
+    EXPECT_EQ(q9cc::table_insert(c, q9cc::TableGlobalTypes, second.c_str(), &b), q9cc::Inserted);
+    q9cc::SymbolEntry* e1 = q9cc::table_find(c, q9cc::TableGlobalTypes, first.c_str());
+    q9cc::SymbolEntry* e2 = q9cc::table_find(c, q9cc::TableGlobalTypes, second.c_str());
     ASSERT_TRUE(e1 && e2);
     EXPECT_EQ(e1->record, &a);
     EXPECT_EQ(e2->record, &b);
     EXPECT_EQ((e2 - e1 + 1021) % 1021, 127);
     // A reserved name becomes defined once; a second definition is a duplicate.
-    EXPECT_EQ(q9cc::table_insert(q9cc::TableGlobalTags, "S", nullptr), q9cc::Inserted);
-    EXPECT_EQ(q9cc::table_insert(q9cc::TableGlobalTags, "S", nullptr), q9cc::Inserted);
-    EXPECT_EQ(q9cc::table_insert(q9cc::TableGlobalTags, "S", &a), q9cc::Inserted);
-    EXPECT_EQ(q9cc::table_insert(q9cc::TableGlobalTags, "S", &b), q9cc::Duplicate);
-    EXPECT_EQ(q9cc::table_find(q9cc::TableGlobalTags, "S")->record, &a);
+    EXPECT_EQ(q9cc::table_insert(c, q9cc::TableGlobalTags, "S", nullptr), q9cc::Inserted);
+    EXPECT_EQ(q9cc::table_insert(c, q9cc::TableGlobalTags, "S", nullptr), q9cc::Inserted);
+    EXPECT_EQ(q9cc::table_insert(c, q9cc::TableGlobalTags, "S", &a), q9cc::Inserted);
+    EXPECT_EQ(q9cc::table_insert(c, q9cc::TableGlobalTags, "S", &b), q9cc::Duplicate);
+    EXPECT_EQ(q9cc::table_find(c, q9cc::TableGlobalTags, "S")->record, &a);
 }
 
 TEST(Symbols, ScopesInSource)
@@ -102,7 +104,7 @@ TEST(Arena, GlobalAndLocalOverflow)
     std::string names = "int n0";
     for (int i = 1; i < 110000; ++i) names += (i % 20 ? ",n" : ",\nn") + std::to_string(i);
     q9cc::CompileResult g = compile_source(names + ";\n");
-    EXPECT_NE(g.diagnostics.find("S0005"), std::string::npos) << g.diagnostics.substr(0, 200);
+    EXPECT_NE(q9cc::diagnostic_lines(g).find("S0005"), std::string::npos) << q9cc::diagnostic_lines(g).substr(0, 200);
     EXPECT_EQ(g.status, -1);
     // Inside a function the same goes to the local arena; left recursion
     // keeps the parser stack small however many dimensions there are.
@@ -111,21 +113,22 @@ TEST(Arena, GlobalAndLocalOverflow)
     std::string local = "int main() { int a";
     for (int i = 0; i < 3500; ++i) local += dims + "\n";
     q9cc::CompileResult l = compile_source(local + "; }\n");
-    EXPECT_NE(l.diagnostics.find("S0006"), std::string::npos) << l.diagnostics.substr(0, 200);
+    EXPECT_NE(q9cc::diagnostic_lines(l).find("S0006"), std::string::npos) << q9cc::diagnostic_lines(l).substr(0, 200);
     EXPECT_EQ(l.status, -1);
 }
 
 TEST(Arena, RecordsKnowTheirArena)
 {
-    q9cc::compile("", {});
-    void* g = q9cc::arena_alloc(q9cc::ArenaGlobal, 10);
-    void* l = q9cc::arena_alloc(q9cc::ArenaLocal, 10);
-    EXPECT_EQ(q9cc::arena_of(g), q9cc::ArenaGlobal);
-    EXPECT_EQ(q9cc::arena_of(l), q9cc::ArenaLocal);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(q9cc::arena_alloc(q9cc::ArenaGlobal, 3)) % 8, 0u);
+    q9cc::CompileOptions opts;
+    q9cc::Compilation c("", opts);
+    void* g = q9cc::arena_alloc(c, q9cc::ArenaGlobal, 10);
+    void* l = q9cc::arena_alloc(c, q9cc::ArenaLocal, 10);
+    EXPECT_EQ(q9cc::arena_of(c, g), q9cc::ArenaGlobal);
+    EXPECT_EQ(q9cc::arena_of(c, l), q9cc::ArenaLocal);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(q9cc::arena_alloc(c, q9cc::ArenaGlobal, 3)) % 8, 0u);
     // A record in neither arena is an internal error that stops the run.
     int outside = 0;
-    EXPECT_THROW(q9cc::arena_of(&outside), q9cc::CompileStop);
+    EXPECT_THROW(q9cc::arena_of(c, &outside), q9cc::CompileStop);
 }
 
 }  // namespace
