@@ -58,7 +58,10 @@ bool Machine::prepare(std::string& error)
     stack_end_ = static_cast<uint32_t>(stack + opt_.stack_size);
     sp_ = fb_ = stack_base_;
     heap_.reset(static_cast<uint32_t>(heap), opt_.heap_size);
-    translate();
+    if (opt_.trace)
+        translate(xstep_, false);
+    else
+        translate(xfast_, true);
     if (!services_->load_answers(opt_.answers, opt_.answers_name, error)) return false;
     lib_.start_ms = clock_start_ms();
     steps_left_ = step_budget_start();
