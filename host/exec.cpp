@@ -60,7 +60,7 @@ void Machine::execute(int32_t pc)
     const uint64_t msize = mem_size_;
     // 64-bit, so that comparing a widened stack pointer needs no conversion.
     const uint64_t sbase = stack_base_, send = stack_end_;
-    const int32_t code_end = image_.code_end();
+    const int32_t code_end = code_end_;
     const uint32_t stack_span = static_cast<uint32_t>(send - sbase);
     const uint32_t code_span = static_cast<uint32_t>(code_end - kFirstAddress);
     // A frame base lies 12 bytes of linkage above the stack's start at least
@@ -452,6 +452,10 @@ void Machine::execute(int32_t pc)
     L_ADD_I_RET:
         set_int(A, wrap_add(as_int(A), as_int(B)));
         goto return_now;
+    L_SUB_I_RET:
+        set_int(A, wrap_sub(as_int(A), as_int(B)));
+        goto return_now;
+    L_LDLO_IND_IND_I: set_int(A, rd32(addr(static_cast<uint32_t>(rd32(FRAME(in->a))), 4))); NEXT();
     L_RET:
     return_now: {
         // The linkage lies in memory the macro can write: each part is

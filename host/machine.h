@@ -189,6 +189,7 @@ private:
     std::unique_ptr<uint8_t[], FreeMem> mem_;
     uint64_t mem_size_ = 0;
     uint32_t host_area_ = 0, stack_base_ = 0, stack_end_ = 0;
+    int32_t code_end_ = kFirstAddress;
     uint32_t sp_ = 0, fb_ = 0;
     Value regs_[kRegisterCount];
     // Counts down from INT64_MIN + limit: the run reaches its limit exactly

@@ -166,7 +166,7 @@ struct SafeAccess {
     {
         const XOp op = static_cast<XOp>(x.xop);
         switch (op) {
-        case X_LDLO_IND_C: case X_LDLO_IND_I: case X_LDLO_IND_D: case X_LDLO_IND_I_RET:
+        case X_LDLO_IND_C: case X_LDLO_IND_I: case X_LDLO_IND_D: case X_LDLO_IND_I_RET: case X_LDLO_IND_IND_I:
         case X_INC_LO_C: case X_INC_LO_I: case X_INC_LO_D:
         case X_LDLO_ADDIMM: case X_LDLO_ADDIMM_PUSH:
         case X_ST_LO_C: case X_ST_LO_I: case X_ST_LO_D:
@@ -190,7 +190,7 @@ bool ends_path(int xop)
 {
     switch (xop) {
     case X_JMP: case X_CALL_CO: case X_CALL_GL: case X_CALL_LO: case X_CALL_EX:
-    case X_RET: case X_LDLO_IND_I_RET: case X_ADD_I_RET: case X_END: return true;
+    case X_RET: case X_LDLO_IND_I_RET: case X_ADD_I_RET: case X_SUB_I_RET: case X_END: return true;
     default: return false;
     }
 }
@@ -391,8 +391,8 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
                 f.xop = X_LDLO_IND_I_RET;
                 f.fault = 2;
                 n = 3;
-            } else if (in.op == OP_ADD && in.kind == K_INT && n1 && n1->op == OP_RET) {
-                f.xop = X_ADD_I_RET;
+            } else if ((in.op == OP_ADD || in.op == OP_SUB) && in.kind == K_INT && n1 && n1->op == OP_RET) {
+                f.xop = in.op == OP_ADD ? X_ADD_I_RET : X_SUB_I_RET;
                 f.fault = 1;
                 n = 2;
             } else if (in.op == OP_SUB && in.kind == K_SP && n1 && n1->op == OP_PUSH && n1->kind == K_REG) {
@@ -499,6 +499,11 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
                 f.fault = 1;
                 f.xop = X_SUBSP_POP;
                 n = 2;
+            } else if (ldlo_ind_i && n2 && n2->op == OP_IND && n2->kind == K_INT && n2->r1 == in.r1) {
+                // an int read through a pointer held in a local
+                f.xop = X_LDLO_IND_IND_I;
+                f.fault = 2;
+                n = 3;
             } else if ((in.op == OP_LOAD && (in.kind == K_LO || in.kind == K_GL)) && n1 && n1->op == OP_IND &&
                        n1->r1 == in.r1 && is_value_kind(n1->kind)) {
                 f.xop = by_kind(in.kind == K_LO ? X_LDLO_IND_C : X_LDGL_IND_C, n1->kind);

@@ -105,6 +105,8 @@ const Program kPrograms[] = {
     {"a fault in a fused array read",
      "var a 8\nfunc main 4\nload sp 4\nline 2\nload lo ax 0\nload int bx 99999999\nmov int ax bx\nline 3\n"
      "load gl ax @a\nload lo bx 0\nind int bx\nadd ptr ax bx 4\nind int ax\nret\n", "(line 3): bad address"},
+    {"a null pointer read through a local",
+     "func main 4\nload sp 4\nline 2\nload lo ax 0\nind int ax\nind int ax\nret\n", "(line 2): bad address 00000000"},
     {"stack underflow before a pop", "func main\nline 2\nload int ax 1\nsub sp 4000000\npop reg bx\nret\n",
      "below the stack"},
     {"stack underflow after a move", "func main\nline 2\nload int ax 1\nmov reg bx ax\nsub sp 4000000\npop reg cx\nret\n",
