@@ -4,60 +4,22 @@
 #include <cstdint>
 #include <cstring>
 
+#include "macro_machine.h"
+
 namespace q9cc {
 
-enum Opcode : uint8_t {
-    OpLoad = 1, OpLoadSp = 2, OpMov = 3, OpInc = 4, OpDec = 5, OpStr = 6, OpInd = 7,
-    OpNeg = 8, OpNot = 9, OpInv = 10, OpCstc = 11, OpCsti = 12, OpCstd = 13,
-    OpAdd = 14, OpSub = 15, OpMul = 16, OpDiv = 17, OpMod = 18, OpShl = 19, OpShr = 20,
-    OpClt = 21, OpCgt = 22, OpCle = 23, OpCge = 24, OpCeq = 25, OpCne = 26,
-    OpAnd = 27, OpOr = 28, OpXor = 29, OpLand = 30, OpLor = 31, OpCond = 32,
-    OpJz = 33, OpJnz = 34, OpJmp = 35, OpCall = 36, OpPush = 37, OpPop = 38,
-    OpRet = 39, OpNop = 40, OpLine = 41,
-    // Label references: never leave the compiler; the operand is a label
-    // reference (label_ref_name) until the function ends.
-    OpRefJz = 100, OpRefJnz = 101, OpRefJmp = 102,
-};
+using enum q9::Opcode;
+using enum q9::OperandKind;
+using q9::Instr;
+using q9::kCodeSlots;
+using q9::kFillByte;
+using q9::kFirstCodeAddress;
+using q9::kInstrSize;
+using q9::kRegisterCount;
 
-enum OperandKind : uint8_t {
-    KindNone = 0, KindChr = 1, KindInt = 4, KindDbl = 8, KindPtr = 10, KindStr = 11,
-    KindReg = 12, KindGl = 13, KindLo = 14, KindEx = 15, KindCo = 16, KindSp = 32,
-};
-
-inline constexpr int32_t kCodeSlots = 98304;
-inline constexpr int32_t kFirstCodeAddress = 256;
-inline constexpr int kRegisterCount = 52;
-inline constexpr uint8_t kFillByte = 0x30;
-
-// 12 bytes exactly as they go into the object file: opcode, kind, r1, r2,
-// int32 operand, int32 operand2, little-endian. Bytes an instruction does not
-// set keep the fill byte 0x30.
-struct Instr {
-    uint8_t bytes[12];
-
-    uint8_t opcode() const { return bytes[0]; }
-    uint8_t kind() const { return bytes[1]; }
-    uint8_t r1() const { return bytes[2]; }
-    uint8_t r2() const { return bytes[3]; }
-    int32_t operand() const { return get32(4); }
-    int32_t operand2() const { return get32(8); }
-    void set_operand(int32_t v) { put32(4, v); }
-    void set_operand2(int32_t v) { put32(8, v); }
-    // cond only: its third and fourth registers in bytes 4 and 5.
-    void set_cond_registers(uint8_t r3, uint8_t r4) { bytes[4] = r3; bytes[5] = r4; }
-
-    int32_t get32(int at) const
-    {
-        return static_cast<int32_t>(uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 |
-                                    uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24);
-    }
-    void put32(int at, int32_t v)
-    {
-        uint32_t u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(u >> (8 * i));
-    }
-};
-static_assert(sizeof(Instr) == 12);
+// Label references: never leave the compiler; the operand is a label
+// reference (label_ref_name) until the function ends.
+enum LabelRefOpcode : uint8_t { OpRefJz = 100, OpRefJnz = 101, OpRefJmp = 102 };
 
 // The next free slot, which is the address the next instruction gets. Starts
 // at 256: addresses below it are never used, so a function address below 256

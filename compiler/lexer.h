@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "macro_machine.h"
+
 namespace q9cc {
 
 struct DeclNode;
@@ -24,8 +26,8 @@ struct ParseValue {
     };
 };
 
-inline constexpr int32_t kDataLimit = 1048576;
-inline constexpr int32_t kFirstDataAddress = 256;
+using q9::kDataLimit;
+using q9::kFirstDataAddress;
 
 void lexer_reset(std::string_view source);
 void lexer_release();  // frees the scanner's buffers

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -54,44 +55,18 @@ void write_line(std::string& line)
     out_write(line.data(), line.size());
 }
 
-const char* mnemonic(int opcode)
+// Mnemonic and kind stand in columns six characters wide; an instruction
+// whose kind the listing does not show has no kind column.
+void column(std::string& s, const char* text)
 {
-    static const char* const names[] = {
-        nullptr,  "load  ", "load  ", "mov   ", "inc   ", "dec   ", "str   ", "ind   ",
-        "neg   ", "not   ", "inv   ", "cstc  ", "csti  ", "cstd  ", "add   ", "sub   ",
-        "mul   ", "div   ", "mod   ", "shl   ", "shr   ", "clt   ", "cgt   ", "cle   ",
-        "cge   ", "ceq   ", "cne   ", "and   ", "or    ", "xor   ", "land  ", "lor   ",
-        "cond  ", "jz    ", "jnz   ", "jmp   ", "call  ", "push  ", "pop   ",
-    };
-    return opcode >= 0 && opcode < static_cast<int>(sizeof names / sizeof names[0]) ? names[opcode] : nullptr;
+    size_t n = text ? std::strlen(text) : 0;
+    if (n == 0) return;
+    s.append(text, n);
+    if (n < 6) s.append(6 - n, ' ');
 }
 
-const char* kind_text(int kind)
-{
-    switch (kind) {
-    case KindChr: return "chr   ";
-    case KindInt: return "int   ";
-    case KindDbl: return "dbl   ";
-    case KindPtr: return "ptr   ";
-    case KindStr: return "str   ";
-    case KindReg: return "reg   ";
-    case KindGl: return "gl.   ";
-    case KindLo: return "lo.   ";
-    case KindEx: return "ex.   ";
-    case KindCo: return "co.   ";
-    default: return "";
-    }
-}
-
-char reg_letter(int r)
-{
-    if (r < 26) return static_cast<char>('a' + r);
-    if (r < 52) return static_cast<char>('A' + (r - 26));
-    return '?';
-}
-
-void reg(std::string& s, int r) { appendf(s, " %cx ", reg_letter(r)); }
-void breg(std::string& s, int r) { appendf(s, "[%cx]", reg_letter(r)); }
+void reg(std::string& s, int r) { appendf(s, " %cx ", q9::register_letter(r)); }
+void breg(std::string& s, int r) { appendf(s, "[%cx]", q9::register_letter(r)); }
 void hex(std::string& s, int32_t v) { appendf(s, "%08X\t", static_cast<uint32_t>(v)); }
 
 // The text after the address prefix, or false for an instruction the
@@ -106,10 +81,10 @@ bool instruction_text(const Instr& in, std::string& s)
     case OpLoadSp: s += "load         sp \t\t"; hex(s, in.operand()); return true;
     default: break;
     }
-    const char* m = mnemonic(op);
+    const char* m = q9::mnemonic(op);
     if (!m) return false;
-    s += m;
-    s += kind_text(in.kind());
+    column(s, m);
+    column(s, q9::kind_name(in.kind()));
     switch (op) {
     case OpLoad:
         reg(s, in.r1());

@@ -81,8 +81,8 @@ ObjectImage build_object_image()
         std::memcpy(img.header.data(), kSignature, sizeof kSignature - 1);
         put32(img.header, 100);
         put32(img.header, main_fn->address);
-        put32(img.header, 256);
-        put32(img.header, 256);
+        put32(img.header, kFirstCodeAddress);
+        put32(img.header, kFirstDataAddress);
     }
 
     int32_t n = data_size() - kFirstDataAddress;
@@ -101,11 +101,11 @@ ObjectImage build_object_image()
 
     fix_up_code();
     int32_t count = code_count();
-    put32(img.code_length, (count - kFirstCodeAddress) * 12);
+    put32(img.code_length, (count - kFirstCodeAddress) * kInstrSize);
     if (count > kFirstCodeAddress) {
         // The buffer is one array of 12-byte records: the section is a slice.
         img.code = code_at(kFirstCodeAddress).bytes;
-        img.code_size = static_cast<size_t>(count - kFirstCodeAddress) * 12;
+        img.code_size = static_cast<size_t>(count - kFirstCodeAddress) * kInstrSize;
     }
     return img;
 }

@@ -4,7 +4,7 @@
 
 namespace q9cc {
 
-// Sorts the lookup copy of the shared table by name (byte order); the driver
+// Sorts the lookup index of the shared table by name (byte order); the driver
 // calls it once before parsing. Lookups before it still work.
 void sort_system_functions();
 // The number of a system function, or 0 when the name is not in the table.
