@@ -42,36 +42,36 @@ std::string body(const RawInstr& in)
     const std::string m = pad6(mnemonic(in.op));
     const std::string k = kind_text(in.kind);
     switch (in.op) {
-    case OP_LOAD:
+    case OpLoad:
         return m + k + reg(in.r1) + "\t\t" +
-               (in.kind == K_DBL ? format("%f\t", double_of(in)) : hex(in.operand));
-    case OP_LOADSP: return "load         sp \t\t" + hex(in.operand);
-    case OP_MOV:
-        if (in.kind == K_REG) return m + k + reg(in.r1) + reg(in.r2) + "\t";
+               (in.kind == KindDbl ? format("%f\t", double_of(in)) : hex(in.operand));
+    case OpLoadSp: return "load         sp \t\t" + hex(in.operand);
+    case OpMov:
+        if (in.kind == KindReg) return m + k + reg(in.r1) + reg(in.r2) + "\t";
         return m + k + breg(in.r1) + reg(in.r2);
-    case OP_INC:
-    case OP_DEC: return m + k + breg(in.r1) + "\t\t" + hex(in.operand);
-    case OP_STR: return m + k + breg(in.r1) + breg(in.r2) + "\t" + hex(in.operand);
-    case OP_IND: return m + k + breg(in.r1);
-    case OP_NEG:
-    case OP_NOT:
-    case OP_INV:
-    case OP_CSTC:
-    case OP_CSTI:
-    case OP_CSTD: return m + k + reg(in.r1);
-    case OP_ADD:
-    case OP_SUB:
-        return m + k + reg(in.r1) + reg(in.r2) + "\t" + (in.kind == K_PTR ? hex(in.operand) : "");
-    case OP_COND: return m + k + reg(in.r1) + reg(in.r2) + "\t" + reg(in.r3()) + reg(in.r4());
-    case OP_JZ:
-    case OP_JNZ:
-    case OP_JMP:
-    case OP_CALL: return m + k + reg(in.r1) + "\t\t" + hex(in.operand);
-    case OP_PUSH:
-    case OP_POP: return m + k + reg(in.r1) + (in.kind == K_PTR ? "\t" + hex(in.operand) : "");
-    case OP_RET: return "ret";
-    case OP_NOP: return "nop";
-    case OP_LINE: return format("\t\t\t\t\t\t\t\t\t; line %d", in.operand);
+    case OpInc:
+    case OpDec: return m + k + breg(in.r1) + "\t\t" + hex(in.operand);
+    case OpStr: return m + k + breg(in.r1) + breg(in.r2) + "\t" + hex(in.operand);
+    case OpInd: return m + k + breg(in.r1);
+    case OpNeg:
+    case OpNot:
+    case OpInv:
+    case OpCstc:
+    case OpCsti:
+    case OpCstd: return m + k + reg(in.r1);
+    case OpAdd:
+    case OpSub:
+        return m + k + reg(in.r1) + reg(in.r2) + "\t" + (in.kind == KindPtr ? hex(in.operand) : "");
+    case OpCond: return m + k + reg(in.r1) + reg(in.r2) + "\t" + reg(in.r3()) + reg(in.r4());
+    case OpJz:
+    case OpJnz:
+    case OpJmp:
+    case OpCall: return m + k + reg(in.r1) + "\t\t" + hex(in.operand);
+    case OpPush:
+    case OpPop: return m + k + reg(in.r1) + (in.kind == KindPtr ? "\t" + hex(in.operand) : "");
+    case OpRet: return "ret";
+    case OpNop: return "nop";
+    case OpLine: return format("\t\t\t\t\t\t\t\t\t; line %d", in.operand);
     default: return m + k + reg(in.r1) + reg(in.r2) + "\t";  // the binary operators
     }
 }
@@ -86,25 +86,25 @@ const Symbol* variable_at(const Image& img, int32_t a)
 
 std::string annotation(const Image& img, const RawInstr& in)
 {
-    if ((in.op == OP_LOAD || in.op == OP_CALL) && in.kind == K_CO) {
+    if ((in.op == OpLoad || in.op == OpCall) && in.kind == KindCo) {
         const char* f = img.function_at(in.operand);
         return f ? f : "?";
     }
     // The listing notation shows no operand for the stack pointer forms.
-    if ((in.op == OP_ADD || in.op == OP_SUB) && in.kind == K_SP)
-        return format("sp %c= %d", in.op == OP_ADD ? '+' : '-', in.operand);
-    if (in.op == OP_MOV && in.kind == K_SP) return format("%cx := sp", register_letter(in.r1));
-    if (in.op == OP_CALL && in.kind == K_EX) {
+    if ((in.op == OpAdd || in.op == OpSub) && in.kind == KindSp)
+        return format("sp %c= %d", in.op == OpAdd ? '+' : '-', in.operand);
+    if (in.op == OpMov && in.kind == KindSp) return format("%cx := sp", register_letter(in.r1));
+    if (in.op == OpCall && in.kind == KindEx) {
         const char* f = q9::sysfunc_name(in.operand);
         return f ? f : "?";
     }
-    if ((in.op == OP_LOAD || in.op == OP_CALL) && in.kind == K_GL) {
+    if ((in.op == OpLoad || in.op == OpCall) && in.kind == KindGl) {
         const Symbol* v = variable_at(img, in.operand);
         if (!v) return "";
         if (v->address == in.operand) return v->name;
         return format("%s+%d", v->name.c_str(), in.operand - v->address);
     }
-    if (in.op == OP_LOAD && in.kind == K_STR) {
+    if (in.op == OpLoad && in.kind == KindStr) {
         size_t at = static_cast<size_t>(in.operand - kFirstAddress);
         if (at < img.data.size()) {
             const char* s = reinterpret_cast<const char*>(img.data.data() + at);
@@ -160,7 +160,7 @@ void list_strings(const Image& img, std::string& out)
 {
     std::set<int32_t> starts;
     for (const RawInstr& in : img.code)
-        if (in.op == OP_LOAD && in.kind == K_STR) starts.insert(in.operand);
+        if (in.op == OpLoad && in.kind == KindStr) starts.insert(in.operand);
     const auto& d = img.data;
     size_t pos = 0;
     out += "; string literals\n";
@@ -222,7 +222,7 @@ std::string format_listing(const Image& img, const std::string& file_name)
 
     std::set<int32_t> targets;
     for (const RawInstr& in : img.code)
-        if (in.op == OP_JZ || in.op == OP_JNZ || in.op == OP_JMP) targets.insert(in.operand);
+        if (in.op == OpJz || in.op == OpJnz || in.op == OpJmp) targets.insert(in.operand);
     out += "; code\n";
     for (int32_t a = kFirstAddress; a < img.code_end(); ++a) {
         if (const char* f = img.function_at(a)) out += format("\n%s:\n", f);

@@ -422,7 +422,7 @@ void Machine::execute(int32_t pc)
         PUSH_ROOM(12);
         int32_t tag = A.tag;
         std::memcpy(M + sp, &tag, 4);
-        if (A.tag == K_DBL) {
+        if (A.tag == KindDbl) {
             std::memcpy(M + sp + 4, &A.d, 8);
         } else {
             int64_t v = A.i;
@@ -435,9 +435,9 @@ void Machine::execute(int32_t pc)
         if (sp < sbase + 12) fail(Q9MSG(rt_stack_underflow));
         sp -= 12;
         int32_t tag = rd32(M + sp);
-        if (tag == K_DBL) {
+        if (tag == KindDbl) {
             A = mk_dbl(rdf(M + sp + 4));
-        } else if (tag == K_INT || tag == K_CHR) {
+        } else if (tag == KindInt || tag == KindChr) {
             int64_t v;
             std::memcpy(&v, M + sp + 4, 8);
             A = {static_cast<int32_t>(v), static_cast<uint8_t>(tag), 0};
@@ -517,9 +517,9 @@ void Machine::execute(int32_t pc)
         sp -= 12;
         int32_t tag = rd32(M + sp);
         Value& r = R[in->r3];
-        if (tag == K_DBL) {
+        if (tag == KindDbl) {
             r = mk_dbl(rdf(M + sp + 4));
-        } else if (tag == K_INT || tag == K_CHR) {
+        } else if (tag == KindInt || tag == KindChr) {
             int64_t v;
             std::memcpy(&v, M + sp + 4, 8);
             r.i = static_cast<int32_t>(v);

@@ -152,25 +152,25 @@ bool check_functions(const Image& img, std::string& error)
 
 bool allowed_kind(int op, int k)
 {
-    const bool value = k == K_CHR || k == K_INT || k == K_DBL;
+    const bool value = k == KindChr || k == KindInt || k == KindDbl;
     switch (op) {
-    case OP_LOAD:
-        return value || k == K_STR || k == K_GL || k == K_LO || k == K_CO;
-    case OP_LOADSP: return k == K_NONE || k == K_SP;
-    case OP_MOV: return value || k == K_REG || k == K_SP;
-    case OP_STR: return k == K_PTR;
-    case OP_ADD:
-    case OP_SUB: return value || k == K_PTR || k == K_SP;
-    case OP_COND: return value || k == K_NONE;
-    case OP_JZ:
-    case OP_JNZ:
-    case OP_JMP: return k == K_INT || k == K_NONE;
-    case OP_CALL: return k == K_GL || k == K_LO || k == K_EX || k == K_CO;
-    case OP_PUSH: return value || k == K_PTR || k == K_REG;
-    case OP_POP: return k == K_REG;
-    case OP_RET:
-    case OP_LINE: return k == K_NONE;
-    case OP_NOP: return k == K_INT || k == K_NONE;
+    case OpLoad:
+        return value || k == KindStr || k == KindGl || k == KindLo || k == KindCo;
+    case OpLoadSp: return k == KindNone || k == KindSp;
+    case OpMov: return value || k == KindReg || k == KindSp;
+    case OpStr: return k == KindPtr;
+    case OpAdd:
+    case OpSub: return value || k == KindPtr || k == KindSp;
+    case OpCond: return value || k == KindNone;
+    case OpJz:
+    case OpJnz:
+    case OpJmp: return k == KindInt || k == KindNone;
+    case OpCall: return k == KindGl || k == KindLo || k == KindEx || k == KindCo;
+    case OpPush: return value || k == KindPtr || k == KindReg;
+    case OpPop: return k == KindReg;
+    case OpRet:
+    case OpLine: return k == KindNone;
+    case OpNop: return k == KindInt || k == KindNone;
     default: return value;  // every other opcode combines values
     }
 }
@@ -179,13 +179,13 @@ bool allowed_kind(int op, int k)
 bool uses_r1(const RawInstr& in)
 {
     switch (in.op) {
-    case OP_LOADSP:
-    case OP_JMP:
-    case OP_RET:
-    case OP_NOP:
-    case OP_LINE: return false;
-    case OP_ADD:
-    case OP_SUB: return in.kind != K_SP;
+    case OpLoadSp:
+    case OpJmp:
+    case OpRet:
+    case OpNop:
+    case OpLine: return false;
+    case OpAdd:
+    case OpSub: return in.kind != KindSp;
     default: return true;
     }
 }
@@ -193,12 +193,12 @@ bool uses_r1(const RawInstr& in)
 bool uses_r2(const RawInstr& in)
 {
     switch (in.op) {
-    case OP_MOV: return in.kind != K_SP;
-    case OP_STR:
-    case OP_COND: return true;
-    case OP_ADD:
-    case OP_SUB: return in.kind != K_SP;
-    default: return in.op >= OP_MUL && in.op <= OP_LOR;
+    case OpMov: return in.kind != KindSp;
+    case OpStr:
+    case OpCond: return true;
+    case OpAdd:
+    case OpSub: return in.kind != KindSp;
+    default: return in.op >= OpMul && in.op <= OpLor;
     }
 }
 
@@ -209,35 +209,35 @@ std::string check_instr(const Image& img, const RawInstr& in, int64_t last_nul)
     if (!allowed_kind(in.op, in.kind)) return format(Q9MSG(bad_kind), in.kind, name);
     if (uses_r1(in) && in.r1 >= kRegisterCount) return format(Q9MSG(bad_register), in.r1);
     if (uses_r2(in) && in.r2 >= kRegisterCount) return format(Q9MSG(bad_register), in.r2);
-    if (in.op == OP_COND) {
+    if (in.op == OpCond) {
         if (in.r3() >= kRegisterCount) return format(Q9MSG(bad_register), in.r3());
         if (in.r4() >= kRegisterCount) return format(Q9MSG(bad_register), in.r4());
     }
     const int32_t v = in.operand;
     switch (in.op) {
-    case OP_JZ:
-    case OP_JNZ:
-    case OP_JMP:
+    case OpJz:
+    case OpJnz:
+    case OpJmp:
         if (!img.is_code_address(v)) return format(Q9MSG(bad_target), v);
         break;
-    case OP_STR:
+    case OpStr:
         if (v < 0) return format(Q9MSG(bad_count), v);
         break;
-    case OP_PUSH:
-        if (in.kind == K_PTR && v < 0) return format(Q9MSG(bad_count), v);
+    case OpPush:
+        if (in.kind == KindPtr && v < 0) return format(Q9MSG(bad_count), v);
         break;
-    case OP_LOAD:
-    case OP_CALL:
-        if (in.kind == K_STR && (v < kFirstAddress + 2 || v >= img.data_end() || v > last_nul))
+    case OpLoad:
+    case OpCall:
+        if (in.kind == KindStr && (v < kFirstAddress + 2 || v >= img.data_end() || v > last_nul))
             return format(Q9MSG(bad_string), v);
-        if (in.kind == K_GL) {
-            int64_t need = in.op == OP_CALL ? 4 : 0;
+        if (in.kind == KindGl) {
+            int64_t need = in.op == OpCall ? 4 : 0;
             if (v < img.data_end() || int64_t(v) + need > img.global_end)
                 return format(Q9MSG(bad_global), v);
         }
         // A function that was declared but never defined keeps an address
         // below 256; calling it is a run-time error, not a load error.
-        if (in.kind == K_CO && v >= img.code_end()) return format(Q9MSG(bad_target), v);
+        if (in.kind == KindCo && v >= img.code_end()) return format(Q9MSG(bad_target), v);
         break;
     default: break;
     }
@@ -276,7 +276,7 @@ int32_t Image::line_before(int32_t a) const
     if (code.empty()) return 0;
     int64_t i = std::min<int64_t>(int64_t(a) - kFirstAddress, int64_t(code.size()) - 1);
     for (; i >= 0; --i)
-        if (code[static_cast<size_t>(i)].op == OP_LINE) return code[static_cast<size_t>(i)].operand;
+        if (code[static_cast<size_t>(i)].op == OpLine) return code[static_cast<size_t>(i)].operand;
     return 0;
 }
 

@@ -38,18 +38,18 @@ const char* mnemonic(int op)
 const char* kind_name(int kind)
 {
     switch (kind) {
-    case K_NONE: return "";
-    case K_CHR: return "chr";
-    case K_INT: return "int";
-    case K_DBL: return "dbl";
-    case K_PTR: return "ptr";
-    case K_STR: return "str";
-    case K_REG: return "reg";
-    case K_GL: return "gl.";
-    case K_LO: return "lo.";
-    case K_EX: return "ex.";
-    case K_CO: return "co.";
-    case K_SP: return "";
+    case KindNone: return "";
+    case KindChr: return "chr";
+    case KindInt: return "int";
+    case KindDbl: return "dbl";
+    case KindPtr: return "ptr";
+    case KindStr: return "str";
+    case KindReg: return "reg";
+    case KindGl: return "gl.";
+    case KindLo: return "lo.";
+    case KindEx: return "ex.";
+    case KindCo: return "co.";
+    case KindSp: return "";
     default: return nullptr;
     }
 }

@@ -6,19 +6,19 @@
 namespace q9host {
 
 enum Opcode : uint8_t {
-    OP_LOAD = 1, OP_LOADSP = 2, OP_MOV = 3, OP_INC = 4, OP_DEC = 5, OP_STR = 6,
-    OP_IND = 7, OP_NEG = 8, OP_NOT = 9, OP_INV = 10, OP_CSTC = 11, OP_CSTI = 12,
-    OP_CSTD = 13, OP_ADD = 14, OP_SUB = 15, OP_MUL = 16, OP_DIV = 17, OP_MOD = 18,
-    OP_SHL = 19, OP_SHR = 20, OP_CLT = 21, OP_CGT = 22, OP_CLE = 23, OP_CGE = 24,
-    OP_CEQ = 25, OP_CNE = 26, OP_AND = 27, OP_OR = 28, OP_XOR = 29, OP_LAND = 30,
-    OP_LOR = 31, OP_COND = 32, OP_JZ = 33, OP_JNZ = 34, OP_JMP = 35, OP_CALL = 36,
-    OP_PUSH = 37, OP_POP = 38, OP_RET = 39, OP_NOP = 40, OP_LINE = 41,
+    OpLoad = 1, OpLoadSp = 2, OpMov = 3, OpInc = 4, OpDec = 5, OpStr = 6,
+    OpInd = 7, OpNeg = 8, OpNot = 9, OpInv = 10, OpCstc = 11, OpCsti = 12,
+    OpCstd = 13, OpAdd = 14, OpSub = 15, OpMul = 16, OpDiv = 17, OpMod = 18,
+    OpShl = 19, OpShr = 20, OpClt = 21, OpCgt = 22, OpCle = 23, OpCge = 24,
+    OpCeq = 25, OpCne = 26, OpAnd = 27, OpOr = 28, OpXor = 29, OpLand = 30,
+    OpLor = 31, OpCond = 32, OpJz = 33, OpJnz = 34, OpJmp = 35, OpCall = 36,
+    OpPush = 37, OpPop = 38, OpRet = 39, OpNop = 40, OpLine = 41,
 };
 inline constexpr int kMaxOpcode = 41;
 
 enum Kind : uint8_t {
-    K_NONE = 0, K_CHR = 1, K_INT = 4, K_DBL = 8, K_PTR = 10, K_STR = 11, K_REG = 12,
-    K_GL = 13, K_LO = 14, K_EX = 15, K_CO = 16, K_SP = 32,
+    KindNone = 0, KindChr = 1, KindInt = 4, KindDbl = 8, KindPtr = 10, KindStr = 11, KindReg = 12,
+    KindGl = 13, KindLo = 14, KindEx = 15, KindCo = 16, KindSp = 32,
 };
 
 inline constexpr int kRegisterCount = 52;

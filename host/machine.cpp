@@ -120,7 +120,7 @@ std::string Machine::describe(const RunError& e) const
 int32_t Machine::run_main()
 {
     Value v = call_macro(image_.main_address, {});
-    return v.tag == K_DBL ? static_cast<int32_t>(v.d) : v.i;
+    return v.tag == KindDbl ? static_cast<int32_t>(v.d) : v.i;
 }
 
 Value Machine::call_macro(int32_t target, std::initializer_list<int32_t> args)

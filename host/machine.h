@@ -17,16 +17,16 @@
 
 namespace q9host {
 
-// A register: the kind it holds (K_CHR, K_INT or K_DBL) and the value; chr
+// A register: the kind it holds (KindChr, KindInt or KindDbl) and the value; chr
 // and int values live in i, doubles in d.
 struct Value {
     int32_t i = 0;
-    uint8_t tag = K_INT;
+    uint8_t tag = KindInt;
     double d = 0;
 
-    static Value chr(int32_t v) { return {static_cast<int8_t>(v), K_CHR, 0}; }
-    static Value integer(int32_t v) { return {v, K_INT, 0}; }
-    static Value dbl(double v) { return {0, K_DBL, v}; }
+    static Value chr(int32_t v) { return {static_cast<int8_t>(v), KindChr, 0}; }
+    static Value integer(int32_t v) { return {v, KindInt, 0}; }
+    static Value dbl(double v) { return {0, KindDbl, v}; }
 };
 
 // A run-time error: one line of text; the machine adds where it happened.

@@ -172,7 +172,7 @@ bool HostServices::neutral(SysCall& c, const std::vector<int64_t>& raw,
         return false;
     }
     Value& v = c.m.reg(0);
-    result = v.tag == K_DBL ? format("%g", v.d) : format("%d", v.i);
+    result = v.tag == KindDbl ? format("%g", v.d) : format("%d", v.i);
     return true;
 }
 
@@ -260,7 +260,7 @@ void HostServices::call(SysCall& c)
         }
         if (sig->result != 'v') {
             Value& v = c.m.reg(0);
-            result = v.tag == K_DBL ? format("%g", v.d) : format("%d", v.i);
+            result = v.tag == KindDbl ? format("%g", v.d) : format("%d", v.i);
         }
     }
     if (FILE* log = c.m.options().service_log) {

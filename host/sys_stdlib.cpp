@@ -84,7 +84,7 @@ void sys_realloc(SysCall& c)
 int32_t compare(SysCall& c, int32_t fn, uint32_t a, uint32_t b)
 {
     Value v = c.m.call_macro(fn, {static_cast<int32_t>(a), static_cast<int32_t>(b)});
-    if (v.tag == K_DBL) return v.d < 0 ? -1 : v.d > 0 ? 1 : 0;
+    if (v.tag == KindDbl) return v.d < 0 ? -1 : v.d > 0 ? 1 : 0;
     return v.i;
 }
 

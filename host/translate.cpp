@@ -17,65 +17,65 @@ XOp xop_for(const RawInstr& in)
 {
     const int k = in.kind;
     switch (in.op) {
-    case OP_LOAD:
-        if (k == K_CHR) return X_LOAD_C;
-        if (k == K_DBL) return X_LOAD_D;
-        if (k == K_LO) return X_LOAD_LO;
+    case OpLoad:
+        if (k == KindChr) return X_LOAD_C;
+        if (k == KindDbl) return X_LOAD_D;
+        if (k == KindLo) return X_LOAD_LO;
         return X_LOAD_I;  // int constant, string, global or code address
-    case OP_LOADSP: return X_LOAD_SP;
-    case OP_MOV:
-        if (k == K_REG) return X_MOV_REG;
-        if (k == K_SP) return X_MOV_SP;
+    case OpLoadSp: return X_LOAD_SP;
+    case OpMov:
+        if (k == KindReg) return X_MOV_REG;
+        if (k == KindSp) return X_MOV_SP;
         return by_kind(X_ST_C, k);
-    case OP_INC:
-    case OP_DEC: return by_kind(X_INC_C, k);
-    case OP_STR: return X_STR;
-    case OP_IND: return by_kind(X_IND_C, k);
-    case OP_NEG: return by_kind(X_NEG_C, k);
-    case OP_NOT: return by_kind(X_NOT_C, k);
-    case OP_INV: return k == K_DBL ? X_DOUBLE_OP : by_kind(X_INV_C, k);
-    case OP_CSTC: return X_CSTC;
-    case OP_CSTI: return X_CSTI;
-    case OP_CSTD: return X_CSTD;
-    case OP_ADD:
-        if (k == K_PTR) return X_ADD_P;
-        if (k == K_SP) return X_ADD_SP;
+    case OpInc:
+    case OpDec: return by_kind(X_INC_C, k);
+    case OpStr: return X_STR;
+    case OpInd: return by_kind(X_IND_C, k);
+    case OpNeg: return by_kind(X_NEG_C, k);
+    case OpNot: return by_kind(X_NOT_C, k);
+    case OpInv: return k == KindDbl ? X_DOUBLE_OP : by_kind(X_INV_C, k);
+    case OpCstc: return X_CSTC;
+    case OpCsti: return X_CSTI;
+    case OpCstd: return X_CSTD;
+    case OpAdd:
+        if (k == KindPtr) return X_ADD_P;
+        if (k == KindSp) return X_ADD_SP;
         return by_kind(X_ADD_C, k);
-    case OP_SUB:
-        if (k == K_PTR) return X_SUB_P;
-        if (k == K_SP) return X_SUB_SP;
+    case OpSub:
+        if (k == KindPtr) return X_SUB_P;
+        if (k == KindSp) return X_SUB_SP;
         return by_kind(X_SUB_C, k);
-    case OP_MUL: return by_kind(X_MUL_C, k);
-    case OP_DIV: return by_kind(X_DIV_C, k);
-    case OP_MOD: return by_kind(X_MOD_C, k);
-    case OP_SHL: return k == K_DBL ? X_DOUBLE_OP : by_kind(X_SHL_C, k);
-    case OP_SHR: return k == K_DBL ? X_DOUBLE_OP : by_kind(X_SHR_C, k);
-    case OP_CLT: return by_kind(X_CLT_C, k);
-    case OP_CGT: return by_kind(X_CGT_C, k);
-    case OP_CLE: return by_kind(X_CLE_C, k);
-    case OP_CGE: return by_kind(X_CGE_C, k);
-    case OP_CEQ: return by_kind(X_CEQ_C, k);
-    case OP_CNE: return by_kind(X_CNE_C, k);
-    case OP_AND: return k == K_DBL ? X_DOUBLE_OP : by_kind(X_AND_C, k);
-    case OP_OR: return k == K_DBL ? X_DOUBLE_OP : by_kind(X_OR_C, k);
-    case OP_XOR: return k == K_DBL ? X_DOUBLE_OP : by_kind(X_XOR_C, k);
-    case OP_LAND: return by_kind(X_LAND_C, k);
-    case OP_LOR: return by_kind(X_LOR_C, k);
-    case OP_COND: return k == K_NONE ? X_COND_RAW : by_kind(X_COND_C, k);
-    case OP_JZ: return X_JZ;
-    case OP_JNZ: return X_JNZ;
-    case OP_JMP: return X_JMP;
-    case OP_CALL:
-        if (k == K_CO) return X_CALL_CO;
-        if (k == K_GL) return X_CALL_GL;
-        if (k == K_LO) return X_CALL_LO;
+    case OpMul: return by_kind(X_MUL_C, k);
+    case OpDiv: return by_kind(X_DIV_C, k);
+    case OpMod: return by_kind(X_MOD_C, k);
+    case OpShl: return k == KindDbl ? X_DOUBLE_OP : by_kind(X_SHL_C, k);
+    case OpShr: return k == KindDbl ? X_DOUBLE_OP : by_kind(X_SHR_C, k);
+    case OpClt: return by_kind(X_CLT_C, k);
+    case OpCgt: return by_kind(X_CGT_C, k);
+    case OpCle: return by_kind(X_CLE_C, k);
+    case OpCge: return by_kind(X_CGE_C, k);
+    case OpCeq: return by_kind(X_CEQ_C, k);
+    case OpCne: return by_kind(X_CNE_C, k);
+    case OpAnd: return k == KindDbl ? X_DOUBLE_OP : by_kind(X_AND_C, k);
+    case OpOr: return k == KindDbl ? X_DOUBLE_OP : by_kind(X_OR_C, k);
+    case OpXor: return k == KindDbl ? X_DOUBLE_OP : by_kind(X_XOR_C, k);
+    case OpLand: return by_kind(X_LAND_C, k);
+    case OpLor: return by_kind(X_LOR_C, k);
+    case OpCond: return k == KindNone ? X_COND_RAW : by_kind(X_COND_C, k);
+    case OpJz: return X_JZ;
+    case OpJnz: return X_JNZ;
+    case OpJmp: return X_JMP;
+    case OpCall:
+        if (k == KindCo) return X_CALL_CO;
+        if (k == KindGl) return X_CALL_GL;
+        if (k == KindLo) return X_CALL_LO;
         return X_CALL_EX;
-    case OP_PUSH:
-        if (k == K_PTR) return X_PUSH_BLK;
-        if (k == K_REG) return X_PUSH_REG;
+    case OpPush:
+        if (k == KindPtr) return X_PUSH_BLK;
+        if (k == KindReg) return X_PUSH_REG;
         return by_kind(X_PUSH_C, k);
-    case OP_POP: return X_POP_REG;
-    case OP_RET: return X_RET;
+    case OpPop: return X_POP_REG;
+    case OpRet: return X_RET;
     default: return X_NOP;  // nop, line
     }
 }
@@ -84,37 +84,37 @@ XOp xop_for(const RawInstr& in)
 // Index 0..5 of an int comparison opcode (clt cgt cle cge ceq cne), or -1.
 int compare_index(const RawInstr& in)
 {
-    if (in.kind != K_INT || in.op < OP_CLT || in.op > OP_CNE) return -1;
-    return in.op - OP_CLT;
+    if (in.kind != KindInt || in.op < OpClt || in.op > OpCne) return -1;
+    return in.op - OpClt;
 }
 
-bool is_marker(const RawInstr& in) { return in.op == OP_NOP || in.op == OP_LINE; }
+bool is_marker(const RawInstr& in) { return in.op == OpNop || in.op == OpLine; }
 
 
 // Registers an instruction reads and writes, for the elision of address loads.
 bool reads_register(const RawInstr& in, int r)
 {
     switch (in.op) {
-    case OP_LOAD:
-    case OP_LOADSP:
-    case OP_POP:
-    case OP_JMP:
-    case OP_RET:
-    case OP_NOP:
-    case OP_LINE: return false;
-    case OP_CALL: return true;  // a call ends the window in any case
-    case OP_MOV:
-        if (in.kind == K_SP) return false;
-        if (in.kind == K_REG) return in.r2 == r;
+    case OpLoad:
+    case OpLoadSp:
+    case OpPop:
+    case OpJmp:
+    case OpRet:
+    case OpNop:
+    case OpLine: return false;
+    case OpCall: return true;  // a call ends the window in any case
+    case OpMov:
+        if (in.kind == KindSp) return false;
+        if (in.kind == KindReg) return in.r2 == r;
         return in.r1 == r || in.r2 == r;
-    case OP_COND: return in.r2 == r || in.r3() == r || in.r4() == r;
-    case OP_ADD:
-    case OP_SUB:
-        if (in.kind == K_SP) return false;
+    case OpCond: return in.r2 == r || in.r3() == r || in.r4() == r;
+    case OpAdd:
+    case OpSub:
+        if (in.kind == KindSp) return false;
         return in.r1 == r || in.r2 == r;
     default:
-        if (in.op >= OP_MUL && in.op <= OP_LOR) return in.r1 == r || in.r2 == r;
-        if (in.op == OP_STR) return in.r1 == r || in.r2 == r;
+        if (in.op >= OpMul && in.op <= OpLor) return in.r1 == r || in.r2 == r;
+        if (in.op == OpStr) return in.r1 == r || in.r2 == r;
         return in.r1 == r;
     }
 }
@@ -122,21 +122,21 @@ bool reads_register(const RawInstr& in, int r)
 bool writes_register(const RawInstr& in, int r)
 {
     switch (in.op) {
-    case OP_LOADSP:
-    case OP_JZ:
-    case OP_JNZ:
-    case OP_JMP:
-    case OP_RET:
-    case OP_NOP:
-    case OP_LINE:
-    case OP_PUSH: return false;
-    case OP_ADD:
-    case OP_SUB: return in.kind != K_SP && in.r1 == r;
+    case OpLoadSp:
+    case OpJz:
+    case OpJnz:
+    case OpJmp:
+    case OpRet:
+    case OpNop:
+    case OpLine:
+    case OpPush: return false;
+    case OpAdd:
+    case OpSub: return in.kind != KindSp && in.r1 == r;
     default: return in.r1 == r;
     }
 }
 
-bool is_value_kind(int k) { return k == K_CHR || k == K_INT || k == K_DBL; }
+bool is_value_kind(int k) { return k == KindChr || k == KindInt || k == KindDbl; }
 
 // Address a translated branch goes to when taken, or -1 for no branch.
 int32_t branch_target(const ExecInstr& x)
@@ -278,10 +278,10 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
     std::vector<bool> entry(n_addr, false);
     for (int32_t a = kFirstAddress; a < end; ++a) {
         const RawInstr& in = raw(a);
-        if ((in.op == OP_JZ || in.op == OP_JNZ || in.op == OP_JMP || (in.op == OP_CALL && in.kind == K_CO)) &&
+        if ((in.op == OpJz || in.op == OpJnz || in.op == OpJmp || (in.op == OpCall && in.kind == KindCo)) &&
             in.operand >= kFirstAddress && in.operand < end)
             entry[static_cast<size_t>(in.operand)] = true;
-        if (in.op == OP_CALL) entry[static_cast<size_t>(a + 1)] = true;
+        if (in.op == OpCall) entry[static_cast<size_t>(a + 1)] = true;
     }
 
     // An address load `load lo/gl rA X` whose register is next used by a
@@ -297,20 +297,20 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
     if (fuse) {
         for (int32_t a = kFirstAddress; a < end; ++a) {
             const RawInstr& in = raw(a);
-            if (in.op != OP_LOAD || (in.kind != K_LO && in.kind != K_GL)) continue;
+            if (in.op != OpLoad || (in.kind != KindLo && in.kind != KindGl)) continue;
             const int r = in.r1;
             for (int32_t k = a + 1; k < end && k < a + 24; ++k) {
                 const RawInstr& x = raw(k);
-                if (entry[static_cast<size_t>(k)] || x.op == OP_JZ || x.op == OP_JNZ || x.op == OP_JMP ||
-                    x.op == OP_RET || x.op == OP_CALL || x.op == OP_LOADSP ||
-                    ((x.op == OP_ADD || x.op == OP_SUB) && x.kind == K_SP))
+                if (entry[static_cast<size_t>(k)] || x.op == OpJz || x.op == OpJnz || x.op == OpJmp ||
+                    x.op == OpRet || x.op == OpCall || x.op == OpLoadSp ||
+                    ((x.op == OpAdd || x.op == OpSub) && x.kind == KindSp))
                     break;
-                const bool unchecked = in.kind == K_LO ? safe.frame(in.operand) : safe.global(in.operand);
-                if (x.op == OP_MOV && is_value_kind(x.kind) && x.r1 == r && x.r2 != r && !store_mode[static_cast<size_t>(k)] &&
+                const bool unchecked = in.kind == KindLo ? safe.frame(in.operand) : safe.global(in.operand);
+                if (x.op == OpMov && is_value_kind(x.kind) && x.r1 == r && x.r2 != r && !store_mode[static_cast<size_t>(k)] &&
                     unchecked) {
                     elided[static_cast<size_t>(a)] = true;
                     for (int32_t w = a + 1; w <= k; ++w) in_window[static_cast<size_t>(w)] = true;
-                    store_mode[static_cast<size_t>(k)] = in.kind == K_LO ? 1 : 2;
+                    store_mode[static_cast<size_t>(k)] = in.kind == KindLo ? 1 : 2;
                     store_addr[static_cast<size_t>(k)] = in.operand;
                     break;
                 }
@@ -330,20 +330,20 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
         x.r1 = in.r1;
         x.r2 = in.r2;
         x.a = in.operand;
-        if (in.op == OP_COND) {
+        if (in.op == OpCond) {
             x.r3 = in.r3();
             x.r4 = in.r4();
         }
-        if (in.op == OP_LOAD && in.kind == K_DBL) {
+        if (in.op == OpLoad && in.kind == KindDbl) {
             x.b = in.operand;
             x.c = in.operand2;
         }
-        if (in.op == OP_LOAD && in.kind == K_CHR) x.a = static_cast<int8_t>(in.operand);
-        if (in.op == OP_DEC) x.a = wrap_sub(0, in.operand), set_dbl(x, -static_cast<double>(in.operand));
-        if (in.op == OP_INC) set_dbl(x, static_cast<double>(in.operand));
+        if (in.op == OpLoad && in.kind == KindChr) x.a = static_cast<int8_t>(in.operand);
+        if (in.op == OpDec) x.a = wrap_sub(0, in.operand), set_dbl(x, -static_cast<double>(in.operand));
+        if (in.op == OpInc) set_dbl(x, static_cast<double>(in.operand));
         if (x.xop == X_DOUBLE_OP) x.a = in.op;
         if (x.xop == X_CALL_EX) x.sys = &find_system_function(in.operand);
-        if (in.op == OP_CALL) x.c = a + 1;  // the return address the linkage keeps
+        if (in.op == OpCall) x.c = a + 1;  // the return address the linkage keeps
         int32_t n = 1;  // instructions this handler covers
         if (fuse && store_mode[static_cast<size_t>(a)]) {
             // a store whose address load was elided
@@ -356,24 +356,24 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
             const RawInstr* n3 = at(a + 3);
             const RawInstr* n4 = at(a + 4);
             auto stored_by = [&](int32_t k) { return store_mode[static_cast<size_t>(k)]; };
-            const bool ldlo_ind_i = in.op == OP_LOAD && in.kind == K_LO && n1 && n1->op == OP_IND &&
-                                    n1->kind == K_INT && n1->r1 == in.r1;
+            const bool ldlo_ind_i = in.op == OpLoad && in.kind == KindLo && n1 && n1->op == OpInd &&
+                                    n1->kind == KindInt && n1->r1 == in.r1;
             const RawInstr* n5 = at(a + 5);
-            if (ldlo_ind_i && n2 && n2->op == OP_LOAD && n2->kind == K_LO && n2->r1 != in.r1 && n3 &&
-                n3->op == OP_IND && n3->kind == K_INT && n3->r1 == n2->r1 && n4 && compare_index(*n4) >= 0 &&
-                n4->r1 == in.r1 && n4->r2 == n2->r1 && n5 && (n5->op == OP_JZ || n5->op == OP_JNZ) &&
+            if (ldlo_ind_i && n2 && n2->op == OpLoad && n2->kind == KindLo && n2->r1 != in.r1 && n3 &&
+                n3->op == OpInd && n3->kind == KindInt && n3->r1 == n2->r1 && n4 && compare_index(*n4) >= 0 &&
+                n4->r1 == in.r1 && n4->r2 == n2->r1 && n5 && (n5->op == OpJz || n5->op == OpJnz) &&
                 n5->r1 == in.r1) {
                 // a local compared with a local, then a branch
-                f.xop = static_cast<XOp>((n5->op == OP_JZ ? X_CLT_LOLO_JZ : X_CLT_LOLO_JNZ) + compare_index(*n4));
+                f.xop = static_cast<XOp>((n5->op == OpJz ? X_CLT_LOLO_JZ : X_CLT_LOLO_JNZ) + compare_index(*n4));
                 f.r2 = n2->r1;
                 f.c = n2->operand;
                 f.b = n5->operand;
                 f.fault = 1;
                 n = 6;
-            } else if (in.op == OP_LOAD && (in.kind == K_GL || in.kind == K_INT || in.kind == K_STR) && n1 &&
-                       n1->op == OP_LOAD && n1->kind == K_LO && n1->r1 != in.r1 && n2 && n2->op == OP_IND &&
-                       n2->kind == K_INT && n2->r1 == n1->r1 && n3 && n3->op == OP_ADD && n3->kind == K_PTR &&
-                       n3->r1 == in.r1 && n3->r2 == n1->r1 && n4 && n4->op == OP_IND && n4->r1 == in.r1 &&
+            } else if (in.op == OpLoad && (in.kind == KindGl || in.kind == KindInt || in.kind == KindStr) && n1 &&
+                       n1->op == OpLoad && n1->kind == KindLo && n1->r1 != in.r1 && n2 && n2->op == OpInd &&
+                       n2->kind == KindInt && n2->r1 == n1->r1 && n3 && n3->op == OpAdd && n3->kind == KindPtr &&
+                       n3->r1 == in.r1 && n3->r2 == n1->r1 && n4 && n4->op == OpInd && n4->r1 == in.r1 &&
                        is_value_kind(n4->kind)) {
                 // array[local]
                 f.xop = by_kind(X_INDEX_LO_IND_C, n4->kind);
@@ -382,68 +382,68 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
                 f.c = n3->operand;
                 f.fault = 4;
                 n = 5;
-            } else if (in.op == OP_CSTI && n1 && n1->op == OP_PUSH && n1->kind == K_INT && n1->r1 == in.r1) {
+            } else if (in.op == OpCsti && n1 && n1->op == OpPush && n1->kind == KindInt && n1->r1 == in.r1) {
                 f.xop = X_CSTI_PUSH;
                 f.fault = 1;
                 n = 2;
-            } else if (ldlo_ind_i && n2 && n2->op == OP_RET) {
+            } else if (ldlo_ind_i && n2 && n2->op == OpRet) {
                 // return a local
                 f.xop = X_LDLO_IND_I_RET;
                 f.fault = 2;
                 n = 3;
-            } else if ((in.op == OP_ADD || in.op == OP_SUB) && in.kind == K_INT && n1 && n1->op == OP_RET) {
-                f.xop = in.op == OP_ADD ? X_ADD_I_RET : X_SUB_I_RET;
+            } else if ((in.op == OpAdd || in.op == OpSub) && in.kind == KindInt && n1 && n1->op == OpRet) {
+                f.xop = in.op == OpAdd ? X_ADD_I_RET : X_SUB_I_RET;
                 f.fault = 1;
                 n = 2;
-            } else if (in.op == OP_SUB && in.kind == K_SP && n1 && n1->op == OP_PUSH && n1->kind == K_REG) {
+            } else if (in.op == OpSub && in.kind == KindSp && n1 && n1->op == OpPush && n1->kind == KindReg) {
                 // arguments released, then a pending value saved for the next call
                 f.xop = X_SUBSP_PUSHREG;
                 f.r1 = n1->r1;
                 f.fault = 1;
                 n = 2;
-            } else if (in.op == OP_SUB && in.kind == K_SP && n1 && (n1->op == OP_JZ || n1->op == OP_JNZ)) {
-                f.xop = n1->op == OP_JZ ? X_SUBSP_JZ : X_SUBSP_JNZ;
+            } else if (in.op == OpSub && in.kind == KindSp && n1 && (n1->op == OpJz || n1->op == OpJnz)) {
+                f.xop = n1->op == OpJz ? X_SUBSP_JZ : X_SUBSP_JNZ;
                 f.r1 = n1->r1;
                 f.b = n1->operand;
                 n = 2;
-            } else if (ldlo_ind_i && n2 && n2->op == OP_LOAD && n2->kind == K_INT && n2->r1 != in.r1 && n3 &&
+            } else if (ldlo_ind_i && n2 && n2->op == OpLoad && n2->kind == KindInt && n2->r1 != in.r1 && n3 &&
                 compare_index(*n3) >= 0 && n3->r1 == in.r1 && n3->r2 == n2->r1 && n4 &&
-                (n4->op == OP_JZ || n4->op == OP_JNZ) && n4->r1 == in.r1) {
+                (n4->op == OpJz || n4->op == OpJnz) && n4->r1 == in.r1) {
                 // a local compared with a constant, then a branch
-                f.xop = static_cast<XOp>((n4->op == OP_JZ ? X_CLT_LO_JZ : X_CLT_LO_JNZ) + compare_index(*n3));
+                f.xop = static_cast<XOp>((n4->op == OpJz ? X_CLT_LO_JZ : X_CLT_LO_JNZ) + compare_index(*n3));
                 f.r2 = n2->r1;
                 f.c = n2->operand;
                 f.b = n4->operand;
                 f.fault = 1;
                 n = 5;
-            } else if (ldlo_ind_i && n2 && n2->op == OP_LOAD && n2->kind == K_INT && n2->r1 != in.r1 && n3 &&
-                       (n3->op == OP_ADD || n3->op == OP_SUB) && n3->kind == K_INT && n3->r1 == in.r1 &&
+            } else if (ldlo_ind_i && n2 && n2->op == OpLoad && n2->kind == KindInt && n2->r1 != in.r1 && n3 &&
+                       (n3->op == OpAdd || n3->op == OpSub) && n3->kind == KindInt && n3->r1 == in.r1 &&
                        n3->r2 == n2->r1) {
                 // a local plus or minus a constant, often pushed as an argument
                 f.r2 = n2->r1;
-                f.b = n3->op == OP_ADD ? n2->operand : wrap_sub(0, n2->operand);
+                f.b = n3->op == OpAdd ? n2->operand : wrap_sub(0, n2->operand);
                 f.c = n2->operand;
                 f.fault = 1;
                 f.xop = X_LDLO_ADDIMM;
                 n = 4;
-                if (n4 && n4->op == OP_PUSH && n4->kind == K_INT && n4->r1 == in.r1) {
+                if (n4 && n4->op == OpPush && n4->kind == KindInt && n4->r1 == in.r1) {
                     f.xop = X_LDLO_ADDIMM_PUSH;
                     f.fault = 4;
                     n = 5;
                 }
-            } else if (ldlo_ind_i && n2 && n2->op == OP_LOAD && n2->kind == K_LO && n2->r1 != in.r1 && n3 &&
-                       n3->op == OP_IND && n3->kind == K_INT && n3->r1 == n2->r1 && n4 && n4->kind == K_INT &&
-                       (n4->op == OP_ADD || n4->op == OP_SUB || n4->op == OP_MUL) && n4->r1 == in.r1 &&
+            } else if (ldlo_ind_i && n2 && n2->op == OpLoad && n2->kind == KindLo && n2->r1 != in.r1 && n3 &&
+                       n3->op == OpInd && n3->kind == KindInt && n3->r1 == n2->r1 && n4 && n4->kind == KindInt &&
+                       (n4->op == OpAdd || n4->op == OpSub || n4->op == OpMul) && n4->r1 == in.r1 &&
                        n4->r2 == n2->r1) {
                 // local op local
-                f.xop = n4->op == OP_ADD ? X_LDLO2_ADD : n4->op == OP_SUB ? X_LDLO2_SUB : X_LDLO2_MUL;
+                f.xop = n4->op == OpAdd ? X_LDLO2_ADD : n4->op == OpSub ? X_LDLO2_SUB : X_LDLO2_MUL;
                 f.r2 = n2->r1;
                 f.c = n2->operand;
                 f.fault = 1;
                 n = 5;
-            } else if (in.op == OP_LOAD && (in.kind == K_GL || in.kind == K_INT || in.kind == K_STR) && n1 &&
-                       n1->op == OP_LOAD && n1->kind == K_LO && n1->r1 != in.r1 && n2 && n2->op == OP_IND &&
-                       n2->kind == K_INT && n2->r1 == n1->r1 && n3 && n3->op == OP_ADD && n3->kind == K_PTR &&
+            } else if (in.op == OpLoad && (in.kind == KindGl || in.kind == KindInt || in.kind == KindStr) && n1 &&
+                       n1->op == OpLoad && n1->kind == KindLo && n1->r1 != in.r1 && n2 && n2->op == OpInd &&
+                       n2->kind == KindInt && n2->r1 == n1->r1 && n3 && n3->op == OpAdd && n3->kind == KindPtr &&
                        n3->r1 == in.r1 && n3->r2 == n1->r1) {
                 // the address of array[local]
                 f.xop = X_INDEX_LO;
@@ -452,23 +452,23 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
                 f.c = n3->operand;
                 f.fault = 2;
                 n = 4;
-            } else if ((in.op == OP_LOAD && (in.kind == K_INT || in.kind == K_CHR)) && n1 &&
-                       ((n1->op == OP_MOV && (n1->kind == K_INT || n1->kind == K_CHR) && n1->r2 == in.r1 &&
+            } else if ((in.op == OpLoad && (in.kind == KindInt || in.kind == KindChr)) && n1 &&
+                       ((n1->op == OpMov && (n1->kind == KindInt || n1->kind == KindChr) && n1->r2 == in.r1 &&
                          n1->r1 != in.r1) ||
-                        ((n1->op == OP_CSTC || n1->op == OP_CSTI) && n1->r1 == in.r1 && n2 && n2->op == OP_MOV &&
-                         (n2->kind == K_INT || n2->kind == K_CHR) && n2->r2 == in.r1 && n2->r1 != in.r1))) {
+                        ((n1->op == OpCstc || n1->op == OpCsti) && n1->r1 == in.r1 && n2 && n2->op == OpMov &&
+                         (n2->kind == KindInt || n2->kind == KindChr) && n2->r2 == in.r1 && n2->r1 != in.r1))) {
                 // a constant stored (after a conversion) through a register or to a variable
-                const bool cast = n1->op != OP_MOV;
+                const bool cast = n1->op != OpMov;
                 const RawInstr& st = cast ? *n2 : *n1;
                 const int32_t st_at = a + (cast ? 2 : 1);
-                int32_t v = in.kind == K_CHR ? static_cast<int8_t>(in.operand) : in.operand;
+                int32_t v = in.kind == KindChr ? static_cast<int8_t>(in.operand) : in.operand;
                 uint8_t tag = in.kind;
                 if (cast) {
-                    tag = n1->op == OP_CSTC ? K_CHR : K_INT;
-                    if (tag == K_CHR) v = static_cast<int8_t>(v);
+                    tag = n1->op == OpCstc ? KindChr : KindInt;
+                    if (tag == KindChr) v = static_cast<int8_t>(v);
                 }
                 const int mode = stored_by(st_at);
-                f.xop = static_cast<XOp>((st.kind == K_CHR ? X_STCONST_C : X_STCONST_I) + mode);
+                f.xop = static_cast<XOp>((st.kind == KindChr ? X_STCONST_C : X_STCONST_I) + mode);
                 f.r1 = st.r1;
                 f.r2 = in.r1;
                 f.r3 = tag;
@@ -476,61 +476,61 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
                 f.a = mode ? store_addr[static_cast<size_t>(st_at)] : 0;
                 f.fault = static_cast<uint8_t>(cast ? 2 : 1);
                 n = cast ? 3 : 2;
-            } else if (in.op == OP_LOAD && in.kind == K_LO && n1 && (n1->op == OP_INC || n1->op == OP_DEC) &&
+            } else if (in.op == OpLoad && in.kind == KindLo && n1 && (n1->op == OpInc || n1->op == OpDec) &&
                        n1->r1 == in.r1 && is_value_kind(n1->kind)) {
                 f.xop = by_kind(X_INC_LO_C, n1->kind);
-                if (n1->kind == K_DBL)
-                    set_dbl(f, n1->op == OP_INC ? static_cast<double>(n1->operand) : -static_cast<double>(n1->operand));
+                if (n1->kind == KindDbl)
+                    set_dbl(f, n1->op == OpInc ? static_cast<double>(n1->operand) : -static_cast<double>(n1->operand));
                 else
-                    f.c = n1->op == OP_INC ? n1->operand : wrap_sub(0, n1->operand);
+                    f.c = n1->op == OpInc ? n1->operand : wrap_sub(0, n1->operand);
                 f.fault = 1;
                 n = 2;
-            } else if (in.op == OP_MOV && in.kind == K_REG && n1 && n1->op == OP_SUB && n1->kind == K_SP &&
-                       n2 && n2->op == OP_POP && n2->kind == K_REG && n2->r1 != in.r1) {
+            } else if (in.op == OpMov && in.kind == KindReg && n1 && n1->op == OpSub && n1->kind == KindSp &&
+                       n2 && n2->op == OpPop && n2->kind == KindReg && n2->r1 != in.r1) {
                 // the end of a call sequence: result moved, arguments released, register restored
                 f.r3 = n2->r1;
                 f.b = n1->operand;
                 f.fault = 2;
                 f.xop = X_MOVREG_SUBSP_POP;
                 n = 3;
-            } else if (in.op == OP_SUB && in.kind == K_SP && n1 && n1->op == OP_POP && n1->kind == K_REG) {
+            } else if (in.op == OpSub && in.kind == KindSp && n1 && n1->op == OpPop && n1->kind == KindReg) {
                 f.r3 = n1->r1;
                 f.b = in.operand;
                 f.fault = 1;
                 f.xop = X_SUBSP_POP;
                 n = 2;
-            } else if (ldlo_ind_i && n2 && n2->op == OP_IND && n2->kind == K_INT && n2->r1 == in.r1) {
+            } else if (ldlo_ind_i && n2 && n2->op == OpInd && n2->kind == KindInt && n2->r1 == in.r1) {
                 // an int read through a pointer held in a local
                 f.xop = X_LDLO_IND_IND_I;
                 f.fault = 2;
                 n = 3;
-            } else if ((in.op == OP_LOAD && (in.kind == K_LO || in.kind == K_GL)) && n1 && n1->op == OP_IND &&
+            } else if ((in.op == OpLoad && (in.kind == KindLo || in.kind == KindGl)) && n1 && n1->op == OpInd &&
                        n1->r1 == in.r1 && is_value_kind(n1->kind)) {
-                f.xop = by_kind(in.kind == K_LO ? X_LDLO_IND_C : X_LDGL_IND_C, n1->kind);
+                f.xop = by_kind(in.kind == KindLo ? X_LDLO_IND_C : X_LDGL_IND_C, n1->kind);
                 f.fault = 1;
                 n = 2;
-            } else if (in.op == OP_LOAD && in.kind == K_INT && n1 && n1->op == OP_PUSH && n1->kind == K_INT &&
+            } else if (in.op == OpLoad && in.kind == KindInt && n1 && n1->op == OpPush && n1->kind == KindInt &&
                        n1->r1 == in.r1) {
                 f.xop = X_PUSH_IMM;
                 f.fault = 1;
                 n = 2;
-            } else if (in.op == OP_LOAD && in.kind == K_INT && n1 && n1->kind == K_INT && n1->r2 == in.r1 &&
+            } else if (in.op == OpLoad && in.kind == KindInt && n1 && n1->kind == KindInt && n1->r2 == in.r1 &&
                        n1->r1 != in.r1 &&
-                       (n1->op == OP_ADD || n1->op == OP_SUB || n1->op == OP_MUL || compare_index(*n1) >= 0)) {
+                       (n1->op == OpAdd || n1->op == OpSub || n1->op == OpMul || compare_index(*n1) >= 0)) {
                 f.r1 = n1->r1;
                 f.r2 = in.r1;
                 int ci = compare_index(*n1);
-                if (ci >= 0 && n2 && (n2->op == OP_JZ || n2->op == OP_JNZ) && n2->r1 == n1->r1) {
-                    f.xop = static_cast<XOp>((n2->op == OP_JZ ? X_CLT_IMM_JZ : X_CLT_IMM_JNZ) + ci);
+                if (ci >= 0 && n2 && (n2->op == OpJz || n2->op == OpJnz) && n2->r1 == n1->r1) {
+                    f.xop = static_cast<XOp>((n2->op == OpJz ? X_CLT_IMM_JZ : X_CLT_IMM_JNZ) + ci);
                     f.b = n2->operand;
                     n = 3;
                 } else {
                     f.xop = ci >= 0 ? static_cast<XOp>(X_CLT_IMM + ci)
-                                    : n1->op == OP_ADD ? X_ADD_IMM : n1->op == OP_SUB ? X_SUB_IMM : X_MUL_IMM;
+                                    : n1->op == OpAdd ? X_ADD_IMM : n1->op == OpSub ? X_SUB_IMM : X_MUL_IMM;
                     n = 2;
                 }
-            } else if (compare_index(in) >= 0 && n1 && (n1->op == OP_JZ || n1->op == OP_JNZ) && n1->r1 == in.r1) {
-                f.xop = static_cast<XOp>((n1->op == OP_JZ ? X_CLT_JZ : X_CLT_JNZ) + compare_index(in));
+            } else if (compare_index(in) >= 0 && n1 && (n1->op == OpJz || n1->op == OpJnz) && n1->r1 == in.r1) {
+                f.xop = static_cast<XOp>((n1->op == OpJz ? X_CLT_JZ : X_CLT_JNZ) + compare_index(in));
                 f.b = n1->operand;
                 n = 2;
             }

@@ -56,7 +56,7 @@ enum XOp : uint16_t {
 };
 
 
-inline int kind_index(int k) { return k == K_CHR ? 0 : k == K_INT ? 1 : 2; }
+inline int kind_index(int k) { return k == KindChr ? 0 : k == KindInt ? 1 : 2; }
 
 inline XOp by_kind(XOp first, int k) { return static_cast<XOp>(first + kind_index(k)); }
 
@@ -67,22 +67,22 @@ inline int32_t dbl_to_int(double d)
     return static_cast<int32_t>(d);
 }
 
-inline int32_t as_int(const Value& v) { return v.tag == K_DBL ? dbl_to_int(v.d) : v.i; }
+inline int32_t as_int(const Value& v) { return v.tag == KindDbl ? dbl_to_int(v.d) : v.i; }
 inline int32_t as_chr(const Value& v) { return static_cast<int8_t>(as_int(v)); }
-inline double as_dbl(const Value& v) { return v.tag == K_DBL ? v.d : static_cast<double>(v.i); }
-inline bool truth(const Value& v) { return v.tag == K_DBL ? v.d != 0 : v.i != 0; }
+inline double as_dbl(const Value& v) { return v.tag == KindDbl ? v.d : static_cast<double>(v.i); }
+inline bool truth(const Value& v) { return v.tag == KindDbl ? v.d != 0 : v.i != 0; }
 
-inline Value mk_dbl(double v) { return {0, K_DBL, v}; }
+inline Value mk_dbl(double v) { return {0, KindDbl, v}; }
 // Setting an int or char leaves the double field alone: one store less.
 inline void set_int(Value& r, int32_t v)
 {
     r.i = v;
-    r.tag = K_INT;
+    r.tag = KindInt;
 }
 inline void set_chr(Value& r, int32_t v)
 {
     r.i = static_cast<int8_t>(v);
-    r.tag = K_CHR;
+    r.tag = KindChr;
 }
 
 inline int32_t wrap_add(int32_t a, int32_t b) { return static_cast<int32_t>(uint32_t(a) + uint32_t(b)); }

@@ -62,7 +62,7 @@ TEST(KitHeader, EveryDeclaredFunctionBecomesCallEx)
     ASSERT_TRUE(q9host::load_image(bytes.data(), bytes.size(), img, err)) << err;
     std::vector<int32_t> got;
     for (const auto& in : img.code)
-        if (in.op == q9host::OP_CALL && in.kind == q9host::K_EX) got.push_back(in.operand);
+        if (in.op == q9host::OpCall && in.kind == q9host::KindEx) got.push_back(in.operand);
     EXPECT_EQ(got, expected);
 }
 
