@@ -1,7 +1,8 @@
 // Loads arbitrary bytes as a package or object file and, when they load,
 // runs them with small memory, a step limit, no files and no output: once
 // with the fused instruction sequences and once step by step (as with -t).
-// Both runs must agree on the output, the exit status and the steps taken.
+// Both runs must agree on the output, the exit status, the run-time error
+// and the steps taken, also when the step limit stops them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@ namespace {
 struct Outcome {
     bool prepared = false;
     bool failed = false;  // ended by a run-time error
+    std::string error;    // its message
     int status = 0;
     uint64_t steps = 0;
     std::string out;
@@ -42,7 +44,7 @@ Outcome run(const q9host::Image& image, q9host::RunOptions opt, bool step_by_ste
             try {
                 o.status = m.run_main();
             } catch (const q9host::RunError& e) {
-                (void)m.describe(e);
+                o.error = m.describe(e);
                 o.failed = true;
             }
             o.steps = m.steps();
@@ -74,13 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     opt.limits = limits;
     Outcome fused = run(image, opt, false);
     Outcome stepped = run(image, opt, true);
-    // The fused run does not count the `line` markers it passes over, so its
-    // step count is lower than the stepped run's: steps are not compared, and
-    // a run that came near the step limit in either mode is not compared.
-    const uint64_t near_limit = opt.step_limit - opt.step_limit / 4;
-    if (fused.steps >= near_limit || stepped.steps >= near_limit) return 0;
     if (fused.prepared != stepped.prepared || fused.failed != stepped.failed || fused.status != stepped.status ||
-        fused.out != stepped.out)
+        fused.out != stepped.out || fused.error != stepped.error || fused.steps != stepped.steps)
         __builtin_trap();
     return 0;
 }

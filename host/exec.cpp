@@ -32,7 +32,12 @@ void Machine::run_code(int32_t pc)
         execute<false>(pc);
 }
 
-template <bool Trace>
+// Stepped: the code translated instruction by instruction, each paying its
+// step before it runs (and traced, with -t). Otherwise the fused code, paying
+// per straight path; when a path costs more than is left, the step-by-step
+// code takes over at its start, so that the limit stops the run at the same
+// instruction either way.
+template <bool Stepped>
 void Machine::execute(int32_t pc)
 {
     static void* const labels[] = {
@@ -40,18 +45,22 @@ void Machine::execute(int32_t pc)
         Q9_XOPS(Q9_LABEL)
 #undef Q9_LABEL
     };
-    if (!handlers_set_) {
-        for (ExecInstr& x : xcode_) x.handler = labels[x.xop];
-        handlers_set_ = true;
+    if (Stepped && xstep_.empty()) translate(xstep_, false);
+    std::vector<ExecInstr>& xcode = Stepped ? xstep_ : xfast_;
+    bool& handlers_set = Stepped ? step_handlers_set_ : fast_handlers_set_;
+    if (!handlers_set) {
+        for (ExecInstr& x : xcode) x.handler = labels[x.xop];
+        handlers_set = true;
     }
-    const ExecInstr* const code = xcode_.data();
+    const ExecInstr* const code = xcode.data();
+    int32_t stepped_from = 0;  // where the step-by-step code takes over
     Value* const R = regs_;
     char* const RB = reinterpret_cast<char*>(regs_);
     uint8_t* const M = mem_.get();
     const uint64_t msize = mem_size_;
     // 64-bit, so that comparing a widened stack pointer needs no conversion.
     const uint64_t sbase = stack_base_, send = stack_end_;
-    const int32_t code_end = image_.code_end();
+    const int32_t code_end = code_end_;
     const uint32_t stack_span = static_cast<uint32_t>(send - sbase);
     const uint32_t code_span = static_cast<uint32_t>(code_end - kFirstAddress);
     // A frame base lies 12 bytes of linkage above the stack's start at least
@@ -75,13 +84,16 @@ void Machine::execute(int32_t pc)
     do {                                                        \
         if (uint64_t(sp) + (n) > send) fail(Q9MSG(rt_stack_overflow)); \
     } while (0)
-#define SET_SP(expr)                                            \
-    do {                                                        \
-        int64_t n_ = (expr);                                    \
-        if (n_ > int64_t(send)) fail(Q9MSG(rt_stack_overflow)); \
-        if (n_ < int64_t(sbase)) fail(Q9MSG(rt_stack_underflow)); \
-        sp = static_cast<uint32_t>(n_);                         \
+// SET_SP_AT: a stack-pointer change that is instruction k of a fused handler
+// whose run-time errors belong to another of its instructions.
+#define SET_SP_AT(expr, k)                                                              \
+    do {                                                                                \
+        int64_t n_ = (expr);                                                            \
+        if (n_ > int64_t(send)) throw RunError{Q9MSG(rt_stack_overflow), -1, (k)};      \
+        if (n_ < int64_t(sbase)) throw RunError{Q9MSG(rt_stack_underflow), -1, (k)};    \
+        sp = static_cast<uint32_t>(n_);                                                 \
     } while (0)
+#define SET_SP(expr) SET_SP_AT(expr, -1)
     // One compare: below the first address, a - kFirstAddress wraps to a
     // value no access length brings back under the limit.
     const uint64_t span = msize - kFirstAddress;
@@ -99,22 +111,22 @@ void Machine::execute(int32_t pc)
         if (target == 0) fail(Q9MSG(rt_null_call));
         fail(format(Q9MSG(rt_bad_call), static_cast<uint32_t>(target)));
     };
-// Writes the linkage (return address, frame base, stack pointer) and enters
-// the function whose first instruction is x.
-#define ENTER(x)                                                                        \
+// Writes the linkage (return address, frame base, stack pointer) of a call
+// and opens the callee's frame behind it.
+#define LINK()                                                                          \
     do {                                                                                \
         if (uint64_t(sp) + 12 > send) fail(Q9MSG(rt_stack_overflow));                   \
         wr32(M + sp, in->c);                                                            \
         wr32(M + sp + 4, static_cast<int32_t>(fb));                                     \
         wr32(M + sp + 8, static_cast<int32_t>(sp));                                     \
         fb = sp = sp + 12;                                                              \
-        JUMP_TO(x);                                                                     \
     } while (0)
 #define CALL_TO(target_expr)                                                            \
     do {                                                                                \
         int64_t target = (target_expr);                                                 \
         if (target < kFirstAddress || target >= code_end) bad_call(target);             \
-        ENTER(code + target);                                                           \
+        LINK();                                                                         \
+        ENTER_AT(code + target);                                                        \
     } while (0)
 
 // Registers by byte offset: no index to scale on every access.
@@ -123,34 +135,73 @@ void Machine::execute(int32_t pc)
 #define UA static_cast<uint32_t>(as_int(A))
 // The instruction to run is `in`; its address is only worked out where a
 // call, an error or the trace needs it.
-#define DISPATCH()                                                   \
-    do {                                                             \
-        if (__builtin_sub_overflow(left, in->steps, &left)) goto L_limit; \
-        if constexpr (Trace) trace_instr(static_cast<int32_t>(in - code)); \
-        goto* in->handler;                                           \
+#define STEP_DISPATCH()                                                                 \
+    do {                                                                                \
+        int64_t t_;                                                                     \
+        if (__builtin_sub_overflow(left, int64_t(1), &t_)) goto L_limit;                \
+        left = t_;                                                                      \
+        if (opt_.trace) trace_instr(static_cast<int32_t>(in - code));                   \
+        goto* in->handler;                                                              \
     } while (0)
-#define NEXT()             \
-    do {                   \
-        in = in->next_x;   \
-        DISPATCH();        \
+// On along the path (paid for already).
+#define NEXT()                                                                          \
+    do {                                                                                \
+        in = in->next_x;                                                                \
+        if constexpr (Stepped) STEP_DISPATCH();                                         \
+        goto* in->handler;                                                              \
     } while (0)
-#define JUMP_TO(x)  \
-    do {            \
-        in = (x);   \
-        DISPATCH(); \
+// To x, paying `amount` steps; when they are more than is left, the steps
+// `back` of the path left behind are returned and the step-by-step code
+// takes over at x.
+#define PAY_AND_GO(x, amount, back)                                                     \
+    do {                                                                                \
+        const ExecInstr* to_ = (x);                                                     \
+        if constexpr (Stepped) {                                                        \
+            in = to_;                                                                   \
+            STEP_DISPATCH();                                                            \
+        }                                                                               \
+        int64_t t_;                                                                     \
+        if (__builtin_sub_overflow(left, int64_t(amount), &t_)) [[unlikely]] {          \
+            left += (back);                                                             \
+            in = to_;                                                                   \
+            goto L_stepped_from_here;                                                   \
+        }                                                                               \
+        left = t_;                                                                      \
+        in = to_;                                                                       \
+        goto* in->handler;                                                              \
     } while (0)
-#define JUMP(t) JUMP_TO(code + (t))
+// A branch taken, a jump, a call to a fixed address: translation worked out
+// the charge.
+#define TAKE() PAY_AND_GO(in->to, in->charge, in->cost - in->steps)
+// On after a system function, which ends a path (it may call back into
+// macro code, which pays its own steps).
+#define GO_ON() PAY_AND_GO(in->next_x, in->charge, 0)
+// A return or a computed call: the target's own cost, unless entering there
+// needs the step-by-step code.
+#define ENTER_AT(x)                                                                     \
+    do {                                                                                \
+        const ExecInstr* e_ = (x);                                                      \
+        if (!Stepped && !e_->entry_ok) [[unlikely]] {                                   \
+            in = e_;                                                                    \
+            goto L_stepped_from_here;                                                   \
+        }                                                                               \
+        PAY_AND_GO(e_, e_->cost, 0);                                                    \
+    } while (0)
 
     try {
-        DISPATCH();
-    L_limit:
+        ENTER_AT(in);
+    L_limit: __attribute__((unused));  // (reached step by step only)
         SYNC_OUT();
         step_limit_reached();
+    L_stepped_from_here:
+        stepped_from = static_cast<int32_t>(in - code);
+        SYNC_OUT();
+        goto L_stepped;
     L_END: fail(Q9MSG(rt_end_of_code));
     L_NOP: NEXT();
     L_LOAD_C: set_chr(A, in->a); NEXT();
     L_LOAD_I: set_int(A, in->a); NEXT();
-    L_LOAD_D: A = mk_dbl(in->d); NEXT();
+    L_LOAD_D: A = mk_dbl(get_dbl(*in)); NEXT();
     L_LOAD_LO: set_int(A, wrap_add(static_cast<int32_t>(fb), in->a)); NEXT();
     L_LOAD_SP: SET_SP(int64_t(fb) + in->a); NEXT();
     L_MOV_REG: A = B; NEXT();
@@ -189,7 +240,7 @@ void Machine::execute(int32_t pc)
     }
     L_INC_D: {
         uint8_t* p = addr(UA, 8);
-        double v = rdf(p) + in->d;
+        double v = rdf(p) + get_dbl(*in);
         std::memcpy(p, &v, 8);
         A = mk_dbl(v);
         NEXT();
@@ -274,26 +325,26 @@ void Machine::execute(int32_t pc)
         set_int(B, in->a);                                                    \
         bool t = as_int(A) OP in->a;                                          \
         set_int(A, t ? 1 : 0);                                                \
-        if (!t) JUMP_TO(in->to);                                                  \
+        if (!t) TAKE();                                                  \
         NEXT();                                                               \
     }                                                                         \
     L_##NAME##_IMM_JNZ: {                                                     \
         set_int(B, in->a);                                                    \
         bool t = as_int(A) OP in->a;                                          \
         set_int(A, t ? 1 : 0);                                                \
-        if (t) JUMP_TO(in->to);                                                   \
+        if (t) TAKE();                                                   \
         NEXT();                                                               \
     }                                                                         \
     L_##NAME##_JZ: {                                                          \
         bool t = as_int(A) OP as_int(B);                                      \
         set_int(A, t ? 1 : 0);                                                \
-        if (!t) JUMP_TO(in->to);                                                  \
+        if (!t) TAKE();                                                  \
         NEXT();                                                               \
     }                                                                         \
     L_##NAME##_JNZ: {                                                         \
         bool t = as_int(A) OP as_int(B);                                      \
         set_int(A, t ? 1 : 0);                                                \
-        if (t) JUMP_TO(in->to);                                                   \
+        if (t) TAKE();                                                   \
         NEXT();                                                               \
     }
         Q9_COMPARE(CLT, <)
@@ -320,15 +371,16 @@ void Machine::execute(int32_t pc)
     L_COND_D: A = mk_dbl(as_dbl(truth(B) ? R[in->r3] : R[in->r4])); NEXT();
     L_COND_RAW: A = truth(B) ? R[in->r3] : R[in->r4]; NEXT();
     L_JZ:
-        if (!truth(A)) JUMP_TO(in->to);
+        if (!truth(A)) TAKE();
         NEXT();
     L_JNZ:
-        if (truth(A)) JUMP_TO(in->to);
+        if (truth(A)) TAKE();
         NEXT();
-    L_JMP: JUMP_TO(in->to);
+    L_JMP: TAKE();
     L_CALL_CO:
         if (!in->to) bad_call(in->a);  // translation found the target outside the code
-        ENTER(in->to);
+        LINK();
+        TAKE();
     L_CALL_GL: CALL_TO(rd32(addr(static_cast<uint32_t>(in->a), 4)));
     L_CALL_LO: CALL_TO(rd32(addr(static_cast<uint32_t>(wrap_add(static_cast<int32_t>(fb), in->a)), 4)));
     L_CALL_EX:
@@ -337,7 +389,7 @@ void Machine::execute(int32_t pc)
         sp = sp_;
         fb = fb_;
         left = steps_left_;
-        NEXT();
+        GO_ON();
     L_PUSH_C:
         PUSH_ROOM(1);
         M[sp++] = static_cast<uint8_t>(as_chr(A));
@@ -400,6 +452,10 @@ void Machine::execute(int32_t pc)
     L_ADD_I_RET:
         set_int(A, wrap_add(as_int(A), as_int(B)));
         goto return_now;
+    L_SUB_I_RET:
+        set_int(A, wrap_sub(as_int(A), as_int(B)));
+        goto return_now;
+    L_LDLO_IND_IND_I: set_int(A, rd32(addr(static_cast<uint32_t>(rd32(FRAME(in->a))), 4))); NEXT();
     L_RET:
     return_now: {
         // The linkage lies in memory the macro can write: each part is
@@ -417,7 +473,7 @@ void Machine::execute(int32_t pc)
             SYNC_OUT();
             return;
         }
-        JUMP(ret);
+        ENTER_AT(code + ret);
     }
     L_DOUBLE_OP: {
         const char* op = mnemonic(in->a);
@@ -437,13 +493,13 @@ void Machine::execute(int32_t pc)
         NEXT();
     L_LDLO_ADDIMM: {
         int32_t v = rd32(FRAME(in->a));
-        set_int(B, static_cast<int32_t>(in->d));
+        set_int(B, in->c);
         set_int(A, wrap_add(v, in->b));
         NEXT();
     }
     L_LDLO_ADDIMM_PUSH: {
         int32_t v = wrap_add(rd32(FRAME(in->a)), in->b);
-        set_int(B, static_cast<int32_t>(in->d));
+        set_int(B, in->c);
         set_int(A, v);
         PUSH_ROOM(4);
         std::memcpy(M + sp, &v, 4);
@@ -452,10 +508,10 @@ void Machine::execute(int32_t pc)
     }
     L_MOVREG_SUBSP_POP:
         A = B;
-        SET_SP(int64_t(sp) - in->b);
+        SET_SP_AT(int64_t(sp) - in->b, 1);
         goto pop_into_r3;
     L_SUBSP_POP:
-        SET_SP(int64_t(sp) - in->b);
+        SET_SP_AT(int64_t(sp) - in->b, 0);
     pop_into_r3: {
         if (sp < sbase + 12) fail(Q9MSG(rt_stack_underflow));
         sp -= 12;
@@ -538,7 +594,7 @@ void Machine::execute(int32_t pc)
     }
     L_INC_LO_D: {
         uint8_t* p = FRAME(in->a);
-        double v = rdf(p) + in->d;
+        double v = rdf(p) + get_dbl(*in);
         std::memcpy(p, &v, 8);
         A = mk_dbl(v);
         NEXT();
@@ -572,14 +628,14 @@ void Machine::execute(int32_t pc)
         bool t = rd32(LOCAL(in->a)) OP in->c;                   \
         set_int(B, in->c);                                      \
         set_int(A, t ? 1 : 0);                                  \
-        if (!t) JUMP_TO(in->to);                                    \
+        if (!t) TAKE();                                    \
         NEXT();                                                 \
     }                                                           \
     L_##NAME##_LO_JNZ: {                                        \
         bool t = rd32(LOCAL(in->a)) OP in->c;                   \
         set_int(B, in->c);                                      \
         set_int(A, t ? 1 : 0);                                  \
-        if (t) JUMP_TO(in->to);                                     \
+        if (t) TAKE();                                     \
         NEXT();                                                 \
     }
     Q9_LOCAL_COMPARE(CLT, <)
@@ -598,7 +654,7 @@ void Machine::execute(int32_t pc)
         bool t = rd32(LOCAL(in->a)) OP w;                       \
         set_int(B, w);                                          \
         set_int(A, t ? 1 : 0);                                  \
-        if (!t) JUMP_TO(in->to);                                    \
+        if (!t) TAKE();                                    \
         NEXT();                                                 \
     }                                                           \
     L_##NAME##_LOLO_JNZ: {                                      \
@@ -606,7 +662,7 @@ void Machine::execute(int32_t pc)
         bool t = rd32(LOCAL(in->a)) OP w;                       \
         set_int(B, w);                                          \
         set_int(A, t ? 1 : 0);                                  \
-        if (t) JUMP_TO(in->to);                                     \
+        if (t) TAKE();                                     \
         NEXT();                                                 \
     }
     Q9_LOLO_COMPARE(CLT, <)
@@ -643,36 +699,54 @@ void Machine::execute(int32_t pc)
         NEXT();
     }
     L_SUBSP_PUSHREG:
-        SET_SP(int64_t(sp) - in->a);
+        SET_SP_AT(int64_t(sp) - in->a, 0);
         goto push_register;
     L_SUBSP_JZ:
         SET_SP(int64_t(sp) - in->a);
-        if (!truth(A)) JUMP_TO(in->to);
+        if (!truth(A)) TAKE();
         NEXT();
     L_SUBSP_JNZ:
         SET_SP(int64_t(sp) - in->a);
-        if (truth(A)) JUMP_TO(in->to);
+        if (truth(A)) TAKE();
         NEXT();
 #undef LOCAL
     L_ADD_IMM: set_int(B, in->a); set_int(A, wrap_add(as_int(A), in->a)); NEXT();
     L_SUB_IMM: set_int(B, in->a); set_int(A, wrap_sub(as_int(A), in->a)); NEXT();
     L_MUL_IMM: set_int(B, in->a); set_int(A, wrap_mul(as_int(A), in->a)); NEXT();
     } catch (RunError& e) {
-        if (e.pc < 0) e.pc = static_cast<int32_t>(in - code) + in->fault;
+        const int32_t at = static_cast<int32_t>(in - code);
+        if (static_cast<XOp>(in->xop) == X_CALL_EX) {
+            // From the system function, or from macro code it called back,
+            // which kept the step count itself.
+            if (e.pc < 0) e.pc = at + in->fault;
+        } else {
+            const int k = e.sub >= 0 ? e.sub : in->fault;
+            e.pc = at + k;
+            // The path was paid for to its end: what lies behind the failing
+            // instruction is given back.
+            steps_left_ = left + (in->cost - k - 1);
+        }
         sp_ = sp;
         fb_ = fb;
         throw;
     }
+L_stepped:
+    if constexpr (!Stepped) execute<true>(stepped_from);
 #undef A
 #undef B
 #undef UA
-#undef DISPATCH
+#undef STEP_DISPATCH
 #undef NEXT
-#undef JUMP
+#undef PAY_AND_GO
+#undef TAKE
+#undef GO_ON
+#undef ENTER_AT
+#undef LINK
 #undef CALL_TO
 #undef SYNC_OUT
 #undef PUSH_ROOM
 #undef SET_SP
+#undef SET_SP_AT
 #undef FRAME
 #undef GLOBAL
 }

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstring>
 #include <initializer_list>
-#include <iterator>
 
 #include "files.h"
 #include "messages.h"
@@ -56,9 +55,13 @@ bool Machine::prepare(std::string& error)
     host_area_ = static_cast<uint32_t>(host);
     stack_base_ = static_cast<uint32_t>(stack);
     stack_end_ = static_cast<uint32_t>(stack + opt_.stack_size);
+    code_end_ = image_.code_end();
     sp_ = fb_ = stack_base_;
     heap_.reset(static_cast<uint32_t>(heap), opt_.heap_size);
-    translate();
+    if (opt_.trace)
+        translate(xstep_, false);
+    else
+        translate(xfast_, true);
     if (!services_->load_answers(opt_.answers, opt_.answers_name, error)) return false;
     lib_.start_ms = clock_start_ms();
     steps_left_ = step_budget_start();
@@ -124,7 +127,7 @@ Value Machine::call_macro(int32_t target, std::initializer_list<int32_t> args)
 {
     if (depth_ >= kMaxCallbackDepth) fail(format(Q9MSG(rt_callback_depth), "qsort/bsearch"));
     if (target == 0) fail(Q9MSG(rt_null_call));
-    if (!image_.is_code_address(target)) fail(format(Q9MSG(rt_bad_call), target));
+    if (target < kFirstAddress || target >= code_end_) fail(format(Q9MSG(rt_bad_call), target));
     const uint32_t saved_sp = sp_, saved_fb = fb_;
     // The arguments, last first, then 12 bytes of linkage (return address 0:
     // back to the host, frame base, stack pointer); the callee's frame opens
@@ -132,7 +135,8 @@ Value Machine::call_macro(int32_t target, std::initializer_list<int32_t> args)
     const uint32_t n = static_cast<uint32_t>(args.size()) * 4;
     if (uint64_t(sp_) + n + 12 > stack_end_) fail(Q9MSG(rt_stack_overflow));
     uint8_t* top = mem_.get() + sp_;
-    for (auto it = std::rbegin(args); it != std::rend(args); ++it, top += 4) std::memcpy(top, &*it, 4);
+    const int32_t* last = args.end();
+    for (size_t i = 0; i < args.size(); ++i, top += 4) std::memcpy(top, last - 1 - i, 4);
     const int32_t link[3] = {0, static_cast<int32_t>(fb_), static_cast<int32_t>(sp_ + n)};
     std::memcpy(top, link, 12);
     fb_ = sp_ = sp_ + n + 12;

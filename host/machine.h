@@ -33,6 +33,7 @@ struct Value {
 struct RunError {
     std::string text;
     int32_t pc = -1;  // address of the failing instruction, once known
+    int sub = -1;     // which instruction of a fused handler failed, when not its usual one
 };
 
 struct RunOptions {
@@ -67,21 +68,40 @@ struct LibState {
 // sometimes together with the instructions that follow it. The interpreter
 // follows next_x and to, pointers into the translated code, so that it keeps
 // no address of its own; one record fills a cache line.
+//
+// Steps are paid per straight path, not per handler: a jump, call or return
+// pays, from the step budget, the cost of the path of code it enters, as far
+// as the next jump, call or return; a branch inside the path that is taken
+// gets back what the rest of the path would have cost (charge nets the two).
 struct ExecInstr {
     const void* handler = nullptr;     // the interpreter's code for xop
     const ExecInstr* next_x = nullptr; // the instruction run after this one
-    const ExecInstr* to = nullptr;     // where a branch goes when taken
-    const void* sys = nullptr;         // the system function of a `call ex`
-    double d = 0;
+    union {
+        const ExecInstr* to = nullptr; // where a branch, jump or call goes
+        const void* sys;               // the system function of a `call ex`
+    };
     int32_t a = 0;      // operand (constant, offset, address, size, step)
     int32_t b = 0;      // jump target of a fused compare-and-branch
     int32_t c = 0;      // a second constant; the return address of a call
+                        // (b and c hold the bits of a double constant)
+    int32_t cost = 1;   // steps of the path from here to its end
+    int32_t charge = 0; // steps paid on taking the branch, jump or call
     uint16_t o1 = 0, o2 = 0;  // byte offsets of registers r1 and r2 in the file
     uint16_t xop = 0;
     uint8_t r1 = 0, r2 = 0, r3 = 0, r4 = 0;
     uint8_t steps = 1;  // instructions it stands for
     uint8_t fault = 0;  // which of them a run-time error belongs to
+    bool entry_ok = true;  // a return or computed call may enter here
 };
+static_assert(sizeof(ExecInstr) == 64);
+
+inline void set_dbl(ExecInstr& x, double v) { std::memcpy(&x.b, &v, 8); }
+inline double get_dbl(const ExecInstr& x)
+{
+    double v;
+    std::memcpy(&v, &x.b, 8);
+    return v;
+}
 
 class Machine {
 public:
@@ -135,8 +155,9 @@ public:
     uint32_t sp() const { return sp_; }
     uint32_t stack_base() const { return stack_base_; }
     uint32_t host_area() const { return host_area_; }
-    // Instructions run so far (nop and line markers not counted).
-    // Unsigned: once the limit is reached the budget has wrapped past INT64_MIN.
+    // Instructions run so far, `nop` and `line` markers included, the same
+    // with fused handlers as step by step; a run stopped by the step limit
+    // has run exactly the limit.
     uint64_t steps() const
     {
         return static_cast<uint64_t>(step_budget_start()) - static_cast<uint64_t>(steps_left_);
@@ -144,8 +165,8 @@ public:
     LibState& lib() { return lib_; }
 
 private:
-    void translate();
-    template <bool Trace>
+    void translate(std::vector<ExecInstr>& out, bool fuse) const;
+    template <bool Stepped>
     void execute(int32_t pc);
     void run_code(int32_t pc);
     void trace_instr(int32_t pc) const;
@@ -155,8 +176,11 @@ private:
 
     const Image& image_;
     RunOptions opt_;
-    std::vector<ExecInstr> xcode_;  // indexed by address; [code_end] = sentinel
-    bool handlers_set_ = false;
+    // The translated code, indexed by address ([code_end] is a sentinel):
+    // with fused handlers, and step by step (for the trace, and for the
+    // last steps before the step limit, made when first needed).
+    std::vector<ExecInstr> xfast_, xstep_;
+    bool fast_handlers_set_ = false, step_handlers_set_ = false;
     // calloc'd: the system hands out zeroed pages as they are first touched,
     // so a large heap costs nothing until the macro uses it.
     struct FreeMem {
@@ -165,11 +189,12 @@ private:
     std::unique_ptr<uint8_t[], FreeMem> mem_;
     uint64_t mem_size_ = 0;
     uint32_t host_area_ = 0, stack_base_ = 0, stack_end_ = 0;
+    int32_t code_end_ = kFirstAddress;
     uint32_t sp_ = 0, fb_ = 0;
     Value regs_[kRegisterCount];
     // Counts down from INT64_MIN + limit: the run reaches its limit exactly
-    // when taking a handler's steps would go below INT64_MIN, so the check is
-    // the overflow flag of the one subtraction.
+    // when paying for a path (or, step by step, for an instruction) would go
+    // below INT64_MIN, so the check is the overflow flag of the one subtraction.
     int64_t steps_left_ = 0;
     int64_t step_budget_start() const
     {

@@ -166,7 +166,7 @@ struct SafeAccess {
     {
         const XOp op = static_cast<XOp>(x.xop);
         switch (op) {
-        case X_LDLO_IND_C: case X_LDLO_IND_I: case X_LDLO_IND_D: case X_LDLO_IND_I_RET:
+        case X_LDLO_IND_C: case X_LDLO_IND_I: case X_LDLO_IND_D: case X_LDLO_IND_I_RET: case X_LDLO_IND_IND_I:
         case X_INC_LO_C: case X_INC_LO_I: case X_INC_LO_D:
         case X_LDLO_ADDIMM: case X_LDLO_ADDIMM_PUSH:
         case X_ST_LO_C: case X_ST_LO_I: case X_ST_LO_D:
@@ -184,25 +184,102 @@ struct SafeAccess {
     }
 };
 
+// A handler after which control does not simply go on to the next
+// instruction: the straight path that the steps are paid for ends there.
+bool ends_path(int xop)
+{
+    switch (xop) {
+    case X_JMP: case X_CALL_CO: case X_CALL_GL: case X_CALL_LO: case X_CALL_EX:
+    case X_RET: case X_LDLO_IND_I_RET: case X_ADD_I_RET: case X_SUB_I_RET: case X_END: return true;
+    default: return false;
+    }
+}
+
+// Links the translated code: where each handler goes on, what a path of
+// straight-line code from each address costs in steps, and what a jump,
+// call or taken branch pays for the path it starts. A `nop`/`line` marker or
+// an elided address load becomes a copy of the handler after it, carrying
+// the markers' steps, so that entering at a marker costs no dispatch.
+template <class Skippable>
+void link_paths(std::vector<ExecInstr>& x, int32_t end, bool fuse, const Skippable& skippable,
+                const std::vector<bool>& in_window)
+{
+    auto rec = [&](int32_t a) -> ExecInstr& { return x[static_cast<size_t>(a)]; };
+    // For a skipped address: the first one at or after it that is not
+    // skipped, or -1 when it is stepped over on its own.
+    std::vector<int32_t> real(x.size(), -1);
+    for (int32_t a = end - 1, r = end; a >= kFirstAddress; --a) {
+        ExecInstr& h = rec(a);
+        if (!skippable(a)) {
+            r = a;
+            h.next_x = &rec(a + h.steps);
+            h.cost = !fuse ? 1 : h.steps + (ends_path(h.xop) ? 0 : rec(a + h.steps).cost);
+        } else {
+            const ExecInstr& y = rec(r);
+            const int32_t lead = r - a;
+            if (lead + y.steps <= UINT8_MAX && lead + y.fault <= UINT8_MAX) {
+                h.cost = lead + y.cost;
+                real[static_cast<size_t>(a)] = r;
+            } else {  // a long run of markers: stepped over one by one
+                h = ExecInstr{};
+                h.xop = X_NOP;
+                h.next_x = &rec(a + 1);
+                h.cost = 1 + rec(a + 1).cost;
+            }
+        }
+        h.entry_ok = !in_window[static_cast<size_t>(a)];
+    }
+    for (int32_t a = kFirstAddress; a < end; ++a) {
+        ExecInstr& h = rec(a);
+        if (skippable(a)) continue;
+        h.o1 = static_cast<uint16_t>(h.r1 * sizeof(Value));
+        h.o2 = static_cast<uint16_t>(h.r2 * sizeof(Value));
+        // Jump targets were checked when the image was loaded: all lie in the code.
+        const int32_t t = branch_target(h);
+        if (t >= 0) {
+            h.to = &rec(t);
+            h.charge = rec(t).cost - (h.xop == X_JMP ? 0 : h.cost - h.steps);
+        }
+        if (h.xop == X_CALL_CO && h.a >= kFirstAddress && h.a < end) {
+            h.to = &rec(h.a);
+            h.charge = rec(h.a).cost;
+        }
+        if (h.xop == X_CALL_EX) h.charge = rec(a + 1).cost;
+    }
+    for (int32_t a = kFirstAddress; a < end; ++a) {
+        ExecInstr& h = rec(a);
+        const int32_t r = real[static_cast<size_t>(a)];
+        if (!skippable(a) || r < 0) continue;
+        const int32_t lead = r - a;
+        const bool entry_ok = h.entry_ok;
+        h = rec(r);
+        h.steps = static_cast<uint8_t>(h.steps + lead);
+        h.fault = static_cast<uint8_t>(h.fault + lead);
+        h.cost += lead;
+        h.entry_ok = entry_ok;
+    }
+}
+
 }  // namespace
 
-void Machine::translate()
+void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
 {
     const int32_t end = image_.code_end();
     const auto& code = image_.code;
     auto raw = [&](int32_t a) -> const RawInstr& { return code[static_cast<size_t>(a - kFirstAddress)]; };
     auto at = [&](int32_t a) -> const RawInstr* { return a < end ? &raw(a) : nullptr; };
-    const bool fuse = !opt_.trace;
     const SafeAccess safe{int64_t(kFirstAddress) - stack_base_,
                           static_cast<int64_t>(mem_size_) - stack_end_ - 8, static_cast<int64_t>(mem_size_)};
     const size_t n_addr = static_cast<size_t>(end) + 1;
-    xcode_.assign(n_addr, ExecInstr{});
+    out.assign(n_addr, ExecInstr{});
+    std::vector<ExecInstr>& xcode_ = out;
 
     // Where control can arrive other than from the instruction before.
     std::vector<bool> entry(n_addr, false);
     for (int32_t a = kFirstAddress; a < end; ++a) {
         const RawInstr& in = raw(a);
-        if ((in.op == OpJz || in.op == OpJnz || in.op == OpJmp) && in.operand >= kFirstAddress && in.operand < end)
+        if ((in.op == OpJz || in.op == OpJnz || in.op == OpJmp || (in.op == OpCall && in.kind == KindCo)) &&
+            in.operand >= kFirstAddress && in.operand < end)
             entry[static_cast<size_t>(in.operand)] = true;
         if (in.op == OpCall) entry[static_cast<size_t>(a + 1)] = true;
     }
@@ -213,6 +290,10 @@ void Machine::translate()
     std::vector<bool> elided(n_addr, false);
     std::vector<int> store_mode(n_addr, 0);  // 1: frame offset, 2: global address
     std::vector<int32_t> store_addr(n_addr, 0);
+    // Between an elided address load and its store the register lacks the
+    // address, so a run entering there (a return or call to that address)
+    // takes the step-by-step code instead.
+    std::vector<bool> in_window(n_addr, false);
     if (fuse) {
         for (int32_t a = kFirstAddress; a < end; ++a) {
             const RawInstr& in = raw(a);
@@ -228,6 +309,7 @@ void Machine::translate()
                 if (x.op == OpMov && is_value_kind(x.kind) && x.r1 == r && x.r2 != r && !store_mode[static_cast<size_t>(k)] &&
                     unchecked) {
                     elided[static_cast<size_t>(a)] = true;
+                    for (int32_t w = a + 1; w <= k; ++w) in_window[static_cast<size_t>(w)] = true;
                     store_mode[static_cast<size_t>(k)] = in.kind == KindLo ? 1 : 2;
                     store_addr[static_cast<size_t>(k)] = in.operand;
                     break;
@@ -236,15 +318,11 @@ void Machine::translate()
             }
         }
     }
-    auto skippable = [&](int32_t a) { return a < end && (is_marker(raw(a)) || elided[static_cast<size_t>(a)]); };
-    // First instruction at or after a that does something (when fusing).
-    auto skip_markers = [&](int32_t a) {
-        if (!fuse) return a;
-        while (skippable(a)) ++a;
-        return a;
+    auto skippable = [&](int32_t a) {
+        return fuse && a < end && (is_marker(raw(a)) || elided[static_cast<size_t>(a)]);
     };
 
-    std::vector<int32_t> next_of(n_addr, end);  // where each handler goes on
+    std::vector<int32_t> covers(n_addr, 1);  // instructions each handler covers
     for (int32_t a = kFirstAddress; a < end; ++a) {
         const RawInstr& in = raw(a);
         ExecInstr& x = xcode_[static_cast<size_t>(a)];
@@ -257,17 +335,15 @@ void Machine::translate()
             x.r4 = in.r4();
         }
         if (in.op == OpLoad && in.kind == KindDbl) {
-            uint64_t bits = uint64_t(uint32_t(in.operand)) | uint64_t(uint32_t(in.operand2)) << 32;
-            std::memcpy(&x.d, &bits, 8);
+            x.b = in.operand;
+            x.c = in.operand2;
         }
         if (in.op == OpLoad && in.kind == KindChr) x.a = static_cast<int8_t>(in.operand);
-        if (in.op == OpDec) x.a = wrap_sub(0, in.operand), x.d = -static_cast<double>(in.operand);
-        if (in.op == OpInc) x.d = static_cast<double>(in.operand);
+        if (in.op == OpDec) x.a = wrap_sub(0, in.operand), set_dbl(x, -static_cast<double>(in.operand));
+        if (in.op == OpInc) set_dbl(x, static_cast<double>(in.operand));
         if (x.xop == X_DOUBLE_OP) x.a = in.op;
         if (x.xop == X_CALL_EX) x.sys = &find_system_function(in.operand);
         if (in.op == OpCall) x.c = a + 1;  // the return address the linkage keeps
-        if (in.op == OpJz || in.op == OpJnz || in.op == OpJmp || (in.op == OpCall && in.kind == KindCo))
-            x.a = in.operand >= kFirstAddress ? skip_markers(in.operand) : in.operand;
         int32_t n = 1;  // instructions this handler covers
         if (fuse && store_mode[static_cast<size_t>(a)]) {
             // a store whose address load was elided
@@ -291,7 +367,7 @@ void Machine::translate()
                 f.xop = static_cast<XOp>((n5->op == OpJz ? X_CLT_LOLO_JZ : X_CLT_LOLO_JNZ) + compare_index(*n4));
                 f.r2 = n2->r1;
                 f.c = n2->operand;
-                f.b = skip_markers(n5->operand);
+                f.b = n5->operand;
                 f.fault = 1;
                 n = 6;
             } else if (in.op == OpLoad && (in.kind == KindGl || in.kind == KindInt || in.kind == KindStr) && n1 &&
@@ -313,10 +389,10 @@ void Machine::translate()
             } else if (ldlo_ind_i && n2 && n2->op == OpRet) {
                 // return a local
                 f.xop = X_LDLO_IND_I_RET;
-                f.fault = 1;
+                f.fault = 2;
                 n = 3;
-            } else if (in.op == OpAdd && in.kind == KindInt && n1 && n1->op == OpRet) {
-                f.xop = X_ADD_I_RET;
+            } else if ((in.op == OpAdd || in.op == OpSub) && in.kind == KindInt && n1 && n1->op == OpRet) {
+                f.xop = in.op == OpAdd ? X_ADD_I_RET : X_SUB_I_RET;
                 f.fault = 1;
                 n = 2;
             } else if (in.op == OpSub && in.kind == KindSp && n1 && n1->op == OpPush && n1->kind == KindReg) {
@@ -328,7 +404,7 @@ void Machine::translate()
             } else if (in.op == OpSub && in.kind == KindSp && n1 && (n1->op == OpJz || n1->op == OpJnz)) {
                 f.xop = n1->op == OpJz ? X_SUBSP_JZ : X_SUBSP_JNZ;
                 f.r1 = n1->r1;
-                f.b = skip_markers(n1->operand);
+                f.b = n1->operand;
                 n = 2;
             } else if (ldlo_ind_i && n2 && n2->op == OpLoad && n2->kind == KindInt && n2->r1 != in.r1 && n3 &&
                 compare_index(*n3) >= 0 && n3->r1 == in.r1 && n3->r2 == n2->r1 && n4 &&
@@ -337,7 +413,7 @@ void Machine::translate()
                 f.xop = static_cast<XOp>((n4->op == OpJz ? X_CLT_LO_JZ : X_CLT_LO_JNZ) + compare_index(*n3));
                 f.r2 = n2->r1;
                 f.c = n2->operand;
-                f.b = skip_markers(n4->operand);
+                f.b = n4->operand;
                 f.fault = 1;
                 n = 5;
             } else if (ldlo_ind_i && n2 && n2->op == OpLoad && n2->kind == KindInt && n2->r1 != in.r1 && n3 &&
@@ -352,6 +428,7 @@ void Machine::translate()
                 n = 4;
                 if (n4 && n4->op == OpPush && n4->kind == KindInt && n4->r1 == in.r1) {
                     f.xop = X_LDLO_ADDIMM_PUSH;
+                    f.fault = 4;
                     n = 5;
                 }
             } else if (ldlo_ind_i && n2 && n2->op == OpLoad && n2->kind == KindLo && n2->r1 != in.r1 && n3 &&
@@ -402,8 +479,10 @@ void Machine::translate()
             } else if (in.op == OpLoad && in.kind == KindLo && n1 && (n1->op == OpInc || n1->op == OpDec) &&
                        n1->r1 == in.r1 && is_value_kind(n1->kind)) {
                 f.xop = by_kind(X_INC_LO_C, n1->kind);
-                f.c = n1->op == OpInc ? n1->operand : wrap_sub(0, n1->operand);
-                f.d = n1->op == OpInc ? static_cast<double>(n1->operand) : -static_cast<double>(n1->operand);
+                if (n1->kind == KindDbl)
+                    set_dbl(f, n1->op == OpInc ? static_cast<double>(n1->operand) : -static_cast<double>(n1->operand));
+                else
+                    f.c = n1->op == OpInc ? n1->operand : wrap_sub(0, n1->operand);
                 f.fault = 1;
                 n = 2;
             } else if (in.op == OpMov && in.kind == KindReg && n1 && n1->op == OpSub && n1->kind == KindSp &&
@@ -411,14 +490,20 @@ void Machine::translate()
                 // the end of a call sequence: result moved, arguments released, register restored
                 f.r3 = n2->r1;
                 f.b = n1->operand;
-                f.fault = 1;
+                f.fault = 2;
                 f.xop = X_MOVREG_SUBSP_POP;
                 n = 3;
             } else if (in.op == OpSub && in.kind == KindSp && n1 && n1->op == OpPop && n1->kind == KindReg) {
                 f.r3 = n1->r1;
                 f.b = in.operand;
+                f.fault = 1;
                 f.xop = X_SUBSP_POP;
                 n = 2;
+            } else if (ldlo_ind_i && n2 && n2->op == OpInd && n2->kind == KindInt && n2->r1 == in.r1) {
+                // an int read through a pointer held in a local
+                f.xop = X_LDLO_IND_IND_I;
+                f.fault = 2;
+                n = 3;
             } else if ((in.op == OpLoad && (in.kind == KindLo || in.kind == KindGl)) && n1 && n1->op == OpInd &&
                        n1->r1 == in.r1 && is_value_kind(n1->kind)) {
                 f.xop = by_kind(in.kind == KindLo ? X_LDLO_IND_C : X_LDGL_IND_C, n1->kind);
@@ -437,7 +522,7 @@ void Machine::translate()
                 int ci = compare_index(*n1);
                 if (ci >= 0 && n2 && (n2->op == OpJz || n2->op == OpJnz) && n2->r1 == n1->r1) {
                     f.xop = static_cast<XOp>((n2->op == OpJz ? X_CLT_IMM_JZ : X_CLT_IMM_JNZ) + ci);
-                    f.b = skip_markers(n2->operand);
+                    f.b = n2->operand;
                     n = 3;
                 } else {
                     f.xop = ci >= 0 ? static_cast<XOp>(X_CLT_IMM + ci)
@@ -446,7 +531,7 @@ void Machine::translate()
                 }
             } else if (compare_index(in) >= 0 && n1 && (n1->op == OpJz || n1->op == OpJnz) && n1->r1 == in.r1) {
                 f.xop = static_cast<XOp>((n1->op == OpJz ? X_CLT_JZ : X_CLT_JNZ) + compare_index(in));
-                f.b = skip_markers(n1->operand);
+                f.b = n1->operand;
                 n = 2;
             }
             // A fused sequence must not swallow a store whose address load
@@ -461,21 +546,10 @@ void Machine::translate()
             else
                 n = 1;
         }
-        x.steps = static_cast<uint8_t>(skippable(a) && fuse ? 0 : n);
-        next_of[static_cast<size_t>(a)] = skip_markers(a + n);
+        x.steps = static_cast<uint8_t>(n);
     }
     xcode_[static_cast<size_t>(end)].xop = X_END;
-    // Jump targets were checked when the image was loaded: all lie in the code.
-    for (int32_t a = kFirstAddress; a < end; ++a) {
-        ExecInstr& x = xcode_[static_cast<size_t>(a)];
-        x.next_x = &xcode_[static_cast<size_t>(next_of[static_cast<size_t>(a)])];
-        x.o1 = static_cast<uint16_t>(x.r1 * sizeof(Value));
-        x.o2 = static_cast<uint16_t>(x.r2 * sizeof(Value));
-        const int32_t t = branch_target(x);
-        if (t >= 0) x.to = &xcode_[static_cast<size_t>(t)];
-        if (x.xop == X_CALL_CO && x.a >= kFirstAddress && x.a < end) x.to = &xcode_[static_cast<size_t>(x.a)];
-    }
+    link_paths(out, end, fuse, skippable, in_window);
 }
-
 
 }  // namespace q9host

@@ -41,7 +41,7 @@ namespace q9host::vm {
     X(CLT_LOLO_JZ) X(CGT_LOLO_JZ) X(CLE_LOLO_JZ) X(CGE_LOLO_JZ) X(CEQ_LOLO_JZ) X(CNE_LOLO_JZ)   \
     X(CLT_LOLO_JNZ) X(CGT_LOLO_JNZ) X(CLE_LOLO_JNZ) X(CGE_LOLO_JNZ) X(CEQ_LOLO_JNZ) X(CNE_LOLO_JNZ) \
     X(INDEX_LO_IND_C) X(INDEX_LO_IND_I) X(INDEX_LO_IND_D) X(CSTI_PUSH) X(SUBSP_JZ) X(SUBSP_JNZ)  \
-    X(SUBSP_PUSHREG) X(LDLO_IND_I_RET) X(ADD_I_RET)                                             \
+    X(SUBSP_PUSHREG) X(LDLO_IND_I_RET) X(ADD_I_RET) X(SUB_I_RET) X(LDLO_IND_IND_I)              \
     X(ADD_IMM) X(SUB_IMM) X(MUL_IMM)                                                            \
     X(CLT_IMM) X(CGT_IMM) X(CLE_IMM) X(CGE_IMM) X(CEQ_IMM) X(CNE_IMM)                           \
     X(CLT_IMM_JZ) X(CGT_IMM_JZ) X(CLE_IMM_JZ) X(CGE_IMM_JZ) X(CEQ_IMM_JZ) X(CNE_IMM_JZ)         \

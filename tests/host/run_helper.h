@@ -18,6 +18,7 @@ struct RunResult {
     std::string out;       // the macro's standard output
     std::string services;  // the host-service trace
     std::string error;     // the run-time error line, if any
+    uint64_t steps = 0;    // instructions run
 };
 
 inline std::string slurp(FILE* f)
@@ -59,6 +60,7 @@ inline RunResult run_bytes(const std::vector<uint8_t>& bytes, q9host::RunOptions
                 r.error = m.describe(e);
                 r.status = 70;
             }
+            r.steps = m.steps();
         }
     }
     r.out = slurp(out);
