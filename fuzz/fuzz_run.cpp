@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     opt.stack_size = 64 << 10;
     opt.heap_size = 256 << 10;
     opt.allow_files = false;
+    opt.frozen_clock = true;  // a program that prints the time must print it alike twice
     opt.max_field = 4096;
     opt.limits = limits;
     Outcome fused = run(image, opt, false);

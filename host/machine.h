@@ -49,6 +49,8 @@ struct RunOptions {
     std::string answers_name;           // its file name, for messages
     std::string program_path;           // the package or object file run
     bool allow_files = true;            // fopen may open files (off when fuzzing)
+    bool frozen_clock = false;          // time, clock and tickcount read fixed values,
+                                        // so that two runs of one program can be compared
     int max_field = 1 << 20;            // widest printf field or precision
     LoadLimits limits;
 };

@@ -266,7 +266,10 @@ uint32_t put_text(SysCall& c, const std::string& s)
 
 void sys_asctime(SysCall& c) { c.ret_ptr(put_text(c, asctime_text(read_tm(c, c.ptr())))); }
 
-void sys_clock(SysCall& c) { c.ret_int(static_cast<int32_t>(now_ms() - c.m.lib().start_ms)); }
+// Milliseconds since the run started; always 0 on a frozen clock.
+uint64_t run_ms(SysCall& c) { return c.m.options().frozen_clock ? 0 : now_ms() - c.m.lib().start_ms; }
+
+void sys_clock(SysCall& c) { c.ret_int(static_cast<int32_t>(run_ms(c))); }
 
 bool broken_down(SysCall& c, uint32_t tp, bool local, std::tm& out)
 {
@@ -325,7 +328,8 @@ void sys_strftime(SysCall& c)
 void sys_time(SysCall& c)
 {
     uint32_t p = c.ptr();
-    int32_t now = static_cast<int32_t>(std::time(nullptr));
+    constexpr int32_t kFrozenTime = 1'000'000'000;  // 2001-09-09 01:46:40 UTC
+    int32_t now = c.m.options().frozen_clock ? kFrozenTime : static_cast<int32_t>(std::time(nullptr));
     if (p) c.m.store_i32(p, now);
     c.ret_int(now);
 }
@@ -362,7 +366,7 @@ int c_toupper(int v) { return std::toupper(v); }
 
 void sys_tickcount(SysCall& c)
 {
-    c.ret_int(static_cast<int32_t>((now_ms() - c.m.lib().start_ms) & 0x7FFFFFFF));
+    c.ret_int(static_cast<int32_t>(run_ms(c) & 0x7FFFFFFF));
 }
 
 }  // namespace

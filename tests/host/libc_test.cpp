@@ -140,6 +140,19 @@ TEST(Libc, TimeConversions)
     EXPECT_EQ(r.out, "Fri Jan  2 00:00:00 1970\n16\n1970-01-02 00:00\n");
 }
 
+// A frozen clock (the fuzz target compares two runs of one program) reads
+// fixed values; a running one moves on from them.
+TEST(Libc, FrozenClockReadsFixedValues)
+{
+    std::string src = std::string(kFormats) + "func main\n" + call("time", {"int 0"}) + print("d", "ax") +
+                      call("clock", {}) + print("d", "ax") + call("tickcount", {}) + print("d", "ax") +
+                      "load int ax 0\nret\n";
+    q9host::RunOptions frozen;
+    frozen.frozen_clock = true;
+    EXPECT_EQ(q9test::run_asm(src, frozen).out, "1000000000\n0\n0\n");
+    EXPECT_NE(q9test::run_asm(src).out.substr(0, 11), "1000000000\n");
+}
+
 // A year past the int range of tm_year + 1900 is printed whole, not overflowed.
 TEST(Libc, AsctimeOfTheLargestYear)
 {
