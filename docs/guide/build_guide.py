@@ -251,15 +251,22 @@ def diagnostics(root, explain):
     md.append("|---|---|---|---|")
     pairs = {}
     for name, text in read_msg(os.path.join(root, "preprocessor/q9cpp.msg")):
+        # A message is a pair <severity>_<name>_en / _ja; the names without a
+        # language (usage banner, option notices, trace) are no diagnostics.
         base, _, lang = name.rpartition("_")
+        if lang not in ("en", "ja"):
+            continue
+        base = re.sub(r"^(error|warning|note)_", "", base)
         pairs.setdefault(base, {})[lang] = text
     for base, texts in pairs.items():
         meaning, fix = explain.get("cpp:" + base, ("", ""))
         if not meaning:
             missing.append("cpp:" + base)
         md.append("| `%s` | `%s` | %s | %s |" % (cell(texts.get("en", "")), cell(texts.get("ja", "")), cell(meaning), cell(fix)))
-    for m in missing:
-        print("build_guide: warning: no explanation for %s in diagnostics.txt" % m, file=sys.stderr)
+    if missing:
+        # Every message a user can meet is explained: a new or renamed message
+        # without its line in diagnostics.txt stops the build.
+        sys.exit("build_guide: no explanation in diagnostics.txt for: " + ", ".join(missing))
     return "\n".join(md).replace("%s", "…").replace("%d", "n").replace("%c%c", "op").replace("%c", "op")
 
 
