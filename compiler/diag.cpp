@@ -21,7 +21,7 @@ constexpr int kMaxErrors = 100;
 
 }  // namespace
 
-bool error_flag(const Compilation& c) { return c.diag.error; }
+bool error_flag(const Compilation& c) { return c.diag.errors > 0; }
 
 void out_write(Compilation& c, const char* data, size_t n)
 {
@@ -78,7 +78,6 @@ void report(Compilation& c, Msg m, ...)
     case Severity::stop:
         throw CompileStop{-1};
     case Severity::error:
-        c.diag.error = true;
         if (++c.diag.errors == kMaxErrors) {
             report(c, Msg::fr_F2099);
             throw CompileStop{1};

@@ -19,8 +19,8 @@ constexpr char kSignature[] = "q9 macro object 2.00";
 
 void put32(std::vector<uint8_t>& v, int32_t x)
 {
-    uint32_t u = static_cast<uint32_t>(x);
-    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(u >> (8 * i)));
+    v.resize(v.size() + 4);
+    q9::store_le32(v.data() + v.size() - 4, x);
 }
 
 void put_table(std::vector<uint8_t>& out, std::vector<TypeRecord*>& records, int32_t bias)

@@ -40,7 +40,6 @@ private:
 
 // Diagnostics so far and the standard-output text (diag.cpp).
 struct DiagState {
-    bool error = false;  // an F diagnostic was reported
     int errors = 0;      // F diagnostics so far
 };
 

@@ -23,10 +23,7 @@ struct Reader {
     bool has(size_t n) const { return size - pos >= n; }
     int32_t i32()
     {
-        int32_t v;
-        uint32_t u = uint32_t(p[pos]) | uint32_t(p[pos + 1]) << 8 |
-                     uint32_t(p[pos + 2]) << 16 | uint32_t(p[pos + 3]) << 24;
-        std::memcpy(&v, &u, 4);
+        int32_t v = q9::load_le32(p + pos);
         pos += 4;
         return v;
     }

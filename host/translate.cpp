@@ -322,7 +322,6 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
         return fuse && a < end && (is_marker(raw(a)) || elided[static_cast<size_t>(a)]);
     };
 
-    std::vector<int32_t> covers(n_addr, 1);  // instructions each handler covers
     for (int32_t a = kFirstAddress; a < end; ++a) {
         const RawInstr& in = raw(a);
         ExecInstr& x = xcode_[static_cast<size_t>(a)];
