@@ -156,7 +156,7 @@ int token_body(State& st, int c)
             const unsigned char* end = st.in_end;
             while (p < end && kIdentChar[*p]) ++p;
             size_t n = static_cast<size_t>(p - st.in_p);
-            bool joins = st.directive_mode && *p == '\\';  // may be a backslash-newline
+            bool joins = st.directive_mode && p < end && *p == '\\';  // may be a backslash-newline
             if (p < end && *p != kMarker && !joins && pos + 1 + n + 1 < static_cast<size_t>(kWorkSize)) {
                 st.work[pos++] = static_cast<char>(c);
                 std::memcpy(st.work + pos, st.in_p, n);

@@ -211,6 +211,21 @@ std::string title_of(std::string_view field, bool quoted_kind)
     return trim_field(field);
 }
 
+// An expression title as the written line reads it back. Keeping whole
+// characters can leave a literal open (its closing quote dropped with a cut or
+// after a lone lead byte), and an open literal ends at its first comma when it
+// is read again; so the title is read back until it stays as it is.
+std::string readable_expression_title(std::string title)
+{
+    for (;;) {
+        std::string kept = clip_item_text(title);
+        std::string line = "q9CreateItem(h, ITEM_EDIT, I, 0, " + (kept.empty() ? std::string("\"\"") : kept) + ", 0);";
+        std::string back = title_of(scan_item_line(line).title, false);
+        if (back == kept) return kept;
+        title = back;
+    }
+}
+
 }  // namespace
 
 std::string_view kind_keyword(int kind)
@@ -278,6 +293,7 @@ ParsedItem parse_item_fields(std::string_view line)
     if (p.kind == kFreeSlot) return p;
     p.position = f.position;
     std::string title = title_of(f.title, kKinds[p.kind].quoted_title);
+    if (!kKinds[p.kind].quoted_title) title = readable_expression_title(title);
     std::string last = trim_field(f.last);
     if (p.kind != kSeparator) p.title = title;
     if (kKinds[p.kind].writes_length) p.length = leading_integer(last);

@@ -87,6 +87,13 @@ const ParseCase kParseCases[] = {
     {"edit keeps a bare title", "q9CreateItem(hwnd, ITEM_EDIT, IDC_EDIT1, 30, buf, 50);", 2, 30, 50, "buf", ""},
     {"edit keeps a string literal", "q9CreateItem(hwnd, ITEM_EDIT, IDC_EDIT1, 30, \"a,b\", 50);", 2, 30, 50,
      "\"a,b\"", ""},
+    {"edit literal left open by a lone lead byte reads back to its comma",
+     "q9CreateItem(hwnd, ITEM_EDIT, IDC_EDIT1, 30, \",\"\x95, 50);", 2, 30, 50, "\"", ""},
+    {"edit literal cut open reads back to its comma",
+     "q9CreateItem(hwnd, ITEM_EDIT, IDC_EDIT1, 30, \"a,b" + std::string(300, 'c') + "\", 50);", 2, 30, 50,
+     "\"a", ""},
+    {"edit empty literal before a lone lead byte is empty",
+     "q9CreateItem(hwnd, ITEM_EDIT, IDC_EDIT1, 30, \"\"\x95, 50);", 2, 30, 50, "", ""},
     {"list with an empty literal", "q9CreateItem(hwnd, ITEM_LIST, IDC_LIST1, 30, \"\", 60);", 5, 30, 60, "", ""},
     {"separator ignores its title", "q9CreateItem(hwnd, ITEM_SEPARATOR, 0, 80, \"xx\", 0);", 6, 80, 4, "", ""},
     {"line cut after the position", "q9CreateItem(hwnd, ITEM_EDIT, IDC_EDIT1, 30", 2, 30, 0, "", ""},
@@ -245,6 +252,7 @@ TEST(GenerateBlock, ParseGenerateParseIsStable)
         "q9CreateItem(hwnd, ITEM_RADIO, 0, 200, \"\x95\\\", 1);",
         "q9CreateItem(hwnd, ITEM_CHECK, 0, 200, \"Check, \\\"me\\\"\", on);",
         "q9CreateItem(hwnd, ITEM_LIST, 0, 330, \"\", -20);",
+        "q9CreateItem(h,ITEM_EDIT,I,380,\",\"\x95",
         "q9CreateItem(hwnd, ITEM_SEPARATOR, 0, 500, 0, 0);",
         "q9CreateItem(hwnd, ITEM_BUTTON, 0, 2000, \"Go\", 40);",
     };
@@ -267,7 +275,7 @@ TEST(GenerateBlock, ParseGenerateParseIsStable)
         EXPECT_EQ(first[i].title, second[i].title) << i;
         EXPECT_EQ(first[i].parameter, second[i].parameter) << i;
     }
-    EXPECT_EQ(first.used_count(), 7);
+    EXPECT_EQ(first.used_count(), 8);
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ TEST(PreprocessorText, ReaderAndComments)
         {"zero byte read as a blank", {}, std::string("a\0b\nc\0d\n", 8), L1 "a b\nc d\n",
          " 1: zero byte in file, read as a blank\n", 1},
         {"last line without newline", {}, "a\nb", L1 "a\nb", "", 0},
+        {"directive ending in a name at the end of input", {}, "#if __LINE__", L1,
+         " 1: unexpected EOF\n", 1},
     });
 }
 
