@@ -43,6 +43,8 @@ std::size_t whole_characters(std::string_view text, std::size_t n)
     return end;
 }
 
+bool is_second_byte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
 bool is_cut_edge(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '"' || c == '\\'; }
 
 }  // namespace
@@ -67,19 +69,24 @@ std::string clip_item_text(std::string_view text)
 namespace {
 
 // Whether the text ends in a backslash that would escape a quote written
-// behind it: an odd run of backslashes that are not second bytes.
+// behind it. The text is walked as the reader of item lines walks a string
+// literal: a backslash takes the byte after it, whatever that byte is, and a
+// lead byte takes its second byte; a backslash with no byte after it is left.
 bool ends_in_escape(std::string_view text)
 {
-    int run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (q9::is_sjis_lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
-            ++i;
-            run = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            if (i + 1 == text.size()) return true;
+            i += 2;
+        } else if (q9::is_sjis_lead(c) && i + 1 < text.size() && is_second_byte(static_cast<unsigned char>(text[i + 1]))) {
+            i += 2;
         } else {
-            run = text[i] == '\\' ? run + 1 : 0;
+            ++i;
         }
     }
-    return run % 2 == 1;
+    return false;
 }
 
 // Titles written in quotes never end in a backslash that escapes the

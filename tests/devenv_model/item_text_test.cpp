@@ -94,6 +94,8 @@ const ParseCase kParseCases[] = {
      "\"a", ""},
     {"edit empty literal before a lone lead byte is empty",
      "q9CreateItem(hwnd, ITEM_EDIT, IDC_EDIT1, 30, \"\"\x95, 50);", 2, 30, 50, "", ""},
+    {"a backslash takes the lead byte after it", "q9CreateItem(d,ITEM_STATIC,0,8,\",\\\xfc\\\\\"", 1, 8, 16,
+     ",\\\xfc\\\\", ""},
     {"list with an empty literal", "q9CreateItem(hwnd, ITEM_LIST, IDC_LIST1, 30, \"\", 60);", 5, 30, 60, "", ""},
     {"separator ignores its title", "q9CreateItem(hwnd, ITEM_SEPARATOR, 0, 80, \"xx\", 0);", 6, 80, 4, "", ""},
     {"line cut after the position", "q9CreateItem(hwnd, ITEM_EDIT, IDC_EDIT1, 30", 2, 30, 0, "", ""},
@@ -253,6 +255,7 @@ TEST(GenerateBlock, ParseGenerateParseIsStable)
         "q9CreateItem(hwnd, ITEM_CHECK, 0, 200, \"Check, \\\"me\\\"\", on);",
         "q9CreateItem(hwnd, ITEM_LIST, 0, 330, \"\", -20);",
         "q9CreateItem(h,ITEM_EDIT,I,380,\",\"\x95",
+        "q9CreateItem(d,ITEM_STATIC,0,420,\",\\\xfc\\\\\"",
         "q9CreateItem(hwnd, ITEM_SEPARATOR, 0, 500, 0, 0);",
         "q9CreateItem(hwnd, ITEM_BUTTON, 0, 2000, \"Go\", 40);",
     };
@@ -275,7 +278,7 @@ TEST(GenerateBlock, ParseGenerateParseIsStable)
         EXPECT_EQ(first[i].title, second[i].title) << i;
         EXPECT_EQ(first[i].parameter, second[i].parameter) << i;
     }
-    EXPECT_EQ(first.used_count(), 8);
+    EXPECT_EQ(first.used_count(), 9);
 }
 
 }  // namespace
