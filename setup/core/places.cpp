@@ -2,7 +2,9 @@
 #include "places.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "safepath.h"
@@ -30,6 +32,31 @@ bool same_folder(const std::string& a, const std::string& b)
 }
 
 }  // namespace
+
+std::string desktop_from_user_dirs(const std::string& text, const std::string& home)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t nl = text.find('\n', at);
+        if (nl == std::string::npos) nl = text.size();
+        std::string_view line = std::string_view(text).substr(at, nl - at);
+        at = nl + 1;
+        constexpr std::string_view key = "XDG_DESKTOP_DIR=\"";
+        if (line.substr(0, key.size()) != key) continue;
+        line.remove_prefix(key.size());
+        std::size_t close = line.find('"');
+        if (close == std::string_view::npos) return {};
+        std::string value(line.substr(0, close));
+        if (value.rfind("$HOME/", 0) == 0)
+            value = with_slash(home) + value.substr(6);
+        else if (value.empty() || value[0] != '/')
+            return {};
+        // "$HOME/" alone, or the home folder itself, means no desktop folder.
+        if (normal_path(value) == normal_path(home)) return {};
+        return with_slash(value);
+    }
+    return {};
+}
 
 Places user_places(const std::string& home)
 {
@@ -61,6 +88,17 @@ Places detect_places()
     } else {
         if (std::string d = env_folder("XDG_DATA_HOME"); !d.empty()) p.programs = d + "applications/";
         if (std::string c = env_folder("XDG_CONFIG_HOME"); !c.empty()) p.startup = c + "autostart/";
+    }
+    // The desktop folder as the desktop's user-dirs.dirs names it (a
+    // localised name such as ~/デスクトップ), unless the environment names one.
+    std::string config = env_folder("XDG_CONFIG_HOME");
+    if (config.empty()) config = with_slash(p.home) + ".config/";
+    std::string dirs_file = config + "user-dirs.dirs";
+    struct stat st;
+    if (stat(dirs_file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < 65536) {
+        std::ifstream dirs(dirs_file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(dirs)), {});
+        if (std::string d = desktop_from_user_dirs(text, p.home); !d.empty()) p.desktop = d;
     }
     if (std::string d = env_folder("XDG_DESKTOP_DIR"); !d.empty()) p.desktop = d;
     if (std::string t = env_folder("TMPDIR"); !t.empty()) p.temp = t;

@@ -28,6 +28,10 @@ Places detect_places();
 // without XDG variables set).
 Places user_places(const std::string& home);
 
+// The desktop folder a user-dirs.dirs text names (XDG_DESKTOP_DIR="$HOME/..."
+// or an absolute folder), with a slash at the end; empty when it names none.
+std::string desktop_from_user_dirs(const std::string& text, const std::string& home);
+
 // The install folder and every folder above it, the mapped folders and the
 // system's own folders: places a removal must never clear out.
 bool is_protected_folder(const std::string& folder, const Places& places);

@@ -155,6 +155,29 @@ std::string removal_outcome(const Session& s, bool success)
     return to_cp932(s.install_folder) + q9msg::files_left;
 }
 
+namespace {
+
+// Whether a folder holds one entry, of that name, and nothing else: the
+// temporary copy removes itself only from the folder it was put in alone.
+bool holds_only(const std::string& folder, const std::string& name)
+{
+    DIR* d = opendir(folder.c_str());
+    if (!d) return false;
+    bool alone = true, found = false;
+    while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        if (n == name)
+            found = true;
+        else
+            alone = false;
+    }
+    closedir(d);
+    return alone && found;
+}
+
+}  // namespace
+
 bool delete_temporary_copy(const std::string& program, const Places& places)
 {
     std::size_t slash = program.rfind('/');
@@ -166,6 +189,7 @@ bool delete_temporary_copy(const std::string& program, const Places& places)
         return false;
     struct stat st;
     if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (!holds_only(folder, program.substr(slash + 1))) return false;
     return unlink(program.c_str()) == 0 && rmdir(folder.c_str()) == 0;
 }
 

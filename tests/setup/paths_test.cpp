@@ -66,6 +66,25 @@ TEST(SetupPaths, ScriptNameAndUninstallStringFolder)
     for (const Case& c : cases) EXPECT_EQ(q9setup::folder_of_uninstall_string(c.value), c.folder) << c.value;
 }
 
+TEST(SetupPaths, DesktopFolderFromUserDirs)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* desktop;
+    } cases[] = {
+        {"localised name under the home", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/\xe3\x83\x87\xe3\x82\xb9\xe3\x82\xaf\xe3\x83\x88\xe3\x83\x83\xe3\x83\x97\"\n",
+         "/home/u/\xe3\x83\x87\xe3\x82\xb9\xe3\x82\xaf\xe3\x83\x88\xe3\x83\x83\xe3\x83\x97/"},
+        {"absolute folder", "XDG_DOWNLOAD_DIR=\"$HOME/dl\"\nXDG_DESKTOP_DIR=\"/data/desk\"\n", "/data/desk/"},
+        {"the home itself is no desktop", "XDG_DESKTOP_DIR=\"$HOME/\"\n", ""},
+        {"relative folder ignored", "XDG_DESKTOP_DIR=\"desk\"\n", ""},
+        {"unclosed value ignored", "XDG_DESKTOP_DIR=\"$HOME/desk\n", ""},
+        {"no entry", "XDG_MUSIC_DIR=\"$HOME/m\"\n", ""},
+        {"empty text", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(q9setup::desktop_from_user_dirs(c.text, "/home/u"), c.desktop) << c.what;
+}
+
 class SetupFolders : public World {};
 
 TEST_F(SetupFolders, UserAndMachinePlaces)

@@ -125,7 +125,11 @@ TEST_F(SetupSafety, TheTemporaryCopyDeletesOnlyItself)
     EXPECT_FALSE(exists(ours));
     struct {
         std::string path;
-    } kept[] = {{kit_ + "setup"}, {home_ + "/tmp/other/setup"}, {home_ + "/tmp/q9setup-x/sub/setup"}};
+    } kept[] = {{kit_ + "setup"},
+                {home_ + "/tmp/other/setup"},
+                {home_ + "/tmp/q9setup-x/sub/setup"},
+                {home_ + "/tmp/q9setup-shared/setup"}};
+    write_file(home_ + "/tmp/q9setup-shared/notes.txt", "someone else's");
     for (const auto& k : kept) {
         write_file(k.path, "keep");
         EXPECT_FALSE(q9setup::delete_temporary_copy(k.path, places_)) << k.path;
