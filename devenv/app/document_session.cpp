@@ -62,7 +62,7 @@ DocumentSession::DocumentSession(const QString& program_folder, SourceEditor* ed
 void DocumentSession::thumbnailLoaded(const ThumbnailProblem& problem)
 {
     if (problem.error != q9::ThumbnailError::none && on_thumbnail_problem)
-        on_thumbnail_problem(problem.message());
+        on_thumbnail_problem(problem);
     if (on_thumbnail_replaced) on_thumbnail_replaced();
 }
 
@@ -107,7 +107,7 @@ bool DocumentSession::load(const QString& path, bool make_current)
     return true;
 }
 
-QString DocumentSession::save(const QString& path, bool rebuild_items)
+QString DocumentSession::save(const QString& path, bool rebuild_items, bool thumbnail_despite_text)
 {
     const QByteArray text = editorBytes();
     const std::string_view bytes(text.data(), size_t(text.size()));
@@ -116,7 +116,11 @@ QString DocumentSession::save(const QString& path, bool rebuild_items)
         reparse_text(bytes, keep, items_);
     }
     SaveOutcome out = save_text(fs_bytes(path), bytes, items_);
-    if (!out.result.ok()) return error_text(out.result);
+    if (!out.result.ok()) {
+        // The document stays modified either way: its text is not on disk.
+        if (thumbnail_despite_text) (void)thumbnail_.save(fs_bytes(path));
+        return error_text(out.result);
+    }
     state_.make_current(fs_bytes(path), out.stamp);
     editor_->document()->setModified(false);
     if (thumbnail_.save(fs_bytes(path)) != ThumbnailSave::ok) {
@@ -159,12 +163,20 @@ DocumentSession::Change DocumentSession::sourceChange()
     return Change::none;
 }
 
-bool DocumentSession::checkThumbnailChanged()
+DocumentSession::Change DocumentSession::thumbnailChange()
 {
-    if (!thumbnail_.changed_on_disk()) return false;
-    thumbnailLoaded(thumbnail_.load(thumbnail_.source_path()));
-    return true;
+    if (!thumbnail_.changed_on_disk()) return Change::none;
+    if (!thumbnail_.drawn) return Change::reload;
+    thumbnail_.take_disk_stamp();
+    return Change::ask;
 }
+
+QString DocumentSession::thumbnailPath() const
+{
+    return QFile::decodeName(QByteArray::fromStdString(thumbnail_path(thumbnail_.source_path())));
+}
+
+void DocumentSession::reloadThumbnail() { thumbnailLoaded(thumbnail_.load(thumbnail_.source_path())); }
 
 QByteArray DocumentSession::wholeCharacters(const QByteArray& bytes)
 {

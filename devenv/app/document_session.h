@@ -30,7 +30,7 @@ public:
     // The thumbnail pane repaints when the picture was replaced.
     std::function<void()> on_thumbnail_replaced;
     // A rule of a loaded thumbnail failed: the window shows the message.
-    std::function<void(const std::string& message)> on_thumbnail_problem;
+    std::function<void(const ThumbnailProblem& problem)> on_thumbnail_problem;
 
     // The empty untitled document of the start.
     void startEmpty();
@@ -45,7 +45,9 @@ public:
     // Saves the document (text, then thumbnail) to path and makes it current.
     // With rebuild_items the item table is first rebuilt from the text.
     // Returns an empty string on success, else what went wrong.
-    QString save(const QString& path, bool rebuild_items);
+    // With thumbnail_despite_text (the Save command) the thumbnail is saved
+    // even when the text could not be written, so the drawing is not lost.
+    QString save(const QString& path, bool rebuild_items, bool thumbnail_despite_text = false);
     void loadThumbnail(const QString& path);
 
     // The text's item lines into the item table (leaving the source pane).
@@ -57,7 +59,12 @@ public:
     enum class Change { none, reload, ask };
     // Whether the source was changed by another program since it was loaded.
     Change sourceChange();
-    bool checkThumbnailChanged();
+    // Whether the thumbnail was changed by another program since it was
+    // loaded or saved: reloaded at once, or asked first while there is
+    // drawing that is not saved (asked once per change).
+    Change thumbnailChange();
+    QString thumbnailPath() const;
+    void reloadThumbnail();
 
     // A child's output (CP932) in whole characters: a lead byte that arrived
     // without its trail byte waits for the next piece.

@@ -92,6 +92,12 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     setPaneWidget(1, panes.designer);
     setPaneWidget(2, panes.thumbnail);
     doc_->on_thumbnail_replaced = [t = panes.thumbnail] { t->pictureReplaced(); };
+    doc_->on_thumbnail_problem = [t = panes.thumbnail](const ThumbnailProblem& problem) {
+        // The rule's text is CP932, the path the file system's own bytes.
+        const std::string text = q9::thumbnail_message(problem.error, "\x01");
+        show_thumbnail_problem(t, decode_cp932(QByteArrayView(text.data(), qsizetype(text.size())))
+                                      .replace(QChar(1), QFile::decodeName(QByteArray::fromStdString(problem.path))));
+    };
 
     client->relayout = [this] { layoutPanes(settings_->output_height); };
     connect(splitter_, &SplitterBar::dragged, this, &MainWindow::dragSplitterTo);
@@ -107,7 +113,13 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
 
     buildMenus();
     applyFont();
-    setGeometry(settings_rect(*settings_));
+    // The settings hold the outer rectangle, frame included, as it is
+    // remembered: the frame's corner goes there, and the inside is fitted
+    // once the first show tells how large the frame is.
+    const QRect outer = settings_rect(*settings_);
+    move(outer.topLeft());
+    resize(outer.size());
+    outer_size_to_fit_ = outer.size();
     doc_->startEmpty();
     updateTitle();
     status_->showCaret(1, 1);
@@ -211,7 +223,27 @@ void MainWindow::applyFont()
 
 void MainWindow::rememberGeometry()
 {
+    fitFrameIntoSettings();
     if (!isMinimized()) set_settings_rect(*settings_, frameGeometry());
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    fitFrameIntoSettings();
+}
+
+// The window manager puts its frame around the window after it is shown,
+// and the window hears of it by a move or resize; from then on the frame's
+// size is known and the inside takes what the frame leaves of the settings.
+void MainWindow::fitFrameIntoSettings()
+{
+    if (outer_size_to_fit_.isEmpty() || !isVisible()) return;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.width() <= 0 && frame.height() <= 0) return;
+    const QSize outer = outer_size_to_fit_;
+    outer_size_to_fit_ = QSize();
+    if (!isMaximized()) resize((outer - frame).expandedTo(minimumSize()));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -239,7 +271,7 @@ void MainWindow::checkOutsideChanges()
         status_->showTransient(u"ｿｰｽﾌｧｲﾙを再読み込みしました。"_qs);
         status_->showCaret(editor_->caretLine(), editor_->caretByteColumn());
     }
-    if (doc_->checkThumbnailChanged()) status_->showTransient(u"ﾋﾞｯﾄﾏｯﾌﾟを再読み込みしました。"_qs);
+    if (checkThumbnailChanged()) status_->showTransient(u"ﾋﾞｯﾄﾏｯﾌﾟを再読み込みしました。"_qs);
     // The host may have changed its pen colours meanwhile.
     if (current_pane_ == 2 && panes_[2]) QMetaObject::invokeMethod(panes_[2], "reloadPalette");
 }

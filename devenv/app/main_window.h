@@ -89,6 +89,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -96,6 +97,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The outer size of the settings, until the first show has fitted the
+    // frame into it.
+    QSize outer_size_to_fit_;
     // main_window_menus.cpp
     void buildMenus();
     void rebuildRecentMenu();
@@ -110,6 +114,7 @@ private:
     void updateTitle();
     void applyFont();
     void rememberGeometry();
+    void fitFrameIntoSettings();
 
     // main_window_document.cpp
     void newDocument();
@@ -117,10 +122,11 @@ private:
     void openPathNow(const QString& path);
     bool save();
     bool saveAs();
-    bool saveTo(const QString& path);
+    bool saveTo(const QString& path, bool thumbnail_despite_text = false);
     void savePrompt();
     bool loadText(const QString& path, bool make_current);
     bool checkSourceChanged();
+    bool checkThumbnailChanged();
     void find();
     void findNext(bool forward);
     void chooseFont();

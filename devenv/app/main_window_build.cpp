@@ -83,11 +83,13 @@ void MainWindow::runBuildOf(const QString& source, bool listing, const QByteArra
 void MainWindow::run()
 {
     if (busy()) return;
+    // A run needs the source on disk: a save that fails or is cancelled
+    // (Save As of an untitled document) ends it here.
+    if (!save() || !doc_->isTitled()) return;
     // Build first when the package is missing or older than the source.
-    save();
     const QFileInfo src(doc_->currentPath());
     const QFileInfo package(package_path(src.absoluteFilePath()));
-    if (!package.exists() || package.lastModified() < src.lastModified() || !doc_->isTitled()) {
+    if (!package.exists() || package.lastModified() < src.lastModified()) {
         output_->clearText();
         job_ = Job::run_build;
         runBuildOf(src.absoluteFilePath(), false, bytes(build_start_line()));

@@ -21,7 +21,7 @@
 namespace q9dev {
 namespace {
 
-const QString kFilter = u"ｿｰｽﾌｧｲﾙ(*.c) (*.c)"_qs;
+const QString kFilter = u"ｿｰｽﾌｧｲﾙ(*.c)"_qs;
 
 bool ask(QWidget* owner, const QString& caption, const QString& text)
 {
@@ -89,7 +89,7 @@ bool MainWindow::save()
 {
     if (!isModified()) return true;
     if (!doc_->isTitled()) return saveAs();
-    return saveTo(doc_->currentPath());
+    return saveTo(doc_->currentPath(), true);
 }
 
 bool MainWindow::saveAs()
@@ -103,9 +103,9 @@ bool MainWindow::saveAs()
     return saveTo(dlg.selectedFiles().first());
 }
 
-bool MainWindow::saveTo(const QString& path)
+bool MainWindow::saveTo(const QString& path, bool thumbnail_despite_text)
 {
-    const QString error = doc_->save(path, current_pane_ == 0);
+    const QString error = doc_->save(path, current_pane_ == 0, thumbnail_despite_text);
     updateTitle();
     if (!error.isEmpty()) {
         QMessageBox::critical(this, u"保存"_qs,
@@ -142,6 +142,22 @@ bool MainWindow::checkSourceChanged()
     }
     loadText(doc_->currentPath(), true);
     if (panes_[1]) panes_[1]->update();
+    return true;
+}
+
+bool MainWindow::checkThumbnailChanged()
+{
+    switch (doc_->thumbnailChange()) {
+    case DocumentSession::Change::none: return false;
+    case DocumentSession::Change::ask: {
+        const QString text =
+            u"ﾌｧｲﾙ '%1'は他のｱﾌﾟﾘｹｰｼｮﾝで変更されています。再読み込みしますか？"_qs.arg(doc_->thumbnailPath());
+        if (!ask(this, u"更新"_qs, text)) return false;
+        break;
+    }
+    case DocumentSession::Change::reload: break;
+    }
+    doc_->reloadThumbnail();
     return true;
 }
 

@@ -89,6 +89,8 @@ ThumbnailProblem ThumbnailDocument::reset()
     return load("");
 }
 
+void ThumbnailDocument::take_disk_stamp() { stamp_ = q9::last_write_time(thumbnail_path(source_path_)); }
+
 bool ThumbnailDocument::changed_on_disk() const
 {
     int64_t now = q9::last_write_time(thumbnail_path(source_path_));

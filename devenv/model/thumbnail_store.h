@@ -56,6 +56,9 @@ public:
     // Reloads when X.bmp changed since the last load or save (both times known
     // and different); the undo ring stays.
     bool changed_on_disk() const;
+    // The file's present time stamp, taken as known: a change the user chose
+    // not to load is not reported again.
+    void take_disk_stamp();
 
     int64_t stamp() const { return stamp_; }
     const std::string& source_path() const { return source_path_; }

@@ -26,6 +26,12 @@ void show_thumbnail_save_failed(QWidget* owner, const QString& path)
     QMessageBox::warning(owner, pane_text(q9msg::bitmap_caption), pane_text(q9msg::bitmap_save_failed, path));
 }
 
+void show_thumbnail_problem(QWidget* owner, const QString& message)
+{
+    QMessageBox box(QMessageBox::NoIcon, pane_text(q9msg::bitmap_caption), message, QMessageBox::Ok, owner);
+    box.exec();
+}
+
 DocumentPanes make_document_panes(QWidget* window, ItemTable& table, const Metrics& metrics,
                                   TableItemLines& items, ThumbnailDocument& thumbnail,
                                   std::function<void()> mark_modified)

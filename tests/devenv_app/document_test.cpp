@@ -109,6 +109,8 @@ private Q_SLOTS:
         w.runCommand(q9dev::kCmdSave);
         QVERIFY2(text.contains(u"f.c"_qs), qPrintable(text));
         QVERIFY(w.isModified());
+        // Save keeps the drawing even when the text could not be written.
+        QVERIFY(QFile::exists(dir + u"/f.bmp"_qs));
         QCOMPARE(w.windowTitle(), u"f.c* - Q9dev"_qs);
     }
 

@@ -115,6 +115,25 @@ private Q_SLOTS:
                  qPrintable(q9test::output_lines(w).join(u'|')));
     }
 
+    // Run of a new macro asks for its name once; cancelled, nothing is built.
+    void runOfAnUntitledMacroStopsWhenSaveAsIsCancelled()
+    {
+        const QString dir = q9test::fresh_folder(u"rununtitled"_qs);
+        QDir::setCurrent(dir);
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.editor()->insertPlainText(u"int main() { return 0; }"_qs);
+        int dialogs = 0;
+        q9test::on_next_modal([&](QWidget* dlg) {
+            ++dialogs;
+            QMetaObject::invokeMethod(dlg, "reject");
+        });
+        w.runCommand(q9dev::MainWindow::kCmdRun);
+        QCOMPARE(dialogs, 1);
+        QVERIFY(!w.busy());
+        QVERIFY(w.isModified());
+        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList());
+    }
+
     void runBuildsFirstAndRunTimeErrorsJump()
     {
         const QString dir = q9test::fresh_folder(u"runerror"_qs);

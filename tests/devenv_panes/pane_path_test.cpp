@@ -3,7 +3,9 @@
 // items typed into the text shown in the designer, a thumbnail drawn, saved,
 // built and found in the package.
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <algorithm>
 #include <QtTest>
 
 #include "app_test_support.h"
@@ -11,6 +13,7 @@
 #include "designer_pane.h"
 #include "document_session.h"
 #include "main_window.h"
+#include "platform.h"
 #include "source_editor.h"
 #include "thumbnail_pane.h"
 
@@ -148,6 +151,99 @@ private Q_SLOTS:
         w.runCommand(kCmdSave);
         QVERIFY(told);
         QVERIFY(w.isModified());
+    }
+
+    // A thumbnail that breaks a bitmap rule says which rule, captioned
+    // "bitmap", and the picture starts blank.
+    void aBrokenThumbnailShowsItsRule()
+    {
+        const QString dir = q9test::fresh_folder(QStringLiteral("pane_path_badbmp"));
+        const QString source = dir + QStringLiteral("/m.c");
+        q9test::write_bytes(source, kMacro);
+        q9test::write_bytes(dir + QStringLiteral("/m.bmp"), QByteArray("BM") + QByteArray(60, '\0'));
+        MainWindow w(q9test::kit_folder());
+        QString caption, text;
+        q9test::on_next_modal([&](QWidget* box) {
+            caption = box->windowTitle();
+            text = qobject_cast<QMessageBox*>(box)->text();
+            q9test::answer_message_box(box, true);
+        });
+        w.openPath(source);
+        QCOMPARE(caption, QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ"));
+        QVERIFY2(text.contains(dir + QStringLiteral("/m.bmp")), qPrintable(text));
+        const auto& px = w.document()->thumbnail().picture.pixels();
+        QVERIFY(std::all_of(px.begin(), px.end(), [](uint8_t b) { return b == 0; }));
+    }
+
+    // A thumbnail changed by another program is reloaded at once, unless
+    // drawing is unsaved: then the window asks, once per change.
+    void anOutsideThumbnailChangeAsksWhileDrawingIsUnsaved()
+    {
+        const QString dir = q9test::fresh_folder(QStringLiteral("pane_path_thumbchange"));
+        const QString source = dir + QStringLiteral("/m.c");
+        const QString bmp = dir + QStringLiteral("/m.bmp");
+        q9test::write_bytes(source, kMacro);
+        MainWindow w(q9test::kit_folder());
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openPath(source);
+        w.runCommand(kCmdPaneBitmap);
+        auto* thumb = qobject_cast<ThumbnailPane*>(w.paneWidget(2));
+        const ThumbnailGeometry g = thumb->geometryNow();
+        const QPoint first(80 + g.cell / 2, 8 + g.cell / 2);
+        drag(thumb, first, first);
+        w.runCommand(kCmdSave);
+        ThumbnailPicture& picture = w.document()->thumbnail().picture;
+        QCOMPARE(picture.pixel({0, 0}), 1);
+        // Another program paints the whole picture with colour 2.
+        auto rewrite = [&](char colour) {
+            QByteArray bytes = q9test::read_bytes(bmp);
+            bytes.replace(118, 2048, QByteArray(2048, char(colour << 4 | colour)));
+            const int64_t before = q9::last_write_time(bmp.toStdString());
+            while (q9::last_write_time(bmp.toStdString()) == before) {
+                QTest::qWait(5);
+                q9test::write_bytes(bmp, bytes);
+            }
+        };
+        drag(thumb, first + QPoint(g.cell, 0), first + QPoint(g.cell, 0));  // unsaved drawing
+        rewrite(2);
+        bool asked = false;
+        q9test::on_next_modal([&](QWidget* box) {
+            asked = true;
+            q9test::answer_message_box(box, false);
+        });
+        w.checkOutsideChanges();
+        QVERIFY(asked);
+        QCOMPARE(picture.pixel({0, 0}), 1);  // kept
+        w.checkOutsideChanges();            // asked once: a modal here would hang the test
+        QCOMPARE(picture.pixel({1, 0}), 1);
+        // Without unsaved drawing the change is loaded at once.
+        w.runCommand(kCmdSave);
+        rewrite(3);
+        w.checkOutsideChanges();
+        QCOMPARE(picture.pixel({0, 0}), 3);
+    }
+
+    // The pane switch goes through memory: no transfer file appears, a file
+    // of the user's that has the old transfer file's name stays as it was,
+    // and long lines keep their ends.
+    void thePaneSwitchWritesNoFile()
+    {
+        const QString dir = q9test::fresh_folder(QStringLiteral("pane_path_nofile"));
+        const QString source = dir + QStringLiteral("/m.c");
+        const QString mine = dir + QStringLiteral("/$q9dev$.tmp");
+        const std::string long_line = "/* " + std::string(1500, 'x') + " */\n";
+        q9test::write_bytes(source, QByteArray(kMacro) + QByteArray::fromStdString(long_line));
+        q9test::write_bytes(mine, "the user's own file\n");
+        MainWindow w(q9test::kit_folder());
+        w.openPath(source);
+        const QStringList before = QDir(dir).entryList(QDir::Files);
+        w.runCommand(kCmdPaneDialogBar);
+        w.runCommand(kCmdPaneSource);
+        QCOMPARE(QDir(dir).entryList(QDir::Files), before);
+        QCOMPARE(q9test::read_bytes(mine), QByteArray("the user's own file\n"));
+        QVERIFY(w.editor()->toPlainText().contains(QString::fromStdString(long_line)));
     }
 };
 
