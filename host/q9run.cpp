@@ -163,6 +163,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(cannot_write), "-").c_str());
         status = kExitCantWrite;
     }
+    // The trace on standard error counts as output too; with standard error
+    // gone there is nobody to tell, but the status says so.
+    if (!quiet && log_file.empty() && (std::fflush(stderr) != 0 || std::ferror(stderr))) status = kExitCantWrite;
     if (log) {
         bool log_ok = std::fflush(log) == 0 && !std::ferror(log);
         log_ok = std::fclose(log) == 0 && log_ok;

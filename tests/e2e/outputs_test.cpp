@@ -29,6 +29,8 @@ struct Fixture {
     {
         Build small = build_macro(s.dir, "hello", "#include <q9macro.h>\nint main()\n{\n    printf(\"hello\\n\");\n    return 0;\n}\n");
         EXPECT_TRUE(small.ok) << small.messages;
+        Build svc = build_macro(s.dir, "svc", "#include <q9macro.h>\nint main()\n{\n    q9GetItemInt(0, 1);\n    return 0;\n}\n");
+        EXPECT_TRUE(svc.ok) << svc.messages;
         big_source = "int main()\n{\n    int x;\n    x = 0;\n";
         for (int i = 0; i < 3000; ++i) big_source += "    x = x + " + std::to_string(i) + ";\n";
         big_source += "    return x & 1;\n}\n";
@@ -52,7 +54,7 @@ std::set<std::string> listing(const std::string& dir)
     return names;
 }
 
-enum class Limit { none, small_file, full_stdout };
+enum class Limit { none, small_file, full_stdout, full_stderr };
 
 // Runs a kit program through the shell when a limit is wanted: a file-size
 // limit stands in for a full disk (writes past it fail with EFBIG), and
@@ -61,8 +63,9 @@ Ran run_limited(std::vector<std::string> argv, const std::string& dir, Limit lim
 {
     argv[0] = kit(argv[0]);
     if (limit == Limit::none) return run_program(argv, dir);
-    std::string script = limit == Limit::small_file ? "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\""
-                                                    : "exec \"$0\" \"$@\" >/dev/full";
+    std::string script = limit == Limit::small_file    ? "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\""
+                         : limit == Limit::full_stdout ? "exec \"$0\" \"$@\" >/dev/full"
+                                                       : "exec \"$0\" \"$@\" 2>/dev/full";
     argv.insert(argv.begin(), {"/bin/sh", "-c", script});
     return run_program(argv, dir);
 }
@@ -104,6 +107,7 @@ const Hostile kHostile[] = {
     {"runner trace of a missing package", {"q9run", "-l", "good.log", "missing.q9p"}, Limit::none, 65,
      "missing.q9p", "good.log"},
     {"runner standard output is full", {"q9run", "hello.q9p"}, Limit::full_stdout, 73, "cannot write", nullptr},
+    {"runner trace to a full standard error", {"q9run", "svc.q9p"}, Limit::full_stderr, 73, "", nullptr},
     {"listing is its package", {"q9dis", "hello.q9p", "hello.q9p"}, Limit::none, 73, "hello.q9p", "hello.q9p"},
     {"listing of a missing package", {"q9dis", "missing.q9p", "good.asm"}, Limit::none, 65, "missing.q9p",
      "good.asm"},
