@@ -132,7 +132,10 @@ void push_expansion(State& st, Macro* m, size_t arg_base, int argc)
         }
     }
     *d = static_cast<char>(kMarker);
-    if (newlines && st.nsources > 0) st.sources[st.nsources - 1].line -= newlines;
+    if (newlines && st.nsources > 0) {
+        int& line = st.sources[st.nsources - 1].line;
+        line = lines_before(line, newlines);
+    }
 }
 
 int expanding_token(State& st, bool strict)

@@ -101,7 +101,7 @@ void report_error_in_line(State& st, Msg m, const char* arg)
 {
     if (st.last_kind == '\n' && st.nsources > 0) {
         const Source& s = st.sources[st.nsources - 1];
-        report_error_at(st, m, arg, s.name, s.line - 1);
+        report_error_at(st, m, arg, s.name, lines_before(s.line, 1));
     } else {
         report_error(st, m, arg);
     }

@@ -115,7 +115,10 @@ void push_back(State& st, int c)
     int limit = st.te > st.ts + 1 ? st.te : st.ts + 1;
     if (st.pb - 1 <= limit) report_fatal(st, Msg::TooBigMacro);
     st.work[--st.pb] = static_cast<char>(c);
-    if (c == '\n' && st.nsources > 0) --st.sources[st.nsources - 1].line;
+    if (c == '\n' && st.nsources > 0) {
+        int& line = st.sources[st.nsources - 1].line;
+        line = lines_before(line, 1);
+    }
 }
 
 void push_back_text(State& st, const char* s, size_t n)
@@ -129,7 +132,10 @@ void push_back_text(State& st, const char* s, size_t n)
         d[i] = s[i];
         newlines += s[i] == '\n';
     }
-    if (newlines && st.nsources > 0) st.sources[st.nsources - 1].line -= newlines;
+    if (newlines && st.nsources > 0) {
+        int& line = st.sources[st.nsources - 1].line;
+        line = lines_before(line, newlines);
+    }
 }
 
 namespace {

@@ -44,6 +44,15 @@ inline int next_line(int n)
     return n == INT32_MAX ? n : n + 1;
 }
 
+// The line `count` lines before `n`, for text pushed back to be read again.
+// `#line` takes its number modulo 2^32, so a line may be far below zero; it
+// stops at the smallest int instead of overflowing.
+inline int lines_before(int n, int count)
+{
+    const int64_t v = int64_t(n) - count;
+    return v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
+}
+
 // Special bytes inside the work buffer and macro bodies.
 constexpr unsigned char kMarker = 0x7F;  // end of one expansion; also starts a placeholder
 

@@ -92,3 +92,19 @@ TEST(PreprocessorLimits, DeepNestingIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// `#line` takes its number modulo 2^32, so a line can stand far below zero;
+// text pushed back over newlines there must not count below the smallest
+// int (the sanitizer build checks the arithmetic).
+TEST(PreprocessorLimits, LineNumbersFarBelowZero)
+{
+    q9pp::RunResult r =
+        pptest::run({}, "#define F(a)a a)a\n#line 14203126558444486657\nF(F(\"\x9b\n\n)");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("#line -2147483647 \"\""), std::string::npos) << r.output;
+    EXPECT_EQ(r.messages(), " -2147483644: unexpected EOF\n");
+}
+
+}  // namespace
