@@ -8,6 +8,7 @@
 #include "core/uninstall.h"
 #include "dialogs.h"
 #include "qt_ui.h"
+#include "setup_msg.h"
 
 namespace q9setup {
 
@@ -34,7 +35,11 @@ int install(Session& s, QtUi& ui, const std::string& self)
 int run(Session& s, QtUi& ui, const Options& o, const std::string& self)
 {
     int status = 1;
-    if (!o.run_path.empty() && o.run_path[0] == '/' && start_session(s, ui, o.run_path) == Start::ok) {
+    // A run path that names no installed setup is a damaged script, as in
+    // the unattended run.
+    const bool usable = !o.run_path.empty() && o.run_path[0] == '/';
+    if (!usable) report_error(s, ui, q9msg::damaged, Owner::none);
+    if (usable && start_session(s, ui, o.run_path) == Start::ok) {
         s.install_folder = s.setup_dir;
         UninstallDialog dialog(s, ui);
         dialog.exec();
