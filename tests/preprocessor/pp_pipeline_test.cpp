@@ -152,12 +152,12 @@ TEST_F(Pipeline, EveryTokenKeepsItsFileAndLine)
     EXPECT_NE(r.output.find("MARK_M5 = 24;"), std::string::npos);
 }
 
-// With the compiler built beside the preprocessor, the late error must be
-// reported at the user's file and line.
+// The compiler, built beside the preprocessor, reports the late error at
+// the user's file and line.
 TEST_F(Pipeline, CompilerReportsTheLateErrorAtTheSourceLine)
 {
     const std::string cc = std::string(Q9_KIT_DIR) + "q9cc";
-    if (!std::filesystem::exists(cc)) GTEST_SKIP() << "q9cc not built";
+    ASSERT_TRUE(std::filesystem::exists(cc)) << cc << " is built with the kit";
     q9pp::RunResult r = pptest::run({"-B", "-j", "-Ikit/include", "-o", "proj/main.i$", "proj/main.c"});
     ASSERT_EQ(r.status, 0) << r.messages();
     std::string cmd = cc + " -o proj/main.o$ proj/main.i$ > cc.out 2>&1";
