@@ -53,6 +53,16 @@ void drag(QWidget* w, QPoint from, QPoint to)
     send_mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
+// Shows the window at a size that holds every pane and opens the source.
+bool show_with(MainWindow& w, const QString& source)
+{
+    w.resize(900, 600);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) return false;
+    w.openPath(source);
+    return true;
+}
+
 }  // namespace
 
 class PanePathTest : public QObject {
@@ -67,10 +77,7 @@ private Q_SLOTS:
         const QString source = dir + QStringLiteral("/m.c");
         q9test::write_bytes(source, kMacro);
         MainWindow w(q9test::kit_folder());
-        w.resize(900, 600);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.openPath(source);
+        QVERIFY(show_with(w, source));
 
         w.runCommand(kCmdPaneDialogBar);
         auto* designer = qobject_cast<DesignerPane*>(w.paneWidget(1));
@@ -135,10 +142,7 @@ private Q_SLOTS:
         q9test::write_bytes(source, kMacro);
         QVERIFY(QDir(dir).mkdir(QStringLiteral("m.bmp")));  // no file can replace a folder
         MainWindow w(q9test::kit_folder());
-        w.resize(900, 600);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.openPath(source);
+        QVERIFY(show_with(w, source));
         w.runCommand(kCmdPaneBitmap);
         auto* thumb = qobject_cast<ThumbnailPane*>(w.paneWidget(2));
         drag(thumb, QPoint(90, 20), QPoint(90, 20));
@@ -184,10 +188,7 @@ private Q_SLOTS:
         const QString bmp = dir + QStringLiteral("/m.bmp");
         q9test::write_bytes(source, kMacro);
         MainWindow w(q9test::kit_folder());
-        w.resize(900, 600);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.openPath(source);
+        QVERIFY(show_with(w, source));
         w.runCommand(kCmdPaneBitmap);
         auto* thumb = qobject_cast<ThumbnailPane*>(w.paneWidget(2));
         const ThumbnailGeometry g = thumb->geometryNow();
