@@ -713,6 +713,80 @@ void Machine::execute(int32_t pc)
     L_ADD_IMM: set_int(B, in->a); set_int(A, wrap_add(as_int(A), in->a)); NEXT();
     L_SUB_IMM: set_int(B, in->a); set_int(A, wrap_sub(as_int(A), in->a)); NEXT();
     L_MUL_IMM: set_int(B, in->a); set_int(A, wrap_mul(as_int(A), in->a)); NEXT();
+
+    // Two handlers in one: the first half's operands as in its own handler,
+    // the second half's in r3, r4 and d.
+#define Q9_INDEX_STCONST(K, N, SET)                                                     \
+    L_INDEX_LO_STCONST_##K: {                                                           \
+        int32_t v = rd32(FRAME(in->b));                                                 \
+        set_int(B, v);                                                                  \
+        const uint32_t p = static_cast<uint32_t>(wrap_add(in->a, wrap_mul(v, in->c)));   \
+        set_int(A, static_cast<int32_t>(p));                                            \
+        Value& k = R[in->r3];                                                           \
+        k.i = in->d;                                                                    \
+        k.tag = in->r4;                                                                 \
+        if constexpr (N == 1)                                                           \
+            *addr(p, 1) = static_cast<uint8_t>(in->d);                                  \
+        else                                                                            \
+            std::memcpy(addr(p, 4), &in->d, 4);                                         \
+        SET(A, in->d);                                                                  \
+        NEXT();                                                                         \
+    }
+    Q9_INDEX_STCONST(C, 1, set_chr)
+    Q9_INDEX_STCONST(I, 4, set_int)
+#undef Q9_INDEX_STCONST
+#define Q9_LOCALS_STORED(NAME, F)                                                       \
+    L_##NAME##_ST: {                                                                    \
+        const int32_t v = rd32(FRAME(in->a)), w = rd32(FRAME(in->c));                   \
+        set_int(B, w);                                                                  \
+        const int32_t r = F(v, w);                                                      \
+        set_int(A, r);                                                                  \
+        wr32(FRAME(in->d), r);                                                          \
+        set_int(R[in->r3], r);                                                          \
+        NEXT();                                                                         \
+    }
+    Q9_LOCALS_STORED(LDLO2_ADD, wrap_add)
+    Q9_LOCALS_STORED(LDLO2_SUB, wrap_sub)
+    Q9_LOCALS_STORED(LDLO2_MUL, wrap_mul)
+#undef Q9_LOCALS_STORED
+    L_LDLO_ADDIMM_ST: {
+        const int32_t r = wrap_add(rd32(FRAME(in->a)), in->b);
+        set_int(B, in->c);
+        set_int(A, r);
+        wr32(FRAME(in->d), r);
+        set_int(R[in->r3], r);
+        NEXT();
+    }
+    L_LDLO_ADDIMM_PUSH_CALL: {
+        const int32_t v = wrap_add(rd32(FRAME(in->a)), in->b);
+        set_int(B, in->c);
+        set_int(A, v);
+        PUSH_ROOM(4);
+        wr32(M + sp, v);
+        sp += 4;
+        // the call is the last instruction of the pair
+        if (uint64_t(sp) + 12 > send) throw RunError{Q9MSG(rt_stack_overflow), -1, in->steps - 1};
+        wr32(M + sp, static_cast<int32_t>(in->next_x - code));
+        wr32(M + sp + 4, static_cast<int32_t>(fb));
+        wr32(M + sp + 8, static_cast<int32_t>(sp));
+        fb = sp = sp + 12;
+        TAKE();
+    }
+
+    // A jump running the compare and branch it goes to: first the path the
+    // jump enters is paid, as the jump would pay it.
+#define Q9_THREADED(n)                                                                  \
+    L_J_##n: {                                                                            \
+        int64_t t_;                                                                     \
+        if (__builtin_sub_overflow(left, int64_t(in->d), &t_)) [[unlikely]] {           \
+            in = code + in->b;                                                          \
+            goto L_stepped_from_here;                                                   \
+        }                                                                               \
+        left = t_;                                                                      \
+        goto L_##n;                                                                     \
+    }
+    Q9_THREADABLE(Q9_THREADED, )
+#undef Q9_THREADED
     } catch (RunError& e) {
         const int32_t at = static_cast<int32_t>(in - code);
         if (static_cast<XOp>(in->xop) == X_CALL_EX) {

@@ -94,6 +94,8 @@ struct ExecInstr {
     uint8_t steps = 1;  // instructions it stands for
     uint8_t fault = 0;  // which of them a run-time error belongs to
     bool entry_ok = true;  // a return or computed call may enter here
+    int32_t d = 0;      // an operand of the second half of a paired handler;
+                        // what a threaded jump pays before its compare
 };
 static_assert(sizeof(ExecInstr) == 64);
 

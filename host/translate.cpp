@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "machine.h"
+#include "superinstr.h"
 #include "sys_call.h"
 #include "xops.h"
 
@@ -189,7 +190,7 @@ struct SafeAccess {
 bool ends_path(int xop)
 {
     switch (xop) {
-    case X_JMP: case X_CALL_CO: case X_CALL_GL: case X_CALL_LO: case X_CALL_EX:
+    case X_JMP: case X_CALL_CO: case X_CALL_GL: case X_CALL_LO: case X_CALL_EX: case X_LDLO_ADDIMM_PUSH_CALL:
     case X_RET: case X_LDLO_IND_I_RET: case X_ADD_I_RET: case X_SUB_I_RET: case X_END: return true;
     default: return false;
     }
@@ -243,6 +244,10 @@ void link_paths(std::vector<ExecInstr>& x, int32_t end, bool fuse, const Skippab
         if (h.xop == X_CALL_CO && h.a >= kFirstAddress && h.a < end) {
             h.to = &rec(h.a);
             h.charge = rec(h.a).cost;
+        }
+        if (h.xop == X_LDLO_ADDIMM_PUSH_CALL) {  // pairing kept only targets in the code
+            h.to = &rec(h.d);
+            h.charge = rec(h.d).cost;
         }
         if (h.xop == X_CALL_EX) h.charge = rec(a + 1).cost;
     }
@@ -548,7 +553,10 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
         x.steps = static_cast<uint8_t>(n);
     }
     xcode_[static_cast<size_t>(end)].xop = X_END;
+    if (fuse) pair_handlers(out, end, skippable);
     link_paths(out, end, fuse, skippable, in_window);
+    if (fuse)
+        thread_jumps(out, end, [&](int32_t a) { return a > kFirstAddress && raw(a - 1).op == OpCall; });
 }
 
 }  // namespace q9host

@@ -47,7 +47,21 @@ namespace q9host::vm {
     X(CLT_IMM_JZ) X(CGT_IMM_JZ) X(CLE_IMM_JZ) X(CGE_IMM_JZ) X(CEQ_IMM_JZ) X(CNE_IMM_JZ)         \
     X(CLT_IMM_JNZ) X(CGT_IMM_JNZ) X(CLE_IMM_JNZ) X(CGE_IMM_JNZ) X(CEQ_IMM_JNZ) X(CNE_IMM_JNZ)   \
     X(CLT_JZ) X(CGT_JZ) X(CLE_JZ) X(CGE_JZ) X(CEQ_JZ) X(CNE_JZ)                                 \
-    X(CLT_JNZ) X(CGT_JNZ) X(CLE_JNZ) X(CGE_JNZ) X(CEQ_JNZ) X(CNE_JNZ)
+    X(CLT_JNZ) X(CGT_JNZ) X(CLE_JNZ) X(CGE_JNZ) X(CEQ_JNZ) X(CNE_JNZ)                           \
+    /* two fused handlers in one */                                                             \
+    X(INDEX_LO_STCONST_C) X(INDEX_LO_STCONST_I)                                                 \
+    X(LDLO2_ADD_ST) X(LDLO2_SUB_ST) X(LDLO2_MUL_ST) X(LDLO_ADDIMM_ST) X(LDLO_ADDIMM_PUSH_CALL)   \
+    /* a jump that runs the compare and branch it goes to */                                    \
+    Q9_THREADABLE(X, J_)
+
+// The handlers a jump may run in place of jumping to them: they cannot fail
+// and do not depend on where they stand. Their threaded forms (J_ first)
+// follow in the same order.
+#define Q9_COMPARE6(X, P, S) X(P##CLT##S) X(P##CGT##S) X(P##CLE##S) X(P##CGE##S) X(P##CEQ##S) X(P##CNE##S)
+#define Q9_THREADABLE(X, P)                                                                     \
+    Q9_COMPARE6(X, P, _LO_JZ) Q9_COMPARE6(X, P, _LO_JNZ) Q9_COMPARE6(X, P, _LOLO_JZ)             \
+    Q9_COMPARE6(X, P, _LOLO_JNZ) Q9_COMPARE6(X, P, _IMM_JZ) Q9_COMPARE6(X, P, _IMM_JNZ)         \
+    Q9_COMPARE6(X, P, _JZ) Q9_COMPARE6(X, P, _JNZ) X(P##JZ) X(P##JNZ)
 
 enum XOp : uint16_t {
 #define Q9_ENUM(n) X_##n,

@@ -105,6 +105,23 @@ const Program kPrograms[] = {
     {"a fault in a fused array read",
      "var a 8\nfunc main 4\nload sp 4\nline 2\nload lo ax 0\nload int bx 99999999\nmov int ax bx\nline 3\n"
      "load gl ax @a\nload lo bx 0\nind int bx\nadd ptr ax bx 4\nind int ax\nret\n", "(line 3): bad address"},
+    {"a fault in a constant stored into an array",
+     "var a 8\nfunc main 4\nload sp 4\nline 2\nload lo ax 0\nload int bx 99999999\nmov int ax bx\nline 3\n"
+     "load gl ax @a\nload lo bx 0\nind int bx\nadd ptr ax bx 1\nload int cx 1\ncstc int cx\nmov chr ax cx\nret\n",
+     "(line 3): bad address"},
+    {"a fault in an int constant stored into an array",
+     "var a 8\nfunc main 4\nload sp 4\nline 2\nload lo ax 0\nload int bx -5\nmov int ax bx\nline 3\n"
+     "load gl ax @a\nload lo bx 0\nind int bx\nadd ptr ax bx 4\nload int cx 7\nmov int ax cx\nret\n",
+     "(line 3): bad address"},
+    // Each level pushes 4 bytes and 12 of linkage: with the stack's room a
+    // multiple of 16 the argument's push finds it full, four bytes further
+    // on the call does.
+    {"stack overflow in an argument pushed before a call",
+     "func f\nline 2\nload lo ax -16\nind int ax\nload int bx 1\nadd int ax bx\npush int ax\ncall co cx &f\nret\n"
+     "func main\nline 5\nload int ax 0\npush int ax\ncall co cx &f\nret\n", "stack overflow"},
+    {"stack overflow in a call after its argument",
+     "func f\nline 2\nload lo ax -16\nind int ax\nload int bx 1\nadd int ax bx\npush int ax\ncall co cx &f\nret\n"
+     "func main\nline 5\nload int ax 0\npush int ax\npush int ax\ncall co cx &f\nret\n", "stack overflow"},
     {"a null pointer read through a local",
      "func main 4\nload sp 4\nline 2\nload lo ax 0\nind int ax\nind int ax\nret\n", "(line 2): bad address 00000000"},
     {"stack underflow before a pop", "func main\nline 2\nload int ax 1\nsub sp 4000000\npop reg bx\nret\n",
