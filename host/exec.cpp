@@ -470,6 +470,20 @@ void Machine::execute(int32_t pc)
         fb = ofb;
         sp = osp;
         if (ret == 0) {
+            // Back to the host; a loop of calls from it makes its next call
+            // here, as a fresh call from the host would.
+            int32_t first, second;
+            if (loop_.loop && loop_.loop->next(R[0], first, second)) {
+                // as write_host_linkage lays them out, the room checked once
+                uint8_t* top = M + loop_.sp;
+                wr32(top, second);
+                wr32(top + 4, first);
+                wr32(top + 8, 0);
+                wr32(top + 12, static_cast<int32_t>(loop_.fb));
+                wr32(top + 16, static_cast<int32_t>(loop_.sp + 8));
+                sp = fb = loop_.sp + 20;
+                ENTER_AT(code + loop_.target);
+            }
             SYNC_OUT();
             return;
         }

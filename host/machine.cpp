@@ -123,32 +123,56 @@ int32_t Machine::run_main()
     return v.tag == KindDbl ? static_cast<int32_t>(v.d) : v.i;
 }
 
-Value Machine::call_macro(int32_t target, std::initializer_list<int32_t> args)
+uint32_t Machine::write_host_linkage(uint32_t sp, uint32_t fb, std::initializer_list<int32_t> args)
+{
+    const uint32_t n = static_cast<uint32_t>(args.size()) * 4;
+    uint8_t* top = mem_.get() + sp;
+    for (const int32_t* arg = args.end(); arg != args.begin(); top += 4) std::memcpy(top, --arg, 4);
+    const int32_t link[3] = {0, static_cast<int32_t>(fb), static_cast<int32_t>(sp + n)};
+    std::memcpy(top, link, 12);
+    return sp + n + 12;
+}
+
+Value Machine::enter_from_host(int32_t target, std::initializer_list<int32_t> args, CallbackLoop* loop)
 {
     if (depth_ >= kMaxCallbackDepth) fail(format(Q9MSG(rt_callback_depth), "qsort/bsearch"));
-    if (target == 0) fail(Q9MSG(rt_null_call));
-    if (target < kFirstAddress || target >= code_end_) fail(format(Q9MSG(rt_bad_call), target));
+    if (uint32_t(target - kFirstAddress) >= uint32_t(code_end_ - kFirstAddress)) {
+        if (target == 0) fail(Q9MSG(rt_null_call));
+        fail(format(Q9MSG(rt_bad_call), target));
+    }
     const uint32_t saved_sp = sp_, saved_fb = fb_;
-    // The arguments, last first, then 12 bytes of linkage (return address 0:
-    // back to the host, frame base, stack pointer); the callee's frame opens
-    // behind them.
-    const uint32_t n = static_cast<uint32_t>(args.size()) * 4;
-    if (uint64_t(sp_) + n + 12 > stack_end_) fail(Q9MSG(rt_stack_overflow));
-    uint8_t* top = mem_.get() + sp_;
-    const int32_t* last = args.end();
-    for (size_t i = 0; i < args.size(); ++i, top += 4) std::memcpy(top, last - 1 - i, 4);
-    const int32_t link[3] = {0, static_cast<int32_t>(fb_), static_cast<int32_t>(sp_ + n)};
-    std::memcpy(top, link, 12);
-    fb_ = sp_ = sp_ + n + 12;
+    // The callee's frame opens behind the arguments and the linkage; every
+    // call of a loop starts from the same stack pointer, so one check holds
+    // for all of them.
+    if (uint64_t(saved_sp) + args.size() * 4 + 12 > stack_end_) fail(Q9MSG(rt_stack_overflow));
+    fb_ = sp_ = write_host_linkage(saved_sp, saved_fb, args);
     ++depth_;
-    struct DepthGuard {
-        int& d;
-        ~DepthGuard() { --d; }
-    } guard{depth_};
+    // The loop belongs to this call only: a call from the host made inside
+    // it (a callback that calls bsearch) runs with its own.
+    struct Restore {
+        Machine& m;
+        ActiveLoop saved;
+        ~Restore()
+        {
+            --m.depth_;
+            m.loop_ = saved;
+        }
+    } restore{*this, loop_};
+    loop_ = ActiveLoop{loop, target, saved_sp, saved_fb};
     run_code(target);
     sp_ = saved_sp;
     fb_ = saved_fb;
     return regs_[0];
+}
+
+Value Machine::call_macro(int32_t target, std::initializer_list<int32_t> args)
+{
+    return enter_from_host(target, args, nullptr);
+}
+
+void Machine::call_macro_loop(int32_t target, int32_t first, int32_t second, CallbackLoop& loop)
+{
+    enter_from_host(target, {first, second}, &loop);
 }
 
 void Machine::call_system(int32_t number, const SysTarget* target)

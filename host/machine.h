@@ -57,6 +57,18 @@ struct RunOptions {
 
 class HostServices;
 struct SysTarget;
+
+// A host loop that calls one macro function with two arguments again and
+// again (the comparisons of qsort): the interpreter asks it for the next
+// call when a call returns, so that it does not leave and re-enter the
+// machine between calls.
+class CallbackLoop {
+public:
+    virtual ~CallbackLoop() = default;
+    // Given the result of the call that returned, the arguments of the next
+    // call (first, second), or false when the loop is done.
+    virtual bool next(const Value& result, int32_t& first, int32_t& second) = 0;
+};
 class FileTable;
 
 // State the C-library functions keep between calls.
@@ -124,6 +136,10 @@ public:
     // Calls the macro function at code address `target` with int arguments
     // (first argument first) and returns register 0. Used by qsort/bsearch.
     Value call_macro(int32_t target, std::initializer_list<int32_t> args);
+    // Calls the macro function at `target` with (first, second), then again
+    // with the arguments `loop` gives for each result, as one call_macro
+    // after another would, until the loop is done.
+    void call_macro_loop(int32_t target, int32_t first, int32_t second, CallbackLoop& loop);
 
     // Checked memory access: throws RunError for any byte outside the map.
     uint8_t* ptr(uint32_t addr, uint64_t n)
@@ -206,6 +222,18 @@ private:
         return INT64_MIN + static_cast<int64_t>(opt_.step_limit > uint64_t(INT64_MAX) ? uint64_t(INT64_MAX) : opt_.step_limit);
     }
     int depth_ = 0;             // nested calls from system functions
+    // The loop of the innermost call from the host, if it is one: its target
+    // and the stack pointer and frame base each of its calls starts from.
+    struct ActiveLoop {
+        CallbackLoop* loop = nullptr;
+        int32_t target = 0;
+        uint32_t sp = 0, fb = 0;
+    } loop_;
+    // Writes the arguments and the linkage of a call from the host at sp:
+    // the arguments last first, then return address 0 (back to the host),
+    // frame base and stack pointer. Returns the callee's frame base.
+    uint32_t write_host_linkage(uint32_t sp, uint32_t fb, std::initializer_list<int32_t> args);
+    Value enter_from_host(int32_t target, std::initializer_list<int32_t> args, CallbackLoop* loop);
     Heap heap_;
     LibState lib_;
     std::unique_ptr<FileTable> files_;

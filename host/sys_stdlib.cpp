@@ -81,15 +81,81 @@ void sys_realloc(SysCall& c)
     c.ret_ptr(fresh);
 }
 
-int32_t compare(SysCall& c, int32_t fn, uint32_t a, uint32_t b)
+
+int32_t comparison(const Value& v)
 {
-    Value v = c.m.call_macro(fn, {static_cast<int32_t>(a), static_cast<int32_t>(b)});
     if (v.tag == KindDbl) return v.d < 0 ? -1 : v.d > 0 ? 1 : 0;
     return v.i;
 }
 
-// A merge sort of element indices: it stays correct and bounded whatever the
-// macro's comparison function answers; the bytes move once at the end.
+// A bottom-up merge sort of element indices: it stays correct and bounded
+// whatever the macro's comparison function answers; the bytes move once at
+// the end. It runs as a loop of calls the machine asks for the next pair to
+// compare, so that the interpreter is not left between comparisons.
+class MergeSort final : public CallbackLoop {
+public:
+    MergeSort(uint32_t base, uint32_t n, uint32_t size) : base_(base), size_(size), n_(n), idx_(n), tmp_(n)
+    {
+        for (uint32_t i = 0; i < n; ++i) idx_[i] = i;
+        start_block();
+    }
+
+    // The first pair to compare, or false when none is needed.
+    bool first(int32_t& a, int32_t& b) { return advance(a, b); }
+
+    bool next(const Value& result, int32_t& a, int32_t& b) override
+    {
+        if (comparison(result) < 0)
+            tmp_[k_++] = idx_[j_++];
+        else
+            tmp_[k_++] = idx_[i_++];
+        if (i_ < mid_ && j_ < hi_) [[likely]] {
+            a = static_cast<int32_t>(base_ + idx_[j_] * size_);
+            b = static_cast<int32_t>(base_ + idx_[i_] * size_);
+            return true;
+        }
+        return advance(a, b);
+    }
+
+    const std::vector<uint32_t>& order() const { return idx_; }
+
+private:
+    void start_block()
+    {
+        mid_ = static_cast<uint32_t>(std::min<uint64_t>(lo_ + width_, n_));
+        hi_ = static_cast<uint32_t>(std::min<uint64_t>(lo_ + 2 * width_, n_));
+        i_ = lo_, j_ = mid_, k_ = lo_;
+    }
+
+    // On to the next comparison of the merge: the element of the right run
+    // against the one of the left run, as the argument order has always been.
+    bool advance(int32_t& a, int32_t& b)
+    {
+        while (width_ < n_) {
+            if (i_ < mid_ && j_ < hi_) {
+                a = static_cast<int32_t>(base_ + idx_[j_] * size_);
+                b = static_cast<int32_t>(base_ + idx_[i_] * size_);
+                return true;
+            }
+            while (i_ < mid_) tmp_[k_++] = idx_[i_++];
+            while (j_ < hi_) tmp_[k_++] = idx_[j_++];
+            lo_ += 2 * width_;
+            if (lo_ >= n_) {
+                idx_.swap(tmp_);
+                width_ *= 2;
+                lo_ = 0;
+            }
+            start_block();
+        }
+        return false;
+    }
+
+    uint32_t base_, size_;
+    uint64_t n_, width_ = 1, lo_ = 0;  // wide: a block's end may pass 2^32
+    uint32_t mid_ = 0, hi_ = 0, i_ = 0, j_ = 0, k_ = 0;
+    std::vector<uint32_t> idx_, tmp_;
+};
+
 void sys_qsort(SysCall& c)
 {
     uint32_t base = c.ptr();
@@ -100,27 +166,19 @@ void sys_qsort(SysCall& c)
     if (n < 2 || size == 0) return;
     uint64_t total = uint64_t(n) * size;
     c.m.ptr(base, total);
-    std::vector<uint32_t> idx(n), tmp(n);
-    for (uint32_t i = 0; i < n; ++i) idx[i] = i;
-    for (uint32_t width = 1; width < n; width *= 2) {
-        for (uint32_t lo = 0; lo < n; lo += 2 * width) {
-            uint32_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-            uint32_t i = lo, j = mid, k = lo;
-            while (i < mid && j < hi) {
-                if (compare(c, fn, base + idx[j] * size, base + idx[i] * size) < 0)
-                    tmp[k++] = idx[j++];
-                else
-                    tmp[k++] = idx[i++];
-            }
-            while (i < mid) tmp[k++] = idx[i++];
-            while (j < hi) tmp[k++] = idx[j++];
-        }
-        idx.swap(tmp);
-    }
+    MergeSort sort(base, n, size);
+    int32_t a, b;
+    if (sort.first(a, b)) c.m.call_macro_loop(fn, a, b, sort);
     uint8_t* p = c.m.ptr(base, total);
     std::vector<uint8_t> sorted(static_cast<size_t>(total));
+    const std::vector<uint32_t>& idx = sort.order();
     for (uint32_t i = 0; i < n; ++i) std::memcpy(&sorted[size_t(i) * size], p + size_t(idx[i]) * size, size);
     std::memcpy(p, sorted.data(), sorted.size());
+}
+
+int32_t compare(SysCall& c, int32_t fn, uint32_t a, uint32_t b)
+{
+    return comparison(c.m.call_macro(fn, {static_cast<int32_t>(a), static_cast<int32_t>(b)}));
 }
 
 void sys_bsearch(SysCall& c)

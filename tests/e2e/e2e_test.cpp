@@ -32,6 +32,7 @@ const Program kPrograms[] = {
     {"strings", 0, true, nullptr},        // string functions, sprintf, sscanf
     {"heap", 0, true, nullptr},           // malloc, calloc, realloc, a linked list
     {"sorting", 0, true, nullptr},        // qsort and bsearch with macro comparators
+    {"sorting_nested", 0, true, nullptr}, // comparators that sort and search themselves
     {"globals", 7, true, nullptr},        // zeroed globals, exit status
     {"files", 0, true, nullptr},          // fopen, fprintf, fgets, fscanf
     {"differences", 0, false, nullptr},   // &&, ||, ?: evaluate both; i++ is ++i; no padding
@@ -39,6 +40,7 @@ const Program kPrograms[] = {
     {"struct_deref_forms", 0, true, nullptr},  // structures through `*`: arguments, assignments, returns
     {"divzero", 70, false, "q9run: run-time error at 00000116 (line 10): division by zero\n"},
     {"nullptr", 70, false, "(line 8): bad address 00000000 (4 bytes)\n"},
+    {"sort_fault", 70, false, "(line 12): bad address 00000000 (4 bytes)\n"},  // in the fifth comparison
 };
 
 // A program is shown by its name, not by the bytes of its record.
