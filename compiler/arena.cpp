@@ -58,6 +58,7 @@ void* arena_alloc_slow(Compilation& c, Arena a, size_t n)
     }
     b.used = start + n;
     grow(b);
+    Q9_ARENA_UNPOISON(b.pages.data() + start, n);
     return b.pages.data() + start;
 }
 
@@ -73,8 +74,29 @@ char* arena_strdup(Compilation& c, Arena a, const char* s)
     char* p = b.pages.data() + b.used;
     b.used += n;
     grow(b);
+    Q9_ARENA_UNPOISON(p, n);
     std::memcpy(p, s, n);
     return p;
+}
+
+void arena_release(Compilation& c, Arena a, size_t mark)
+{
+    ArenaBlock& b = c.arenas[a];
+    if (!b.pages.data() || mark >= b.used) return;
+    // (gaps left for alignment stay poisoned from an earlier release)
+    Q9_ARENA_UNPOISON(b.pages.data() + mark, b.used - mark);
+    std::memset(b.pages.data() + mark, 0, b.used - mark);
+#if defined(Q9_ASAN)
+    ASAN_POISON_MEMORY_REGION(b.pages.data() + mark, b.used - mark);
+#endif
+    b.used = mark;
+}
+
+bool arena_since(const Compilation& c, Arena a, size_t mark, const void* p)
+{
+    const ArenaBlock& b = c.arenas[a];
+    const char* at = static_cast<const char*>(p);
+    return b.pages.data() && at >= b.pages.data() + mark && at < b.pages.data() + b.used;
 }
 
 namespace {

@@ -1,7 +1,24 @@
-// The two arenas every compiler record comes from. Nothing is freed during a
-// compilation; the arenas go with the compilation's state.
+// The two arenas every compiler record comes from. The local arena gives
+// back what a function's body allocated when the function ends; the rest
+// goes with the compilation's state.
 #pragma once
 #include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define Q9_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define Q9_ASAN 1
+#endif
+#endif
+#if defined(Q9_ASAN)
+#include <sanitizer/asan_interface.h>
+// Released records are poisoned, so that a record used after its function
+// ended is caught in the sanitizer runs.
+#define Q9_ARENA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define Q9_ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 #include "state.h"
 
@@ -24,12 +41,19 @@ inline void* arena_alloc(Compilation& c, Arena a, size_t n)
     size_t start = (b.used + 7) & ~size_t(7);
     if (n < b.populated && start + n <= b.populated && start + n < kArenaLimit) {
         b.used = start + n;
-        return b.pages.data() + start;  // fresh pages read as zero
+        Q9_ARENA_UNPOISON(b.pages.data() + start, n);
+        return b.pages.data() + start;  // fresh or released pages read as zero
     }
     return arena_alloc_slow(c, a, n);
 }
 template <class T> T* arena_new(Compilation& c, Arena a) { return static_cast<T*>(arena_alloc(c, a, sizeof(T))); }
 char* arena_strdup(Compilation& c, Arena a, const char* s);
+
+// Hands back everything allocated in arena a since `mark` (its `used` then),
+// zeroed, as a fresh arena's pages are.
+void arena_release(Compilation& c, Arena a, size_t mark);
+// True when p lies in what arena a allocated since `mark`.
+bool arena_since(const Compilation& c, Arena a, size_t mark, const void* p);
 
 // Which arena holds p; reports S0004 when it lies in neither.
 Arena arena_of(Compilation& c, const void* p);

@@ -321,6 +321,8 @@ void declare_variables(Compilation& c, TypeRecord* list)
     for (TypeRecord* r = list; r; r = r->next) {
         if (is_parameter(r)) continue;
         if (is_function(r)) {
+            // A function declared in a body is known past the body's end.
+            if (!global) c.fn.records_escape = true;
             if (table_insert(c, TableGlobalVars, r->name, r) == Duplicate)
                 report(c, Msg::fr_F6004, r->name);
             r->storage = StorageGlobal;

@@ -129,6 +129,11 @@ struct SharedRecords {
 struct FunctionState {
     TypeRecord* function = nullptr;
     bool open = false;
+    // Where the function's own records start in the local arena, and whether
+    // one of them is known outside the function (a function declared in its
+    // body enters the global table), which keeps them past its end.
+    size_t local_mark = 0;
+    bool records_escape = false;
     bool overflow_reported = false;
     bool register_overflow = false;  // an expression needed a 53rd register
 };

@@ -84,11 +84,32 @@ void emit_ret(Compilation& c)
     emit(c, OpRet, KindNone, 0, 0);
 }
 
+// Gives back the records of the function's body: nothing outside it points
+// to them any more once its code is generated, except what the shared
+// records kept (dropped here) and a function it declared (then they stay).
+void release_function_records(Compilation& c)
+{
+    if (c.fn.records_escape) return;
+    const size_t mark = c.fn.local_mark;
+    auto released = [&](const void* p) { return p && arena_since(c, ArenaLocal, mark, p); };
+    auto drop = [&](auto& cache) {
+        std::erase_if(cache, [&](const auto& e) { return released(e.first) || released(e.second); });
+    };
+    drop(c.shared.pointer_types);
+    drop(c.shared.element_types);
+    drop(c.shared.result_types);
+    drop(c.shared.variable_refs);
+    std::erase_if(c.shared.constants, [&](const auto& e) { return released(e.second); });
+    arena_release(c, ArenaLocal, mark);
+}
+
 }  // namespace
 
 int begin_function(Compilation& c, TypeRecord* def)
 {
     if (!def) return -1;
+    c.fn.local_mark = c.arenas[ArenaLocal].used;
+    c.fn.records_escape = false;
     TypeRecord* fn = def;
     int result = 0;
     TypeRecord* existing = def->name ? find_global(c, def->name) : nullptr;
@@ -147,6 +168,7 @@ void end_function(Compilation& c)
     reset_local_size(c);
     clear_local_scopes(c);
     clear_label_slots(c);
+    release_function_records(c);
     c.fn.function = nullptr;
     c.fn.open = false;
 }

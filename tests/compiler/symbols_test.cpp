@@ -117,6 +117,23 @@ TEST(Arena, GlobalAndLocalOverflow)
     EXPECT_EQ(l.status, -1);
 }
 
+// The local arena holds one function's records at a time: functions that
+// each fit, and together hold more than it, compile.
+TEST(Arena, EachFunctionGivesBackItsRecords)
+{
+    std::string dims;
+    for (int i = 0; i < 60; ++i) dims += "[1]";
+    std::string src;
+    for (int f = 0; f < 160; ++f) {
+        src += "int f" + std::to_string(f) + "()\n{\n    int a0" + dims;
+        for (int i = 1; i < 20; ++i) src += ",\n        a" + std::to_string(i) + dims;
+        src += ";\n    return " + std::to_string(f) + ";\n}\n";
+    }
+    q9cc::CompileResult r = compile_source(src + "int main()\n{\n    return f3();\n}\n");
+    EXPECT_EQ(q9cc::diagnostic_lines(r), "");
+    EXPECT_EQ(r.status, 0);
+}
+
 TEST(Arena, RecordsKnowTheirArena)
 {
     q9cc::CompileOptions opts;

@@ -33,6 +33,7 @@ const Program kPrograms[] = {
     {"heap", 0, true, nullptr},           // malloc, calloc, realloc, a linked list
     {"sorting", 0, true, nullptr},        // qsort and bsearch with macro comparators
     {"sorting_nested", 0, true, nullptr}, // comparators that sort and search themselves
+    {"function_records", 0, true, nullptr},  // what one function builds, the next builds again
     {"globals", 7, true, nullptr},        // zeroed globals, exit status
     {"files", 0, true, nullptr},          // fopen, fprintf, fgets, fscanf
     {"differences", 0, false, nullptr},   // &&, ||, ?: evaluate both; i++ is ++i; no padding
