@@ -21,40 +21,48 @@ TypeRecord* shared(Compilation& c, std::unordered_map<const TypeRecord*, TypeRec
     return it->second;
 }
 
-// The chain's items from the outermost inward, parameter markers left out.
-// Chains are short; a declaration deeper than this is counted as far as it goes.
-int outer_items(const TypeRecord* t, uint8_t* out, int cap)
+// What the type queries need of a chain, in one walk from the base outward
+// (parameter markers left out): its two outermost items, how many items it
+// has, and its pointer depth. Chains are short; a declaration deeper than 64
+// items is counted as far as that.
+struct ChainShape {
+    uint8_t outer = 0, second = 0;  // the outermost item and the one inside it
+    int items = 0;
+    // Pointers and runs of arrays outside the outermost function item: a
+    // run of arrays is one level, and what a function item wraps is not
+    // reached through the value.
+    int depth = 0;
+};
+
+ChainShape chain_shape(const TypeRecord* t)
 {
-    if (!t || !t->chain) return 0;  // a plain base type, the common case
-    uint8_t all[64];
-    int n = 0;
-    for (const Ctor* c = t ? t->chain : nullptr; c && n < 64; c = c->next)
-        if (c->kind != CtorParam) all[n++] = c->kind;
-    int m = 0;
-    for (int i = n - 1; i >= 0 && m < cap; --i) out[m++] = all[i];
-    return m;
+    ChainShape s;
+    if (!t) return s;
+    for (const Ctor* c = t->chain; c && s.items < 64; c = c->next) {
+        const uint8_t k = c->kind;
+        if (k == CtorParam) continue;
+        if (k == CtorFunction)
+            s.depth = 0;
+        else if (!(k == CtorArray && s.outer == CtorArray))
+            ++s.depth;
+        s.second = s.outer;
+        s.outer = k;
+        ++s.items;
+    }
+    return s;
 }
 
 uint8_t outermost(const TypeRecord* t)
 {
-    uint8_t k[1];
-    return outer_items(t, k, 1) ? k[0] : 0;
+    return t && t->chain ? chain_shape(t).outer : 0;
 }
 
 }  // namespace
 
 int pointer_depth(const TypeRecord* t)
 {
-    if (!t || !t->chain) return 0;
-    uint8_t items[64];
-    int n = outer_items(t, items, 64);
-    int depth = 0;
-    for (int i = 0; i < n; ++i) {
-        if (items[i] == CtorFunction) break;
-        if (items[i] == CtorArray && i > 0 && items[i - 1] == CtorArray) continue;
-        ++depth;
-    }
-    return depth;
+    if (!t || !t->chain) return 0;  // a plain base type, the common case
+    return chain_shape(t).depth;
 }
 
 bool is_pointer_type(const TypeRecord* t)
@@ -69,8 +77,9 @@ bool is_function_type(const TypeRecord* t)
 
 bool is_function_pointer_type(const TypeRecord* t)
 {
-    uint8_t k[2];
-    return outer_items(t, k, 2) == 2 && k[0] == CtorPointer && k[1] == CtorFunction;
+    if (!t || !t->chain) return false;
+    const ChainShape s = chain_shape(t);
+    return s.items >= 2 && s.outer == CtorPointer && s.second == CtorFunction;
 }
 
 bool is_array_type(const TypeRecord* t)

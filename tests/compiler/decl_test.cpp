@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compile_helpers.h"
+#include "convert.h"
 #include "decl.h"
 #include "symbols.h"
 #include "types.h"
@@ -83,6 +84,42 @@ TEST(Declarations, GlobalRecords)
     for (const GlobalCase& c : kGlobals) {
         q9test::KeptCompilation k(c.src);
         EXPECT_EQ(describe(k.global(c.name)), c.expect) << c.src;
+    }
+}
+
+// The queries over a chain: pointer depth (a run of arrays is one level;
+// what a function item wraps does not count), and the outermost items.
+TEST(Declarations, TypeQueries)
+{
+    struct {
+        const char* src;
+        const char* name;
+        int depth;
+        bool function, function_pointer, array;
+    } rows[] = {
+        {"int a;", "a", 0, false, false, false},
+        {"int *b;", "b", 1, false, false, false},
+        {"int c[4];", "c", 1, false, false, true},
+        {"int m[2][3];", "m", 1, false, false, true},
+        {"char *p[10];", "p", 2, false, false, true},
+        {"char (*q)[10];", "q", 2, false, false, false},
+        {"int f();", "f", 0, true, false, false},
+        {"int (*fp)();", "fp", 1, false, true, false},
+        {"int *g(char c);", "g", 0, true, false, false},
+        {"int (*tab[3])();", "tab", 2, false, false, true},
+        {"int *pm[2][3];", "pm", 2, false, false, true},
+        {"int (*pa)[2][3];", "pa", 2, false, false, false},
+        {"int **(*h)(int);", "h", 1, false, true, false},
+    };
+    for (const auto& r : rows) {
+        q9test::KeptCompilation k(r.src);
+        const q9cc::TypeRecord* t = k.global(r.name);
+        ASSERT_NE(t, nullptr) << r.src;
+        EXPECT_EQ(q9cc::pointer_depth(t), r.depth) << r.src;
+        EXPECT_EQ(q9cc::is_pointer_type(t), r.depth >= 1) << r.src;
+        EXPECT_EQ(q9cc::is_function_type(t), r.function) << r.src;
+        EXPECT_EQ(q9cc::is_function_pointer_type(t), r.function_pointer) << r.src;
+        EXPECT_EQ(q9cc::is_array_type(t), r.array) << r.src;
     }
 }
 
