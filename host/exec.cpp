@@ -94,6 +94,14 @@ void Machine::execute(int32_t pc)
         sp = static_cast<uint32_t>(n_);                                                 \
     } while (0)
 #define SET_SP(expr) SET_SP_AT(expr, -1)
+// SET_SP_DOWN_AT: the stack pointer lowered by an amount translation knows
+// is not negative, which can only pass the stack's start.
+#define SET_SP_DOWN_AT(expr, k)                                                         \
+    do {                                                                                \
+        int64_t n_ = (expr);                                                            \
+        if (n_ < int64_t(sbase)) throw RunError{Q9MSG(rt_stack_underflow), -1, (k)};    \
+        sp = static_cast<uint32_t>(n_);                                                 \
+    } while (0)
     // One compare: below the first address, a - kFirstAddress wraps to a
     // value no access length brings back under the limit.
     const uint64_t span = msize - kFirstAddress;
@@ -522,10 +530,10 @@ void Machine::execute(int32_t pc)
     }
     L_MOVREG_SUBSP_POP:
         A = B;
-        SET_SP_AT(int64_t(sp) - in->b, 1);
+        SET_SP_DOWN_AT(int64_t(sp) - in->b, 1);
         goto pop_into_r3;
     L_SUBSP_POP:
-        SET_SP_AT(int64_t(sp) - in->b, 0);
+        SET_SP_DOWN_AT(int64_t(sp) - in->b, 0);
     pop_into_r3: {
         if (sp < sbase + 12) fail(Q9MSG(rt_stack_underflow));
         sp -= 12;
@@ -713,14 +721,14 @@ void Machine::execute(int32_t pc)
         NEXT();
     }
     L_SUBSP_PUSHREG:
-        SET_SP_AT(int64_t(sp) - in->a, 0);
+        SET_SP_DOWN_AT(int64_t(sp) - in->a, 0);
         goto push_register;
     L_SUBSP_JZ:
-        SET_SP(int64_t(sp) - in->a);
+        SET_SP_DOWN_AT(int64_t(sp) - in->a, -1);
         if (!truth(A)) TAKE();
         NEXT();
     L_SUBSP_JNZ:
-        SET_SP(int64_t(sp) - in->a);
+        SET_SP_DOWN_AT(int64_t(sp) - in->a, -1);
         if (truth(A)) TAKE();
         NEXT();
 #undef LOCAL
@@ -775,11 +783,16 @@ void Machine::execute(int32_t pc)
         const int32_t v = wrap_add(rd32(FRAME(in->a)), in->b);
         set_int(B, in->c);
         set_int(A, v);
-        PUSH_ROOM(4);
+        // room for the argument and the linkage in one check; when there
+        // is none, the push or else the call (the pair's last) fails
+        if (uint64_t(sp) + 16 > send) [[unlikely]] {
+            PUSH_ROOM(4);
+            wr32(M + sp, v);
+            sp += 4;
+            throw RunError{Q9MSG(rt_stack_overflow), -1, in->steps - 1};
+        }
         wr32(M + sp, v);
         sp += 4;
-        // the call is the last instruction of the pair
-        if (uint64_t(sp) + 12 > send) throw RunError{Q9MSG(rt_stack_overflow), -1, in->steps - 1};
         wr32(M + sp, static_cast<int32_t>(in->next_x - code));
         wr32(M + sp + 4, static_cast<int32_t>(fb));
         wr32(M + sp + 8, static_cast<int32_t>(sp));
@@ -835,6 +848,7 @@ L_stepped:
 #undef PUSH_ROOM
 #undef SET_SP
 #undef SET_SP_AT
+#undef SET_SP_DOWN_AT
 #undef FRAME
 #undef GLOBAL
 }

@@ -399,13 +399,17 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
                 f.xop = in.op == OpAdd ? X_ADD_I_RET : X_SUB_I_RET;
                 f.fault = 1;
                 n = 2;
-            } else if (in.op == OpSub && in.kind == KindSp && n1 && n1->op == OpPush && n1->kind == KindReg) {
+            } else if (in.op == OpSub && in.kind == KindSp && in.operand >= 0 && n1 && n1->op == OpPush &&
+                       n1->kind == KindReg) {
                 // arguments released, then a pending value saved for the next call
+                // (the fused releases take amounts >= 0 only, which cannot pass
+                // the stack's end: their handlers check its start alone)
                 f.xop = X_SUBSP_PUSHREG;
                 f.r1 = n1->r1;
                 f.fault = 1;
                 n = 2;
-            } else if (in.op == OpSub && in.kind == KindSp && n1 && (n1->op == OpJz || n1->op == OpJnz)) {
+            } else if (in.op == OpSub && in.kind == KindSp && in.operand >= 0 && n1 &&
+                       (n1->op == OpJz || n1->op == OpJnz)) {
                 f.xop = n1->op == OpJz ? X_SUBSP_JZ : X_SUBSP_JNZ;
                 f.r1 = n1->r1;
                 f.b = n1->operand;
@@ -490,14 +494,15 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
                 f.fault = 1;
                 n = 2;
             } else if (in.op == OpMov && in.kind == KindReg && n1 && n1->op == OpSub && n1->kind == KindSp &&
-                       n2 && n2->op == OpPop && n2->kind == KindReg && n2->r1 != in.r1) {
+                       n1->operand >= 0 && n2 && n2->op == OpPop && n2->kind == KindReg && n2->r1 != in.r1) {
                 // the end of a call sequence: result moved, arguments released, register restored
                 f.r3 = n2->r1;
                 f.b = n1->operand;
                 f.fault = 2;
                 f.xop = X_MOVREG_SUBSP_POP;
                 n = 3;
-            } else if (in.op == OpSub && in.kind == KindSp && n1 && n1->op == OpPop && n1->kind == KindReg) {
+            } else if (in.op == OpSub && in.kind == KindSp && in.operand >= 0 && n1 && n1->op == OpPop &&
+                       n1->kind == KindReg) {
                 f.r3 = n1->r1;
                 f.b = in.operand;
                 f.fault = 1;
