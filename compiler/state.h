@@ -177,6 +177,11 @@ struct ListingState {
 struct ParserState {
     int function_depth = 0;  // 0 at file level, 1 inside a function body
     bool typedef_flag = false;
+    // Where chains of one-symbol reductions end, by state, nonterminal and
+    // lookahead (the parser's unit_chains.inc); a key of 0 is an empty slot.
+    static constexpr int kChainBits = 10;
+    uint32_t chain_key[1 << kChainBits] = {};
+    int16_t chain_state[1 << kChainBits] = {};
 };
 
 struct Compilation {

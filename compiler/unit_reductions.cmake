@@ -49,8 +49,8 @@ foreach(i RANGE ${rules})
   string(APPEND flags "${flag_${i}},")
 endforeach()
 
-set(table "\n/* 1 for a rule with an action (unit_reductions.cmake).  */\nstatic const unsigned char yy_rule_has_action[${rules} + 1] = {${flags}};\n")
-set(shortcut "${reduce_anchor}  /* One symbol, no action: the value stays where it is; pop its state\n     and take the goto (unit_reductions.cmake).  */\n  if (yylen == 1 && !yy_rule_has_action[yyn])\n    {\n      yyssp -= 1;\n      yylen = 0;\n      goto yyunit_goto;\n    }\n")
+set(table "\n/* 1 for a rule with an action (unit_reductions.cmake).  */\nstatic const unsigned char yy_rule_has_action[${rules} + 1] = {${flags}};\n#include \"unit_chains.inc\"\n")
+set(shortcut "${reduce_anchor}  /* One symbol, no action: the value stays where it is; pop its state\n     and take the goto (unit_reductions.cmake). With the lookahead known,\n     the one-symbol rules that follow are taken with it (unit_chains.inc).  */\n  if (yylen == 1 && !yy_rule_has_action[yyn])\n    {\n      yyssp -= 1;\n      yylen = 0;\n      if (yychar != Q9YYEMPTY && yychar != Q9YYerror)\n        {\n          yystate = yy_unit_chain (c.parser, *yyssp, yyr1[yyn] - YYNTOKENS,\n                                   yychar <= Q9YYEOF ? YYSYMBOL_YYEOF : YYTRANSLATE (yychar));\n          goto yynewstate;\n        }\n      goto yyunit_goto;\n    }\n")
 set(goto_label "  *++yyvsp = yyval;\n\n yyunit_goto:\n  /* Now 'shift' the result of the reduction.")
 
 string(REPLACE "${parse_anchor}" "${table}${parse_anchor}" text "${text}")
