@@ -381,6 +381,33 @@ void Machine::execute(int32_t pc)
     L_JZ:
         if (!truth(A)) TAKE();
         NEXT();
+#define Q9_NOT_BRANCH(K, SET)                                                           \
+    L_NOT_##K##_JZ: {                                                                   \
+        const bool was = truth(A);                                                      \
+        SET(A, was ? 0 : 1);                                                            \
+        if (was) TAKE();                                                                \
+        NEXT();                                                                         \
+    }                                                                                   \
+    L_NOT_##K##_JNZ: {                                                                  \
+        const bool was = truth(A);                                                      \
+        SET(A, was ? 0 : 1);                                                            \
+        if (!was) TAKE();                                                               \
+        NEXT();                                                                         \
+    }
+    Q9_NOT_BRANCH(C, set_chr)
+    Q9_NOT_BRANCH(I, set_int)
+#undef Q9_NOT_BRANCH
+    // `if (!array[local])`: the element read (the one instruction that can
+    // fail), negated, then the branch
+    L_INDEX_LO_IND_C_NOT_JZ:
+    L_INDEX_LO_IND_C_NOT_JNZ: {
+        int32_t v = rd32(FRAME(in->b));
+        set_int(B, v);
+        const bool was = *addr(static_cast<uint32_t>(wrap_add(in->a, wrap_mul(v, in->c))), 1) != 0;
+        set_chr(A, was ? 0 : 1);
+        if (was == (in->xop == X_INDEX_LO_IND_C_NOT_JZ)) TAKE();
+        NEXT();
+    }
     L_JNZ:
         if (truth(A)) TAKE();
         NEXT();
@@ -648,15 +675,15 @@ void Machine::execute(int32_t pc)
 #define Q9_LOCAL_COMPARE(NAME, OP)                              \
     L_##NAME##_LO_JZ: {                                         \
         bool t = rd32(LOCAL(in->a)) OP in->c;                   \
-        set_int(B, in->c);                                      \
-        set_int(A, t ? 1 : 0);                                  \
+        if (!(in->dead & 2)) set_int(B, in->c);                 \
+        if (!(in->dead & 1)) set_int(A, t ? 1 : 0);             \
         if (!t) TAKE();                                    \
         NEXT();                                                 \
     }                                                           \
     L_##NAME##_LO_JNZ: {                                        \
         bool t = rd32(LOCAL(in->a)) OP in->c;                   \
-        set_int(B, in->c);                                      \
-        set_int(A, t ? 1 : 0);                                  \
+        if (!(in->dead & 2)) set_int(B, in->c);                 \
+        if (!(in->dead & 1)) set_int(A, t ? 1 : 0);             \
         if (t) TAKE();                                     \
         NEXT();                                                 \
     }
@@ -674,16 +701,16 @@ void Machine::execute(int32_t pc)
     L_##NAME##_LOLO_JZ: {                                       \
         int32_t w = rd32(LOCAL(in->c));                         \
         bool t = rd32(LOCAL(in->a)) OP w;                       \
-        set_int(B, w);                                          \
-        set_int(A, t ? 1 : 0);                                  \
+        if (!(in->dead & 2)) set_int(B, w);                     \
+        if (!(in->dead & 1)) set_int(A, t ? 1 : 0);             \
         if (!t) TAKE();                                    \
         NEXT();                                                 \
     }                                                           \
     L_##NAME##_LOLO_JNZ: {                                      \
         int32_t w = rd32(LOCAL(in->c));                         \
         bool t = rd32(LOCAL(in->a)) OP w;                       \
-        set_int(B, w);                                          \
-        set_int(A, t ? 1 : 0);                                  \
+        if (!(in->dead & 2)) set_int(B, w);                     \
+        if (!(in->dead & 1)) set_int(A, t ? 1 : 0);             \
         if (t) TAKE();                                     \
         NEXT();                                                 \
     }
@@ -737,21 +764,26 @@ void Machine::execute(int32_t pc)
     L_MUL_IMM: set_int(B, in->a); set_int(A, wrap_mul(as_int(A), in->a)); NEXT();
 
     // Two handlers in one: the first half's operands as in its own handler,
-    // the second half's in r3, r4 and d.
+    // the second half's in r3, r4 and d. Their register writes that the
+    // rest of the path overwrites unread are left out (in->dead).
+#define Q9_LIVE(bit) (!(in->dead & (bit)))
 #define Q9_INDEX_STCONST(K, N, SET)                                                     \
     L_INDEX_LO_STCONST_##K: {                                                           \
         int32_t v = rd32(FRAME(in->b));                                                 \
-        set_int(B, v);                                                                  \
+        if (Q9_LIVE(2)) set_int(B, v);                                                  \
         const uint32_t p = static_cast<uint32_t>(wrap_add(in->a, wrap_mul(v, in->c)));   \
-        set_int(A, static_cast<int32_t>(p));                                            \
-        Value& k = R[in->r3];                                                           \
-        k.i = in->d;                                                                    \
-        k.tag = in->r4;                                                                 \
+        if (Q9_LIVE(4)) {                                                               \
+            Value& k = R[in->r3];                                                       \
+            k.i = in->d;                                                                \
+            k.tag = in->r4;                                                             \
+        }                                                                               \
+        /* (a failing store ends the run: the address register it would */             \
+        /* have held is never read) */                                                  \
         if constexpr (N == 1)                                                           \
             *addr(p, 1) = static_cast<uint8_t>(in->d);                                  \
         else                                                                            \
             std::memcpy(addr(p, 4), &in->d, 4);                                         \
-        SET(A, in->d);                                                                  \
+        if (Q9_LIVE(1)) SET(A, in->d);                                                  \
         NEXT();                                                                         \
     }
     Q9_INDEX_STCONST(C, 1, set_chr)
@@ -760,11 +792,11 @@ void Machine::execute(int32_t pc)
 #define Q9_LOCALS_STORED(NAME, F)                                                       \
     L_##NAME##_ST: {                                                                    \
         const int32_t v = rd32(FRAME(in->a)), w = rd32(FRAME(in->c));                   \
-        set_int(B, w);                                                                  \
+        if (Q9_LIVE(2)) set_int(B, w);                                                  \
         const int32_t r = F(v, w);                                                      \
-        set_int(A, r);                                                                  \
+        if (Q9_LIVE(1)) set_int(A, r);                                                  \
         wr32(FRAME(in->d), r);                                                          \
-        set_int(R[in->r3], r);                                                          \
+        if (Q9_LIVE(4)) set_int(R[in->r3], r);                                          \
         NEXT();                                                                         \
     }
     Q9_LOCALS_STORED(LDLO2_ADD, wrap_add)
@@ -773,12 +805,13 @@ void Machine::execute(int32_t pc)
 #undef Q9_LOCALS_STORED
     L_LDLO_ADDIMM_ST: {
         const int32_t r = wrap_add(rd32(FRAME(in->a)), in->b);
-        set_int(B, in->c);
-        set_int(A, r);
+        if (Q9_LIVE(2)) set_int(B, in->c);
+        if (Q9_LIVE(1)) set_int(A, r);
         wr32(FRAME(in->d), r);
-        set_int(R[in->r3], r);
+        if (Q9_LIVE(4)) set_int(R[in->r3], r);
         NEXT();
     }
+#undef Q9_LIVE
     L_LDLO_ADDIMM_PUSH_CALL: {
         const int32_t v = wrap_add(rd32(FRAME(in->a)), in->b);
         set_int(B, in->c);

@@ -106,6 +106,10 @@ struct ExecInstr {
     uint8_t steps = 1;  // instructions it stands for
     uint8_t fault = 0;  // which of them a run-time error belongs to
     bool entry_ok = true;  // a return or computed call may enter here
+    // Register writes of the handler that nothing can read (bits 1: r1,
+    // 2: r2, 4: r3): the path after it writes those registers again before
+    // it reads them or leaves the path.
+    uint8_t dead = 0;
     int32_t d = 0;      // an operand of the second half of a paired handler;
                         // what a threaded jump pays before its compare
 };

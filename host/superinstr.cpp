@@ -38,6 +38,10 @@ bool pair(const ExecInstr& x, const ExecInstr& y, int32_t code_end, ExecInstr& o
                                    : X_LDLO_ADDIMM_ST;
         f.r3 = y.r1;
         f.d = y.a;
+    } else if (a == X_INDEX_LO_IND_C && (b == X_NOT_C_JZ || b == X_NOT_C_JNZ) && y.r1 == x.r1) {
+        // `if (!array[local])`: d is where the branch goes
+        f.xop = b == X_NOT_C_JZ ? X_INDEX_LO_IND_C_NOT_JZ : X_INDEX_LO_IND_C_NOT_JNZ;
+        f.d = y.b;
     } else if (a == X_LDLO_ADDIMM_PUSH && b == X_CALL_CO && y.a >= kFirstAddress && y.a < code_end) {
         // an argument worked out from a local, then the call: d is where it goes
         f.xop = X_LDLO_ADDIMM_PUSH_CALL;
@@ -69,7 +73,106 @@ XOp threaded_form(int xop)
     return xop >= 0 && static_cast<size_t>(xop) < table.size() ? static_cast<XOp>(table[static_cast<size_t>(xop)]) : X_END;
 }
 
+// How a handler uses registers, as far as the dead-write search needs it:
+// the registers it writes (all before it can leave its path) and whether it
+// reads any, or leaves the path after its writes. Handlers not listed count
+// as reading every register.
+struct RegisterUse {
+    bool known = false;
+    bool reads = false;   // reads a register (which one is not tracked)
+    bool leaves = false;  // may go elsewhere than next_x after its writes
+    int writes[3] = {-1, -1, -1};
+};
+
+bool is_local_compare(XOp op)
+{
+    return (op >= X_CLT_LO_JZ && op <= X_CNE_LOLO_JNZ) || (op >= X_J_CLT_LO_JZ && op <= X_J_CNE_LOLO_JNZ);
+}
+
+RegisterUse register_use(const ExecInstr& h)
+{
+    RegisterUse u;
+    const XOp op = static_cast<XOp>(h.xop);
+    auto set = [&](std::initializer_list<int> regs) {
+        u.known = true;
+        int i = 0;
+        for (int r : regs) u.writes[i++] = r;
+    };
+    switch (op) {
+    case X_INDEX_LO_STCONST_C: case X_INDEX_LO_STCONST_I:
+    case X_LDLO2_ADD_ST: case X_LDLO2_SUB_ST: case X_LDLO2_MUL_ST: case X_LDLO_ADDIMM_ST:
+        set({h.r1, h.r2, h.r3});
+        break;
+    case X_INC_LO_C: case X_INC_LO_I: case X_INC_LO_D:
+    case X_LDLO_IND_C: case X_LDLO_IND_I: case X_LDLO_IND_D:
+    case X_LDGL_IND_C: case X_LDGL_IND_I: case X_LDGL_IND_D:
+        set({h.r1});
+        break;
+    case X_LDLO_ADDIMM: case X_LDLO2_ADD: case X_LDLO2_SUB: case X_LDLO2_MUL:
+    case X_INDEX_LO: case X_INDEX_LO_IND_C: case X_INDEX_LO_IND_I: case X_INDEX_LO_IND_D:
+    case X_STCONST_C_LO: case X_STCONST_C_GL: case X_STCONST_I_LO: case X_STCONST_I_GL:
+        set({h.r1, h.r2});
+        break;
+    default:
+        if (is_local_compare(op)) {
+            set({h.r1, h.r2});
+            u.leaves = true;
+        }
+        break;
+    }
+    return u;
+}
+
+// Whether register r, as the handlers before `at` left it, is written again
+// on every way on from `at` before anything could read it. The search follows
+// a jump and both ways of a compare, a few handlers deep. Every handler it
+// passes writes its registers before it reads them, in its instructions one
+// by one too, so a run the step-by-step code takes over on the way meets the
+// same writes.
+bool overwritten_from(const ExecInstr* at, int r, int depth)
+{
+    for (; at && depth > 0; --depth) {
+        if (at->xop == X_JMP) {
+            at = at->to;
+            continue;
+        }
+        const RegisterUse u = register_use(*at);
+        if (!u.known || u.reads) return false;
+        for (int w : u.writes)
+            if (w == r) return true;
+        if (u.leaves) return overwritten_from(at->to, r, depth - 1) && overwritten_from(at->next_x, r, depth - 1);
+        at = at->next_x;
+    }
+    return false;
+}
+
 }  // namespace
+
+void drop_dead_writes(std::vector<ExecInstr>& x, int32_t code_end)
+{
+    constexpr int kDepth = 8;
+    for (int32_t a = kFirstAddress; a < code_end; ++a) {
+        ExecInstr& h = x[static_cast<size_t>(a)];
+        const XOp op = static_cast<XOp>(h.xop);
+        uint8_t dead = 0;
+        if (op == X_INDEX_LO_STCONST_C || op == X_INDEX_LO_STCONST_I || op == X_LDLO2_ADD_ST ||
+            op == X_LDLO2_SUB_ST || op == X_LDLO2_MUL_ST || op == X_LDLO_ADDIMM_ST) {
+            // Nothing in these leaves the path; they write r1, r2 and r3,
+            // three different registers except that the constant's register
+            // of a stored constant may be the index's (r3 == r2), written last.
+            if (overwritten_from(h.next_x, h.r1, kDepth)) dead |= 1;
+            if (h.r2 == h.r3 || overwritten_from(h.next_x, h.r2, kDepth)) dead |= 2;
+            if (overwritten_from(h.next_x, h.r3, kDepth)) dead |= 4;
+        } else if (is_local_compare(op)) {
+            // the result (r1) and the compared value (r2), then the branch
+            for (int bit = 1; bit <= 2; ++bit) {
+                const int r = bit == 1 ? h.r1 : h.r2;
+                if (overwritten_from(h.to, r, kDepth) && overwritten_from(h.next_x, r, kDepth)) dead |= bit;
+            }
+        }
+        h.dead = dead;
+    }
+}
 
 void pair_handlers(std::vector<ExecInstr>& x, int32_t code_end, const std::function<bool(int32_t)>& skipped)
 {

@@ -19,4 +19,8 @@ void pair_handlers(std::vector<ExecInstr>& x, int32_t code_end, const std::funct
 // back to stay jumps.
 void thread_jumps(std::vector<ExecInstr>& x, int32_t code_end, const std::function<bool(int32_t)>& returns_here);
 
+// After threading: marks the register writes of the paired handlers that the
+// rest of their path overwrites before anything can read them.
+void drop_dead_writes(std::vector<ExecInstr>& x, int32_t code_end);
+
 }  // namespace q9host

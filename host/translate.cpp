@@ -145,8 +145,10 @@ int32_t branch_target(const ExecInstr& x)
     const XOp op = static_cast<XOp>(x.xop);
     if (op == X_JZ || op == X_JNZ || op == X_JMP) return x.a;
     if ((op >= X_CLT_LO_JZ && op <= X_CNE_LOLO_JNZ) || op == X_SUBSP_JZ || op == X_SUBSP_JNZ ||
-        (op >= X_CLT_IMM_JZ && op <= X_CNE_IMM_JNZ) || (op >= X_CLT_JZ && op <= X_CNE_JNZ))
+        (op >= X_CLT_IMM_JZ && op <= X_CNE_IMM_JNZ) || (op >= X_CLT_JZ && op <= X_CNE_JNZ) ||
+        (op >= X_NOT_C_JZ && op <= X_NOT_I_JNZ))
         return x.b;
+    if (op == X_INDEX_LO_IND_C_NOT_JZ || op == X_INDEX_LO_IND_C_NOT_JNZ) return x.d;
     return -1;
 }
 
@@ -542,6 +544,13 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
                 f.xop = static_cast<XOp>((n1->op == OpJz ? X_CLT_JZ : X_CLT_JNZ) + compare_index(in));
                 f.b = n1->operand;
                 n = 2;
+            } else if (in.op == OpNot && (in.kind == KindChr || in.kind == KindInt) && n1 &&
+                       (n1->op == OpJz || n1->op == OpJnz) && n1->r1 == in.r1) {
+                // `if (!x)`: the negation, then the branch on it
+                f.xop = in.kind == KindChr ? (n1->op == OpJz ? X_NOT_C_JZ : X_NOT_C_JNZ)
+                                           : (n1->op == OpJz ? X_NOT_I_JZ : X_NOT_I_JNZ);
+                f.b = n1->operand;
+                n = 2;
             }
             // A fused sequence must not swallow a store whose address load
             // was elided (that store is translated on its own), except the
@@ -560,8 +569,10 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
     xcode_[static_cast<size_t>(end)].xop = X_END;
     if (fuse) pair_handlers(out, end, skippable);
     link_paths(out, end, fuse, skippable, in_window);
-    if (fuse)
+    if (fuse) {
         thread_jumps(out, end, [&](int32_t a) { return a > kFirstAddress && raw(a - 1).op == OpCall; });
+        drop_dead_writes(out, end);
+    }
 }
 
 }  // namespace q9host

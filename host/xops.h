@@ -48,7 +48,9 @@ namespace q9host::vm {
     X(CLT_IMM_JNZ) X(CGT_IMM_JNZ) X(CLE_IMM_JNZ) X(CGE_IMM_JNZ) X(CEQ_IMM_JNZ) X(CNE_IMM_JNZ)   \
     X(CLT_JZ) X(CGT_JZ) X(CLE_JZ) X(CGE_JZ) X(CEQ_JZ) X(CNE_JZ)                                 \
     X(CLT_JNZ) X(CGT_JNZ) X(CLE_JNZ) X(CGE_JNZ) X(CEQ_JNZ) X(CNE_JNZ)                           \
+    X(NOT_C_JZ) X(NOT_C_JNZ) X(NOT_I_JZ) X(NOT_I_JNZ)                                           \
     /* two fused handlers in one */                                                             \
+    X(INDEX_LO_IND_C_NOT_JZ) X(INDEX_LO_IND_C_NOT_JNZ)                                          \
     X(INDEX_LO_STCONST_C) X(INDEX_LO_STCONST_I)                                                 \
     X(LDLO2_ADD_ST) X(LDLO2_SUB_ST) X(LDLO2_MUL_ST) X(LDLO_ADDIMM_ST) X(LDLO_ADDIMM_PUSH_CALL)   \
     /* a jump that runs the compare and branch it goes to */                                    \

@@ -88,6 +88,25 @@ const Program kPrograms[] = {
     {"recursion", std::string(kFormats) + kFib, ""},
     {"loops with elided address loads", std::string(kFormats) + kSieve, ""},
     {"callback from qsort", std::string(kFormats) + kQsort, ""},
+    // Registers a fused handler writes that a later one reads: the writes
+    // left out as dead must be only those nothing reads.
+    {"registers of a stored constant read after the store",
+     std::string(kFormats) + "var a 8\nfunc main 4\nload sp 4\nline 2\nload lo ax 0\nload int bx 3\nmov int ax bx\n"
+         "load gl ax @a\nload lo bx 0\nind int bx\nadd ptr ax bx 1\nload int cx 7\ncstc int cx\nmov chr ax cx\n" +
+         print_int("cx") + "load gl ax @a\nload lo bx 0\nind int bx\nadd ptr ax bx 1\nload int cx 9\ncstc int cx\n"
+         "mov chr ax cx\nmov reg dx ax\n" + print_int("dx") + "load int ax 0\nret\n", ""},
+    {"registers of a loop's sum and compare read after the loop",
+     std::string(kFormats) + "func main 8\nload sp 8\nline 2\nload lo ax 0\nload int bx 0\nmov int ax bx\n"
+         "loop:\nnop\nload lo ax 0\nind int ax\nload int bx 10\nclt int ax bx\njz int ax &done\n"
+         "load lo ax 4\nload lo bx 0\nind int bx\nload lo cx 0\nind int cx\nadd int bx cx\nmov int ax bx\n"
+         "load lo ax 0\ninc int ax 1\njmp int ax &loop\ndone:\nnop\nmov reg ex ax\nmov reg fx bx\n" +
+         print_int("ex") + print_int("fx") + print_int("cx") + "load int ax 0\nret\n", ""},
+    {"a sum's registers read in the loop body",
+     std::string(kFormats) + "func main 8\nload sp 8\nline 2\nload lo ax 0\nload int bx 0\nmov int ax bx\n"
+         "loop:\nnop\nload lo ax 0\nind int ax\nload int bx 3\nclt int ax bx\njz int ax &done\n"
+         "load lo ax 4\nload lo bx 0\nind int bx\nload int cx 5\nadd int bx cx\nmov int ax bx\n" +
+         print_int("ax") + print_int("cx") + "load lo ax 0\ninc int ax 1\njmp int ax &loop\ndone:\nnop\n"
+         "load int ax 0\nret\n", ""},
     {"long runs of markers at a jump target", "func main\nload int cx 3\nloop:\n" + markers(300) +
          "load int dx 1\nsub int cx dx\njnz int cx &loop\n" + markers(260) + "load int ax 0\nret\n", ""},
     {"a constant added to a local stays in its register",
@@ -122,6 +141,18 @@ const Program kPrograms[] = {
     {"stack overflow in a call after its argument",
      "func f\nline 2\nload lo ax -16\nind int ax\nload int bx 1\nadd int ax bx\npush int ax\ncall co cx &f\nret\n"
      "func main\nline 5\nload int ax 0\npush int ax\npush int ax\ncall co cx &f\nret\n", "stack overflow"},
+    {"a fault in a negated array read",
+     "var a 8\nfunc main 4\nload sp 4\nline 2\nload lo ax 0\nload int bx 99999999\nmov int ax bx\nline 3\n"
+     "load gl ax @a\nload lo bx 0\nind int bx\nadd ptr ax bx 1\nind chr ax\nnot chr ax\njz int ax &out\nout:\nret\n",
+     "(line 3): bad address"},
+    {"negations tested both ways",
+     std::string(kFormats) + "var a 8\nfunc main 4\nload sp 4\nline 2\nload lo ax 0\nload int bx 1\nmov int ax bx\n"
+         "load gl ax @a+1\nload int bx 5\ncstc int bx\nmov chr ax bx\n"
+         "load gl ax @a\nload lo bx 0\nind int bx\nadd ptr ax bx 1\nind chr ax\nnot chr ax\njnz int ax &zero\n" +
+         print_int("ax") + "zero:\nnop\nload gl ax @a\nload lo bx 0\nind int bx\nadd ptr ax bx 1\nind chr ax\n"
+         "not chr ax\njz int ax &set\n" + print_int("bx") + "set:\nnop\n" + print_int("ax") +
+         "load int cx 0\nnot int cx\njz int cx &end\n" + print_int("cx") + "load int dx 4\nnot int dx\njnz int dx &end\n" +
+         print_int("dx") + "end:\nnop\nload int ax 0\nret\n", ""},
     {"a null pointer read through a local",
      "func main 4\nload sp 4\nline 2\nload lo ax 0\nind int ax\nind int ax\nret\n", "(line 2): bad address 00000000"},
     {"stack underflow before a pop", "func main\nline 2\nload int ax 1\nsub sp 4000000\npop reg bx\nret\n",
