@@ -1,6 +1,7 @@
-// Handlers made of two: pairs of fused handlers that follow each other in the
-// hot loops the compiler writes become one, and a jump to a compare and
-// branch runs that compare in place of jumping to it.
+// Passes over the translated code that make its loops cheaper: pairs of
+// fused handlers that follow each other in the compiler's loops become one, a
+// jump to a compare and branch runs that compare in place of jumping to it,
+// and register writes that nothing can read are marked to be left out.
 #include "superinstr.h"
 
 #include <array>
@@ -74,12 +75,10 @@ XOp threaded_form(int xop)
 }
 
 // How a handler uses registers, as far as the dead-write search needs it:
-// the registers it writes (all before it can leave its path) and whether it
-// reads any, or leaves the path after its writes. Handlers not listed count
-// as reading every register.
+// the handlers listed read none and write the registers given (before they
+// can leave their path); those not listed count as reading every register.
 struct RegisterUse {
     bool known = false;
-    bool reads = false;   // reads a register (which one is not tracked)
     bool leaves = false;  // may go elsewhere than next_x after its writes
     int writes[3] = {-1, -1, -1};
 };
@@ -137,7 +136,7 @@ bool overwritten_from(const ExecInstr* at, int r, int depth)
             continue;
         }
         const RegisterUse u = register_use(*at);
-        if (!u.known || u.reads) return false;
+        if (!u.known) return false;
         for (int w : u.writes)
             if (w == r) return true;
         if (u.leaves) return overwritten_from(at->to, r, depth - 1) && overwritten_from(at->next_x, r, depth - 1);

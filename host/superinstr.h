@@ -1,5 +1,6 @@
-// Passes over the translated code that join handlers: pairs of fused
-// handlers, and jumps threaded into the compare and branch they go to.
+// Passes over the translated code that join handlers (pairs of fused
+// handlers, jumps threaded into the compare and branch they go to) and mark
+// register writes nothing can read.
 #pragma once
 #include <cstdint>
 #include <functional>
