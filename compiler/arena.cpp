@@ -92,13 +92,6 @@ void arena_release(Compilation& c, Arena a, size_t mark)
     b.used = mark;
 }
 
-bool arena_since(const Compilation& c, Arena a, size_t mark, const void* p)
-{
-    const ArenaBlock& b = c.arenas[a];
-    const char* at = static_cast<const char*>(p);
-    return b.pages.data() && at >= b.pages.data() + mark && at < b.pages.data() + b.used;
-}
-
 namespace {
 
 bool arena_holds(const ArenaBlock& b, const void* p)

@@ -52,8 +52,6 @@ char* arena_strdup(Compilation& c, Arena a, const char* s);
 // Hands back everything allocated in arena a since `mark` (its `used` then),
 // zeroed, as a fresh arena's pages are.
 void arena_release(Compilation& c, Arena a, size_t mark);
-// True when p lies in what arena a allocated since `mark`.
-bool arena_since(const Compilation& c, Arena a, size_t mark, const void* p);
 
 // Which arena holds p; reports S0004 when it lies in neither.
 Arena arena_of(Compilation& c, const void* p);

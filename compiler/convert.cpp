@@ -13,12 +13,10 @@
 namespace q9cc {
 namespace {
 
-TypeRecord* shared(Compilation& c, std::unordered_map<const TypeRecord*, TypeRecord*>& cache, const TypeRecord* t,
-                   TypeRecord* (*make)(Compilation&, const TypeRecord*))
+TypeRecord* shared(Compilation& c, std::unordered_map<const TypeRecord*, SharedEntry<TypeRecord*>>& cache,
+                   const TypeRecord* t, TypeRecord* (*make)(Compilation&, const TypeRecord*))
 {
-    auto [it, added] = cache.try_emplace(t, nullptr);
-    if (added) it->second = make(c, t);
-    return it->second;
+    return shared_record(c, cache, t, [&] { return make(c, t); });
 }
 
 // What the type queries need of a chain, in one walk from the base outward
@@ -200,12 +198,11 @@ Node* new_node(Compilation& c, int32_t kind, int32_t op, TypeRecord* type, Node*
 Node* shared_constant(Compilation& c, int32_t kind, int32_t value)
 {
     uint64_t key = uint64_t(uint32_t(kind)) << 32 | uint32_t(value);
-    auto [it, added] = c.shared.constants.try_emplace(key, nullptr);
-    if (added) {
-        it->second = new_node(c, kind, kind == CharConst ? char_type(c) : int_type(c));
-        it->second->value = value;
-    }
-    return it->second;
+    return shared_record(c, c.shared.constants, key, [&] {
+        Node* n = new_node(c, kind, kind == CharConst ? char_type(c) : int_type(c));
+        n->value = value;
+        return n;
+    });
 }
 
 Node* make_int_constant(Compilation& c, int32_t value)

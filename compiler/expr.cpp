@@ -50,9 +50,7 @@ Node* make_variable_ref(Compilation& c, const char* name)
     TypeRecord* sym = find_variable(c, name);
     if (!sym) return nullptr;
     if (is_function_type(sym)) return variable_ref(c, sym);
-    auto [it, added] = c.shared.variable_refs.try_emplace(sym, nullptr);
-    if (added) it->second = variable_ref(c, sym);
-    return it->second;
+    return shared_record(c, c.shared.variable_refs, sym, [&] { return variable_ref(c, sym); });
 }
 
 Node* make_sequence(Compilation& c, Node* a, Node* b)

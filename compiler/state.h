@@ -116,13 +116,21 @@ struct CodeBuffer {
 };
 
 // Records shared between expressions (convert.cpp, expr.cpp): made once per
-// record or value, never changed once built.
+// record or value, never changed once built. One made in a function's body
+// lives in the records the function gives back at its end, so it counts only
+// while its generation is the current one; one made outside every body lasts.
+template <class V> struct SharedEntry {
+    V value = nullptr;
+    uint32_t generation = 0;
+};
 struct SharedRecords {
-    std::unordered_map<const TypeRecord*, TypeRecord*> pointer_types;
-    std::unordered_map<const TypeRecord*, TypeRecord*> element_types;
-    std::unordered_map<const TypeRecord*, TypeRecord*> result_types;
-    std::unordered_map<uint64_t, Node*> constants;           // char and int by kind and value
-    std::unordered_map<const TypeRecord*, Node*> variable_refs;
+    static constexpr uint32_t kLasting = 0;
+    uint32_t generation = 1;  // moves on when a function gives back its records
+    std::unordered_map<const TypeRecord*, SharedEntry<TypeRecord*>> pointer_types;
+    std::unordered_map<const TypeRecord*, SharedEntry<TypeRecord*>> element_types;
+    std::unordered_map<const TypeRecord*, SharedEntry<TypeRecord*>> result_types;
+    std::unordered_map<uint64_t, SharedEntry<Node*>> constants;  // char and int by kind and value
+    std::unordered_map<const TypeRecord*, SharedEntry<Node*>> variable_refs;
 };
 
 // The function whose body is compiled (stmt.cpp).
@@ -213,5 +221,18 @@ struct Compilation {
 // Runs the compilation: parse, generate, write the object file. Fills
 // c.result (status, object); output and diagnostics are there already.
 void run_compilation(Compilation& c);
+
+// The shared record for key in cache, made by make() when there is none
+// that still counts.
+template <class Map, class Key, class Make>
+auto shared_record(Compilation& c, Map& cache, const Key& key, Make&& make) -> decltype(make())
+{
+    auto& e = cache[key];  // a reference stays good while make() adds entries
+    if (e.value && (e.generation == SharedRecords::kLasting || e.generation == c.shared.generation))
+        return e.value;
+    e.value = make();
+    e.generation = c.fn.open ? c.shared.generation : SharedRecords::kLasting;
+    return e.value;
+}
 
 }  // namespace q9cc

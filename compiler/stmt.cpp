@@ -85,22 +85,13 @@ void emit_ret(Compilation& c)
 }
 
 // Gives back the records of the function's body: nothing outside it points
-// to them any more once its code is generated, except what the shared
-// records kept (dropped here) and a function it declared (then they stay).
+// to them any more once its code is generated, except the shared records made
+// in it (they stop counting) and a function it declared (then they stay).
 void release_function_records(Compilation& c)
 {
     if (c.fn.records_escape) return;
-    const size_t mark = c.fn.local_mark;
-    auto released = [&](const void* p) { return p && arena_since(c, ArenaLocal, mark, p); };
-    auto drop = [&](auto& cache) {
-        std::erase_if(cache, [&](const auto& e) { return released(e.first) || released(e.second); });
-    };
-    drop(c.shared.pointer_types);
-    drop(c.shared.element_types);
-    drop(c.shared.result_types);
-    drop(c.shared.variable_refs);
-    std::erase_if(c.shared.constants, [&](const auto& e) { return released(e.second); });
-    arena_release(c, ArenaLocal, mark);
+    if (++c.shared.generation == SharedRecords::kLasting) ++c.shared.generation;
+    arena_release(c, ArenaLocal, c.fn.local_mark);
 }
 
 }  // namespace
