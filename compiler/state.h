@@ -137,10 +137,12 @@ struct SharedRecords {
 struct FunctionState {
     TypeRecord* function = nullptr;
     bool open = false;
-    // Where the function's own records start in the local arena, and whether
-    // one of them is known outside the function (a function declared in its
-    // body enters the global table), which keeps them past its end.
+    // Where the function's own records start in the local arena (set as its
+    // definition is taken up, until its end gives them back), and whether one
+    // of them is known outside the function (a function declared in its body
+    // enters the global table), which keeps them past its end.
     size_t local_mark = 0;
+    bool marked = false;
     bool records_escape = false;
     bool overflow_reported = false;
     bool register_overflow = false;  // an expression needed a 53rd register
@@ -231,7 +233,7 @@ auto shared_record(Compilation& c, Map& cache, const Key& key, Make&& make) -> d
     if (e.value && (e.generation == SharedRecords::kLasting || e.generation == c.shared.generation))
         return e.value;
     e.value = make();
-    e.generation = c.fn.open ? c.shared.generation : SharedRecords::kLasting;
+    e.generation = c.fn.marked ? c.shared.generation : SharedRecords::kLasting;
     return e.value;
 }
 

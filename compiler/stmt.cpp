@@ -89,6 +89,7 @@ void emit_ret(Compilation& c)
 // in it (they stop counting) and a function it declared (then they stay).
 void release_function_records(Compilation& c)
 {
+    c.fn.marked = false;
     if (c.fn.records_escape) return;
     if (++c.shared.generation == SharedRecords::kLasting) ++c.shared.generation;
     arena_release(c, ArenaLocal, c.fn.local_mark);
@@ -100,6 +101,7 @@ int begin_function(Compilation& c, TypeRecord* def)
 {
     if (!def) return -1;
     c.fn.local_mark = c.arenas[ArenaLocal].used;
+    c.fn.marked = true;
     c.fn.records_escape = false;
     TypeRecord* fn = def;
     int result = 0;
