@@ -94,6 +94,8 @@ void Machine::execute(int32_t pc)
         sp = static_cast<uint32_t>(n_);                                                 \
     } while (0)
 #define SET_SP(expr) SET_SP_AT(expr, -1)
+// A register write translation did not find dead (bits of ExecInstr::dead).
+#define LIVE(bit) (!(in->dead & (bit)))
 // SET_SP_DOWN_AT: the stack pointer lowered by an amount translation knows
 // is not negative, which can only pass the stack's start.
 #define SET_SP_DOWN_AT(expr, k)                                                         \
@@ -480,16 +482,10 @@ void Machine::execute(int32_t pc)
         if (ret == 0) {
             // Back to the host; a loop of calls from it makes its next call
             // here, as a fresh call from the host would.
-            int32_t first, second;
-            if (loop_.loop && loop_.loop->next(R[0], first, second)) {
-                // as write_host_linkage lays them out, the room checked once
-                uint8_t* top = M + loop_.sp;
-                wr32(top, second);
-                wr32(top + 4, first);
-                wr32(top + 8, 0);
-                wr32(top + 12, static_cast<int32_t>(loop_.fb));
-                wr32(top + 16, static_cast<int32_t>(loop_.sp + 8));
-                sp = fb = loop_.sp + 20;
+            int32_t args[2];
+            if (loop_.loop && loop_.loop->next(R[0], args[0], args[1])) {
+                // (the loop's first call checked the room for all of them)
+                sp = fb = write_host_linkage(loop_.sp, loop_.fb, args, 2);
                 ENTER_AT(code + loop_.target);
             }
             SYNC_OUT();
@@ -648,15 +644,15 @@ void Machine::execute(int32_t pc)
 #define Q9_LOCAL_COMPARE(NAME, OP)                              \
     L_##NAME##_LO_JZ: {                                         \
         bool t = rd32(LOCAL(in->a)) OP in->c;                   \
-        if (!(in->dead & 2)) set_int(B, in->c);                 \
-        if (!(in->dead & 1)) set_int(A, t ? 1 : 0);             \
+        if (LIVE(2)) set_int(B, in->c);                         \
+        if (LIVE(1)) set_int(A, t ? 1 : 0);                     \
         if (!t) TAKE();                                    \
         NEXT();                                                 \
     }                                                           \
     L_##NAME##_LO_JNZ: {                                        \
         bool t = rd32(LOCAL(in->a)) OP in->c;                   \
-        if (!(in->dead & 2)) set_int(B, in->c);                 \
-        if (!(in->dead & 1)) set_int(A, t ? 1 : 0);             \
+        if (LIVE(2)) set_int(B, in->c);                         \
+        if (LIVE(1)) set_int(A, t ? 1 : 0);                     \
         if (t) TAKE();                                     \
         NEXT();                                                 \
     }
@@ -674,16 +670,16 @@ void Machine::execute(int32_t pc)
     L_##NAME##_LOLO_JZ: {                                       \
         int32_t w = rd32(LOCAL(in->c));                         \
         bool t = rd32(LOCAL(in->a)) OP w;                       \
-        if (!(in->dead & 2)) set_int(B, w);                     \
-        if (!(in->dead & 1)) set_int(A, t ? 1 : 0);             \
+        if (LIVE(2)) set_int(B, w);                             \
+        if (LIVE(1)) set_int(A, t ? 1 : 0);                     \
         if (!t) TAKE();                                    \
         NEXT();                                                 \
     }                                                           \
     L_##NAME##_LOLO_JNZ: {                                      \
         int32_t w = rd32(LOCAL(in->c));                         \
         bool t = rd32(LOCAL(in->a)) OP w;                       \
-        if (!(in->dead & 2)) set_int(B, w);                     \
-        if (!(in->dead & 1)) set_int(A, t ? 1 : 0);             \
+        if (LIVE(2)) set_int(B, w);                             \
+        if (LIVE(1)) set_int(A, t ? 1 : 0);                     \
         if (t) TAKE();                                     \
         NEXT();                                                 \
     }
@@ -772,6 +768,7 @@ L_stepped:
 #undef SET_SP
 #undef SET_SP_AT
 #undef SET_SP_DOWN_AT
+#undef LIVE
 #undef FRAME
 #undef GLOBAL
 }

@@ -123,16 +123,6 @@ int32_t Machine::run_main()
     return v.tag == KindDbl ? static_cast<int32_t>(v.d) : v.i;
 }
 
-uint32_t Machine::write_host_linkage(uint32_t sp, uint32_t fb, std::initializer_list<int32_t> args)
-{
-    const uint32_t n = static_cast<uint32_t>(args.size()) * 4;
-    uint8_t* top = mem_.get() + sp;
-    for (const int32_t* arg = args.end(); arg != args.begin(); top += 4) std::memcpy(top, --arg, 4);
-    const int32_t link[3] = {0, static_cast<int32_t>(fb), static_cast<int32_t>(sp + n)};
-    std::memcpy(top, link, 12);
-    return sp + n + 12;
-}
-
 Value Machine::enter_from_host(int32_t target, std::initializer_list<int32_t> args, CallbackLoop* loop)
 {
     if (depth_ >= kMaxCallbackDepth) fail(format(Q9MSG(rt_callback_depth), "qsort/bsearch"));
@@ -145,7 +135,7 @@ Value Machine::enter_from_host(int32_t target, std::initializer_list<int32_t> ar
     // call of a loop starts from the same stack pointer, so one check holds
     // for all of them.
     if (uint64_t(saved_sp) + args.size() * 4 + 12 > stack_end_) fail(Q9MSG(rt_stack_overflow));
-    fb_ = sp_ = write_host_linkage(saved_sp, saved_fb, args);
+    fb_ = sp_ = write_host_linkage(saved_sp, saved_fb, args.begin(), static_cast<uint32_t>(args.size()));
     ++depth_;
     // The loop belongs to this call only: a call from the host made inside
     // it (a callback that calls bsearch) runs with its own.

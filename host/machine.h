@@ -233,10 +233,19 @@ private:
         int32_t target = 0;
         uint32_t sp = 0, fb = 0;
     } loop_;
-    // Writes the arguments and the linkage of a call from the host at sp:
-    // the arguments last first, then return address 0 (back to the host),
-    // frame base and stack pointer. Returns the callee's frame base.
-    uint32_t write_host_linkage(uint32_t sp, uint32_t fb, std::initializer_list<int32_t> args);
+    // Writes the arguments and the linkage of a call from the host at sp,
+    // whose room the caller has checked: the n arguments last first, then
+    // return address 0 (back to the host), frame base and stack pointer.
+    // Returns the callee's frame base. Inline: the interpreter makes each
+    // call of a loop through it.
+    uint32_t write_host_linkage(uint32_t sp, uint32_t fb, const int32_t* args, uint32_t n)
+    {
+        uint8_t* const top = mem_.get() + sp;
+        for (uint32_t i = 0; i < n; ++i) std::memcpy(top + 4 * i, &args[n - 1 - i], 4);
+        const int32_t link[3] = {0, static_cast<int32_t>(fb), static_cast<int32_t>(sp + n * 4)};
+        std::memcpy(top + 4 * n, link, 12);
+        return sp + n * 4 + 12;
+    }
     Value enter_from_host(int32_t target, std::initializer_list<int32_t> args, CallbackLoop* loop);
     Heap heap_;
     LibState lib_;

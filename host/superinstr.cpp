@@ -83,6 +83,13 @@ struct RegisterUse {
     int writes[3] = {-1, -1, -1};
 };
 
+// The paired handlers that write r1, r2 and r3 and never leave their path.
+bool is_stored_pair(XOp op)
+{
+    return op == X_INDEX_LO_STCONST_C || op == X_INDEX_LO_STCONST_I || op == X_LDLO2_ADD_ST ||
+           op == X_LDLO2_SUB_ST || op == X_LDLO2_MUL_ST || op == X_LDLO_ADDIMM_ST;
+}
+
 bool is_local_compare(XOp op)
 {
     return (op >= X_CLT_LO_JZ && op <= X_CNE_LOLO_JNZ) || (op >= X_J_CLT_LO_JZ && op <= X_J_CNE_LOLO_JNZ);
@@ -97,11 +104,11 @@ RegisterUse register_use(const ExecInstr& h)
         int i = 0;
         for (int r : regs) u.writes[i++] = r;
     };
-    switch (op) {
-    case X_INDEX_LO_STCONST_C: case X_INDEX_LO_STCONST_I:
-    case X_LDLO2_ADD_ST: case X_LDLO2_SUB_ST: case X_LDLO2_MUL_ST: case X_LDLO_ADDIMM_ST:
+    if (is_stored_pair(op)) {
         set({h.r1, h.r2, h.r3});
-        break;
+        return u;
+    }
+    switch (op) {
     case X_INC_LO_C: case X_INC_LO_I: case X_INC_LO_D:
     case X_LDLO_IND_C: case X_LDLO_IND_I: case X_LDLO_IND_D:
     case X_LDGL_IND_C: case X_LDGL_IND_I: case X_LDGL_IND_D:
@@ -154,11 +161,10 @@ void drop_dead_writes(std::vector<ExecInstr>& x, int32_t code_end)
         ExecInstr& h = x[static_cast<size_t>(a)];
         const XOp op = static_cast<XOp>(h.xop);
         uint8_t dead = 0;
-        if (op == X_INDEX_LO_STCONST_C || op == X_INDEX_LO_STCONST_I || op == X_LDLO2_ADD_ST ||
-            op == X_LDLO2_SUB_ST || op == X_LDLO2_MUL_ST || op == X_LDLO_ADDIMM_ST) {
-            // Nothing in these leaves the path; they write r1, r2 and r3,
-            // three different registers except that the constant's register
-            // of a stored constant may be the index's (r3 == r2), written last.
+        if (is_stored_pair(op)) {
+            // r1, r2 and r3 are three different registers, except that the
+            // constant's register of a stored constant may be the index's
+            // (r3 == r2), written last.
             if (overwritten_from(h.next_x, h.r1, kDepth)) dead |= 1;
             if (h.r2 == h.r3 || overwritten_from(h.next_x, h.r2, kDepth)) dead |= 2;
             if (overwritten_from(h.next_x, h.r3, kDepth)) dead |= 4;

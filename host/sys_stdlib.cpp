@@ -109,12 +109,7 @@ public:
             tmp_[k_++] = idx_[j_++];
         else
             tmp_[k_++] = idx_[i_++];
-        if (i_ < mid_ && j_ < hi_) [[likely]] {
-            a = static_cast<int32_t>(base_ + idx_[j_] * size_);
-            b = static_cast<int32_t>(base_ + idx_[i_] * size_);
-            return true;
-        }
-        return advance(a, b);
+        return take_pair(a, b) || advance(a, b);
     }
 
     const std::vector<uint32_t>& order() const { return idx_; }
@@ -127,16 +122,24 @@ private:
         i_ = lo_, j_ = mid_, k_ = lo_;
     }
 
-    // On to the next comparison of the merge: the element of the right run
-    // against the one of the left run, as the argument order has always been.
+    // The next comparison of the merge, when both runs have elements left:
+    // the element of the right run against the one of the left run, as the
+    // argument order has always been.
+    bool take_pair(int32_t& a, int32_t& b) const
+    {
+        if (i_ >= mid_ || j_ >= hi_) return false;
+        a = static_cast<int32_t>(base_ + idx_[j_] * size_);
+        b = static_cast<int32_t>(base_ + idx_[i_] * size_);
+        return true;
+    }
+
+    // The rest of the merge once a run is used up: the other run's tail
+    // copied, then the next block (or the next width) started, until a pair
+    // is found or the sort is done.
     bool advance(int32_t& a, int32_t& b)
     {
         while (width_ < n_) {
-            if (i_ < mid_ && j_ < hi_) {
-                a = static_cast<int32_t>(base_ + idx_[j_] * size_);
-                b = static_cast<int32_t>(base_ + idx_[i_] * size_);
-                return true;
-            }
+            if (take_pair(a, b)) return true;
             while (i_ < mid_) tmp_[k_++] = idx_[i_++];
             while (j_ < hi_) tmp_[k_++] = idx_[j_++];
             lo_ += 2 * width_;
