@@ -23,8 +23,11 @@ TypeRecord* shared(Compilation& c, std::unordered_map<const TypeRecord*, SharedE
 // (parameter markers left out): its two outermost items, how many items it
 // has, and its pointer depth. Chains are short; a declaration deeper than 64
 // items is counted as far as that.
+// Every field is a whole int: a shape built from byte fields was returned
+// through memory, its byte stores read back as one word, and the stalled
+// store forwarding cost more than the walk.
 struct ChainShape {
-    uint8_t outer = 0, second = 0;  // the outermost item and the one inside it
+    int outer = 0, second = 0;  // the outermost item and the one inside it
     int items = 0;
     // Pointers and runs of arrays outside the outermost function item: a
     // run of arrays is one level, and what a function item wraps is not

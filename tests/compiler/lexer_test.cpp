@@ -88,6 +88,24 @@ const TokenCase kTokenCases[] = {
     {"a\r\nb\r\n", "id(a) id(b)"},
     {"#line 3 \"f.c\"\nx", "id(x)"},
     {"a\nb", "id(a) id(b)"},
+    // Numbers that stop short: the scanner keeps the longest constant and
+    // reads on from there.
+    {"0189 09e 019e+ 1.5e 1.e- .5E 12e+x 0xg", "int(1) int(89) int(0) int(9) id(e) int(1) int(9) id(e) 283+ "
+                                              "dbl(1.5) id(e) dbl(1) id(e) 283- dbl(0.5) id(E) int(12) id(e) 283+ id(x) "
+                                              "int(0) id(xg)"},
+    {".. .... a..b", "293 293 294 293 id(a) 293 293 id(b)"},
+    // Blanks before a token or at the end of the text.
+    {" \t x \t", "id(x)"},
+    {"\t 7 \t.5 \t'a' \t\"s\"", "int(7) dbl(0.5) chr(97) str(258)"},
+    // A line-position line starts in the first column: after a newline, a
+    // line comment or another such line; "#" anywhere else is a character.
+    {"a\n#line 5\nb", "id(a) id(b)"},
+    {"a // c\n#line 5\nb", "id(a) id(b)"},
+    {"#line 5\n#line 6\nb", "id(b)"},
+    {" #line 5\nb", "35 id(line) int(5) id(b)"},
+    {"a\n #x", "id(a) 35 id(x)"},
+    {"/* c\n*/#x", "35 id(x)"},
+    {"\"a\n#x\"", "str(258)"},
 };
 
 TEST(Lexer, TokenTable)
@@ -112,6 +130,9 @@ TEST(Lexer, LinePositions)
     EXPECT_EQ(position_after("a\nb\nc"), ":3");
     EXPECT_EQ(position_after("#line 7 \"a.c\"\n#line 2 \"b.c\"\nx\ny"), "b.c:3");
     EXPECT_EQ(position_after("# 5 \"unterminated"), ":4");
+    EXPECT_EQ(position_after("# 5 \"unterminated\nx"), ":5");
+    EXPECT_EQ(position_after("a // c\n#line 9 \"f.c\"\nx"), "f.c:9");
+    EXPECT_EQ(position_after("a\n\n#line 4 \"f.c\"\n#line 8\nx\ny"), "f.c:9");
     // A name longer than its field is cut, never overrun.
     std::string pairs;
     for (int i = 0; i < 60; ++i) pairs += "\x95\\";
