@@ -169,6 +169,55 @@ TEST(Lexer, StringLiterals)
     EXPECT_EQ(data_of(big).substr(0, 5), "fe 03");
 }
 
+// Blanks before tokens, inside a string literal and before a "#" wherever the
+// scanner's buffer happens to end: each line is blanks, a name or a literal
+// with blanks in it, and a "#" after blanks, so some run of blanks straddles
+// every refill of the buffer.
+TEST(Lexer, BlanksAcrossBufferRefills)
+{
+    std::string src;
+    int names = 0;
+    for (int i = 0; i < 3000; ++i) {
+        src += std::string(static_cast<size_t>(i % 37), i % 3 ? ' ' : '\t');
+        if (i % 5 == 0) {
+            src += "\"" + std::string(static_cast<size_t>(i % 11), ' ') + "\"\n";
+        } else {
+            src += "n" + std::to_string(i % 7) + std::string(static_cast<size_t>(i % 13), ' ') + "#\n";
+            ++names;
+        }
+    }
+    q9cc::CompileOptions opts;
+    q9cc::Compilation c(src, opts);
+    int seen_names = 0, seen_hashes = 0, seen_strings = 0;
+    std::string wrong;
+    q9cc::ParseValue v{};
+    for (int t; (t = q9cc::next_token(c, &v)) != 0;) {
+        if (t == IDENT) {
+            ++seen_names;
+            if (v.name[0] != 'n' || v.name[2]) wrong += std::string(v.name) + " ";
+        } else if (t == '#') {
+            ++seen_hashes;
+        } else if (t == CONSTANT) {
+            ++seen_strings;
+        }
+    }
+    EXPECT_EQ(wrong, "");
+    EXPECT_EQ(seen_names, names);
+    EXPECT_EQ(seen_hashes, names);
+    EXPECT_EQ(seen_strings, 3000 - names);
+    EXPECT_EQ(q9cc::current_line(c), 3000);
+    // Each literal keeps its blanks.
+    std::string expect;
+    for (int i = 0; i < 3000; i += 5) {
+        char len[8];
+        std::snprintf(len, sizeof len, "%02x 00", i % 11);
+        expect += std::string(expect.empty() ? "" : " ") + len;
+        for (int k = 0; k < i % 11; ++k) expect += " 20";
+        expect += " 00";
+    }
+    EXPECT_EQ(q9test::hex(q9cc::data_bytes(c) + 256, q9cc::data_size(c) - 256), expect);
+}
+
 TEST(Reader, LineLimits)
 {
     std::string ok(256, 'a');
