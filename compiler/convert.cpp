@@ -13,7 +13,7 @@
 namespace q9cc {
 namespace {
 
-TypeRecord* shared(Compilation& c, std::unordered_map<const TypeRecord*, SharedEntry<TypeRecord*>>& cache,
+TypeRecord* shared(Compilation& c, SharedMap<const TypeRecord*, SharedEntry<TypeRecord*>>& cache,
                    const TypeRecord* t, TypeRecord* (*make)(Compilation&, const TypeRecord*))
 {
     return shared_record(c, cache, t, [&] { return make(c, t); });
@@ -22,10 +22,9 @@ TypeRecord* shared(Compilation& c, std::unordered_map<const TypeRecord*, SharedE
 // What the type queries need of a chain, in one walk from the base outward
 // (parameter markers left out): its two outermost items, how many items it
 // has, and its pointer depth. Chains are short; a declaration deeper than 64
-// items is counted as far as that.
-// Every field is a whole int: a shape built from byte fields was returned
-// through memory, its byte stores read back as one word, and the stalled
-// store forwarding cost more than the walk.
+// items is counted as far as that. Every field is a whole int: a shape built
+// from byte fields was returned through memory, its byte stores read back as
+// one word, and the stalled store forwarding cost more than the walk.
 struct ChainShape {
     int outer = 0, second = 0;  // the outermost item and the one inside it
     int items = 0;

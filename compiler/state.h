@@ -15,6 +15,7 @@
 #include "labels.h"
 #include "lexer.h"
 #include "node.h"
+#include "shared_map.h"
 #include "symbols.h"
 #include "types.h"
 
@@ -126,11 +127,11 @@ template <class V> struct SharedEntry {
 struct SharedRecords {
     static constexpr uint32_t kLasting = 0;
     uint32_t generation = 1;  // moves on when a function gives back its records
-    std::unordered_map<const TypeRecord*, SharedEntry<TypeRecord*>> pointer_types;
-    std::unordered_map<const TypeRecord*, SharedEntry<TypeRecord*>> element_types;
-    std::unordered_map<const TypeRecord*, SharedEntry<TypeRecord*>> result_types;
-    std::unordered_map<uint64_t, SharedEntry<Node*>> constants;  // char and int by kind and value
-    std::unordered_map<const TypeRecord*, SharedEntry<Node*>> variable_refs;
+    SharedMap<const TypeRecord*, SharedEntry<TypeRecord*>> pointer_types;
+    SharedMap<const TypeRecord*, SharedEntry<TypeRecord*>> element_types;
+    SharedMap<const TypeRecord*, SharedEntry<TypeRecord*>> result_types;
+    SharedMap<uint64_t, SharedEntry<Node*>> constants;  // char and int by kind and value
+    SharedMap<const TypeRecord*, SharedEntry<Node*>> variable_refs;
 };
 
 // The function whose body is compiled (stmt.cpp).
@@ -229,12 +230,16 @@ void run_compilation(Compilation& c);
 template <class Map, class Key, class Make>
 auto shared_record(Compilation& c, Map& cache, const Key& key, Make&& make) -> decltype(make())
 {
-    auto& e = cache[key];  // a reference stays good while make() adds entries
-    if (e.value && (e.generation == SharedRecords::kLasting || e.generation == c.shared.generation))
-        return e.value;
-    e.value = make();
+    if (auto* e = cache.find(key);
+        e && e->value && (e->generation == SharedRecords::kLasting || e->generation == c.shared.generation))
+        return e->value;
+    // make() may add entries (a variable's reference makes its pointer
+    // type), so the entry is taken only once the record is made.
+    auto value = make();
+    auto& e = cache.insert(key);
+    e.value = value;
     e.generation = c.fn.marked ? c.shared.generation : SharedRecords::kLasting;
-    return e.value;
+    return value;
 }
 
 }  // namespace q9cc

@@ -43,6 +43,29 @@ uint32_t name_hash(const char* name)
 
 int table_slots(Table t) { return kSlots[t]; }
 
+namespace {
+
+// The first slot a name's probe sequence tries. The tables have one of two
+// sizes; a division by a constant is a multiplication, by a loaded size a
+// division of some twenty cycles on every lookup.
+int first_slot(Table t, uint32_t hash)
+{
+    static_assert(kSlots[TableGlobalVars] == 4093 && kSlots[TableLocalVars] == 4093);
+    return static_cast<int>(kSlots[t] == 4093 ? hash % 4093u : hash % 1021u);
+}
+
+// Names are short: compared in line, without a library call.
+bool same_name(const char* a, const char* b)
+{
+    while (*a == *b) {
+        if (!*a) return true;
+        ++a, ++b;
+    }
+    return false;
+}
+
+}  // namespace
+
 SymbolEntry* table_slots_begin(Compilation& c, Table t) { return c.symbols.slots[t]; }
 
 InsertResult table_insert(Compilation& c, Table t, const char* name, void* record)
@@ -50,7 +73,7 @@ InsertResult table_insert(Compilation& c, Table t, const char* name, void* recor
     SymbolTables& tables = c.symbols;
     SymbolEntry* slots = tables.slots[t];
     int n = kSlots[t];
-    int i = static_cast<int>(name_hash(name) % static_cast<uint32_t>(n));
+    int i = first_slot(t, name_hash(name));
     for (int probe = 0; probe < n; ++probe) {
         SymbolEntry& e = slots[i];
         if (!e.name) {
@@ -60,7 +83,7 @@ InsertResult table_insert(Compilation& c, Table t, const char* name, void* recor
             tables.filled[t].push_back(i);
             return Inserted;
         }
-        if (std::strcmp(e.name, name) == 0) {
+        if (same_name(e.name, name)) {
             if (e.record) return Duplicate;
             e.record = record;
             return Inserted;
@@ -76,11 +99,11 @@ static SymbolEntry* find_hashed(const SymbolTables& tables, Table t, const char*
 {
     SymbolEntry* slots = tables.slots[t];
     int n = kSlots[t];
-    int i = static_cast<int>(hash % static_cast<uint32_t>(n));
+    int i = first_slot(t, hash);
     for (int probe = 0; probe < n; ++probe) {
         SymbolEntry& e = slots[i];
         if (!e.name) return nullptr;
-        if (e.name[0] == name[0] && std::strcmp(e.name, name) == 0) return &e;
+        if (same_name(e.name, name)) return &e;
         i += kStep;
         if (i >= n) i -= n;
     }
