@@ -2,11 +2,12 @@
 #
 # Two bytes of every five of a typical source are blanks (indentation above
 # all), and the generated scanner walks each of them through its tables: a
-# table lookup per byte, each waiting for the one before. The rules take the
-# blanks before a token with the token, so outside literals, comments and
-# line-position lines (the INITIAL start condition) skipping them before the
-# match starts gives the same tokens; this script gives the generated scanner
-# that skip. yytext then starts at the token, which the actions allow for.
+# table lookup per byte, each waiting for the one before, and then a match
+# with an empty action. Outside literals, comments and line-position lines
+# (the INITIAL start condition) blanks only separate tokens, so skipping them
+# before a match starts gives the same tokens; this script gives the
+# generated scanner that skip. Blanks the skip does not reach (at a refill of
+# the buffer) are still matched by their own rules.
 #
 # When the generated text does not have the expected shape (another flex
 # version), the build stops, as a scanner left as generated would be correct
