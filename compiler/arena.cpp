@@ -18,13 +18,20 @@ namespace {
 #endif
 
 // Pages are made present a step at a time with one call, which costs far less
-// than taking a fault on every page as the arena grows.
+// than taking a fault on every page as the arena grows. The steps double from
+// 64 KiB up to 256 KiB: a function's body seldom needs more than the first,
+// and every page made present costs its zeroing whether it is used or not.
+constexpr size_t kFirstPopulateStep = 64 * 1024;
 constexpr size_t kPopulateStep = 256 * 1024;
 
 void grow(ArenaBlock& b)
 {
     if (b.used <= b.populated) return;
-    size_t upto = (b.used + kPopulateStep - 1) / kPopulateStep * kPopulateStep;
+    size_t step = b.populated < kFirstPopulateStep ? kFirstPopulateStep
+                  : b.populated < kPopulateStep    ? b.populated
+                                                   : kPopulateStep;
+    size_t upto = b.populated + step;
+    if (upto < b.used) upto = (b.used + kPopulateStep - 1) / kPopulateStep * kPopulateStep;
     if (upto > kArenaLimit) upto = kArenaLimit;
     // Where the kernel cannot do it, pages simply fault in one by one.
     madvise(b.pages.data() + b.populated, upto - b.populated, MADV_POPULATE_WRITE);

@@ -12,8 +12,10 @@ namespace q9cc {
 namespace {
 
 // The buffer is mapped in steps of one system call each rather than one page
-// fault per page.
-constexpr int32_t kMapStep = 65536 / sizeof(Instr) * 4;  // 256 KiB worth of slots
+// fault per page; the steps double from 64 KiB worth of slots to 256 KiB, so
+// that a small macro does not pay for zeroing pages it never uses.
+constexpr int32_t kFirstMapStep = 65536 / sizeof(Instr);
+constexpr int32_t kMapStep = kFirstMapStep * 4;
 
 void map_ahead(CodeBuffer& b)
 {
@@ -22,7 +24,8 @@ void map_ahead(CodeBuffer& b)
         b.code = reinterpret_cast<Instr*>(b.pages.data());
     }
 #ifdef MADV_POPULATE_WRITE
-    int32_t end = b.mapped + kMapStep < kCodeSlots ? b.mapped + kMapStep : kCodeSlots;
+    int32_t step = b.mapped < kFirstMapStep ? kFirstMapStep : b.mapped < kMapStep ? b.mapped : kMapStep;
+    int32_t end = b.mapped + step < kCodeSlots ? b.mapped + step : kCodeSlots;
     auto* from = reinterpret_cast<char*>(&b.code[b.mapped]);
     auto* to = reinterpret_cast<char*>(&b.code[end]);
     from -= reinterpret_cast<uintptr_t>(from) % 4096;
