@@ -79,10 +79,15 @@ struct ArenaBlock {
     size_t populated = 0;  // bytes from the base known to be present
 };
 
-// The seven name tables (symbols.cpp), in one mapping of zero pages.
+// The seven name tables (symbols.cpp), in one mapping of zero pages. A slot
+// holds 1 + the index of its entry, 0 when empty; the entries of a table lie
+// side by side in the order they were made, so the pages a compilation
+// touches are those its names fill, not every page a hash lands on.
 struct SymbolTables {
     MappedPages pages;
-    SymbolEntry* slots[TableCount] = {};
+    uint32_t* slots[TableCount] = {};
+    SymbolEntry* entries[TableCount] = {};
+    uint32_t entry_count[TableCount] = {};
     // Slots filled since the table was last emptied, so emptying costs what
     // was used rather than the whole table.
     std::vector<int> filled[TableCount];

@@ -66,23 +66,27 @@ bool same_name(const char* a, const char* b)
 
 }  // namespace
 
-SymbolEntry* table_slots_begin(Compilation& c, Table t) { return c.symbols.slots[t]; }
+SymbolEntry* table_slot_entry(Compilation& c, Table t, int slot)
+{
+    uint32_t at = c.symbols.slots[t][slot];
+    return at ? &c.symbols.entries[t][at - 1] : nullptr;
+}
 
 InsertResult table_insert(Compilation& c, Table t, const char* name, void* record)
 {
     SymbolTables& tables = c.symbols;
-    SymbolEntry* slots = tables.slots[t];
+    uint32_t* slots = tables.slots[t];
     int n = kSlots[t];
     int i = first_slot(t, name_hash(name));
     for (int probe = 0; probe < n; ++probe) {
-        SymbolEntry& e = slots[i];
-        if (!e.name) {
+        if (!slots[i]) {
             if (t == TableGlobalTypes || t == TableLocalTypes) tables.type_name_bits |= type_name_bit(name);
-            e.name = name;
-            e.record = record;
+            slots[i] = ++tables.entry_count[t];
+            tables.entries[t][slots[i] - 1] = SymbolEntry{name, record};
             tables.filled[t].push_back(i);
             return Inserted;
         }
+        SymbolEntry& e = tables.entries[t][slots[i] - 1];
         if (same_name(e.name, name)) {
             if (e.record) return Duplicate;
             e.record = record;
@@ -97,12 +101,12 @@ InsertResult table_insert(Compilation& c, Table t, const char* name, void* recor
 // The scoped lookups try two tables with one hash.
 static SymbolEntry* find_hashed(const SymbolTables& tables, Table t, const char* name, uint32_t hash)
 {
-    SymbolEntry* slots = tables.slots[t];
+    const uint32_t* slots = tables.slots[t];
     int n = kSlots[t];
     int i = first_slot(t, hash);
     for (int probe = 0; probe < n; ++probe) {
-        SymbolEntry& e = slots[i];
-        if (!e.name) return nullptr;
+        if (!slots[i]) return nullptr;
+        SymbolEntry& e = tables.entries[t][slots[i] - 1];
         if (same_name(e.name, name)) return &e;
         i += kStep;
         if (i >= n) i -= n;
@@ -172,8 +176,9 @@ void* find_label(Compilation& c, const char* name)
 
 static void empty_table(SymbolTables& tables, Table t)
 {
-    for (int i : tables.filled[t]) tables.slots[t][i] = SymbolEntry{};
+    for (int i : tables.filled[t]) tables.slots[t][i] = 0;
     tables.filled[t].clear();
+    tables.entry_count[t] = 0;
 }
 
 void clear_local_scopes(Compilation& c)
@@ -189,12 +194,17 @@ void symbols_init(Compilation& c)
     // All seven tables in one mapping: its pages read as empty slots and
     // cost nothing until a name lands on them.
     size_t total = 0;
-    for (int t = 0; t < TableCount; ++t) total += sizeof(SymbolEntry) * static_cast<size_t>(kSlots[t]);
+    for (int t = 0; t < TableCount; ++t)
+        total += (sizeof(SymbolEntry) + sizeof(uint32_t)) * static_cast<size_t>(kSlots[t]);
     c.symbols.pages.reserve(total);
-    auto* at = reinterpret_cast<SymbolEntry*>(c.symbols.pages.data());
+    char* at = c.symbols.pages.data();
     for (int t = 0; t < TableCount; ++t) {
-        c.symbols.slots[t] = at;
-        at += kSlots[t];
+        c.symbols.entries[t] = reinterpret_cast<SymbolEntry*>(at);
+        at += sizeof(SymbolEntry) * static_cast<size_t>(kSlots[t]);
+    }
+    for (int t = 0; t < TableCount; ++t) {
+        c.symbols.slots[t] = reinterpret_cast<uint32_t*>(at);
+        at += sizeof(uint32_t) * static_cast<size_t>(kSlots[t]);
     }
 }
 

@@ -19,8 +19,8 @@ enum Table : int {
 };
 
 struct SymbolEntry {
-    const char* name;  // none: empty slot
-    void* record;      // none with a name: a reserved name
+    const char* name;
+    void* record;      // none: a reserved name
 };
 
 uint32_t name_hash(const char* name);
@@ -45,7 +45,8 @@ void* find_label(Compilation& c, const char* name);
 // Every occupied slot of a table in slot order (the object file walks the
 // global variables this way).
 template <class F> void table_each(Compilation& c, Table t, F f);
-SymbolEntry* table_slots_begin(Compilation& c, Table t);
+// The entry in a table's slot, or none.
+SymbolEntry* table_slot_entry(Compilation& c, Table t, int slot);
 
 // Empties the local tags, local type names, local variables and labels.
 void clear_local_scopes(Compilation& c);
@@ -54,9 +55,8 @@ void symbols_init(Compilation& c);
 
 template <class F> void table_each(Compilation& c, Table t, F f)
 {
-    SymbolEntry* s = table_slots_begin(c, t);
     for (int i = 0, n = table_slots(t); i < n; ++i)
-        if (s[i].name) f(s[i]);
+        if (SymbolEntry* e = table_slot_entry(c, t, i)) f(*e);
 }
 
 }  // namespace q9cc

@@ -49,7 +49,14 @@ TEST(Symbols, ProbingAndReservedNames)
     ASSERT_TRUE(e1 && e2);
     EXPECT_EQ(e1->record, &a);
     EXPECT_EQ(e2->record, &b);
-    EXPECT_EQ((e2 - e1 + 1021) % 1021, 127);
+    auto slot_of = [&](const void* record) {
+        for (int i = 0; i < 1021; ++i)
+            if (q9cc::SymbolEntry* e = q9cc::table_slot_entry(c, q9cc::TableGlobalTypes, i); e && e->record == record)
+                return i;
+        return -1;
+    };
+    EXPECT_EQ(slot_of(&a), static_cast<int>(slot));
+    EXPECT_EQ((slot_of(&b) - slot_of(&a) + 1021) % 1021, 127);
     // A reserved name becomes defined once; a second definition is a duplicate.
     EXPECT_EQ(q9cc::table_insert(c, q9cc::TableGlobalTags, "S", nullptr), q9cc::Inserted);
     EXPECT_EQ(q9cc::table_insert(c, q9cc::TableGlobalTags, "S", nullptr), q9cc::Inserted);
