@@ -1,5 +1,8 @@
 // q9cc: compiles one preprocessed macro source into a macro object file.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +55,13 @@ enum class ReadResult { ok, error, too_large };
 
 ReadResult read_all(std::FILE* f, std::string& out)
 {
+    // A file's size is known before it is read: room for all of it at once
+    // spares the string's doublings, each a copy of everything read so far
+    // into fresh pages. A file that grows meanwhile still reads to its end.
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        static_cast<uint64_t>(st.st_size) <= q9cc::kMaxSourceSize)
+        out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
