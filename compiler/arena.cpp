@@ -40,16 +40,24 @@ void grow(ArenaBlock& b)
 
 }  // namespace
 
+// Released records are poisoned in the sanitizer builds; the poison is taken
+// off before the pages go back to the system, or memory mapped there later
+// (another compilation's code buffer) would read as poisoned.
 MappedPages::~MappedPages()
 {
-    if (base_) munmap(base_, size_);
+    if (!base_) return;
+    Q9_ARENA_UNPOISON(base_, size_);
+    munmap(base_, size_);
 }
 
 void MappedPages::reserve(size_t n)
 {
     void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) throw CompileStop{2};
-    if (base_) munmap(base_, size_);
+    if (base_) {
+        Q9_ARENA_UNPOISON(base_, size_);
+        munmap(base_, size_);
+    }
     base_ = static_cast<char*>(p);
     size_ = n;
 }

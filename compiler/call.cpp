@@ -1,5 +1,6 @@
 // Function calls and the checks of their arguments against the callee's own
 // parameter list.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -36,15 +37,16 @@ TypeRecord* callee_symbol(const Node* callee)
     return nullptr;
 }
 
-// The argument slots of an argument tree, in source order.
+// The argument slots of an argument tree, in source order. The tree leans
+// left (each list node holds the list before it and one more argument) and
+// is as deep as the call has arguments, so its spine is walked, not recursed:
+// a call of some 130,000 arguments ran the stack out.
 void collect_args(Node*& tree, std::vector<Node**>& out)
 {
-    if (tree->kind == ArgList) {
-        collect_args(tree->a, out);
-        out.push_back(&tree->b);
-    } else {
-        out.push_back(&tree);
-    }
+    Node** at = &tree;
+    for (; (*at)->kind == ArgList; at = &(*at)->a) out.push_back(&(*at)->b);
+    out.push_back(at);
+    std::reverse(out.begin(), out.end());
 }
 
 // A structure value passed by value travels as its address, typed with the

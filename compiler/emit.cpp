@@ -3,6 +3,8 @@
 // each right operand, argument and conditional branch takes a higher one.
 #include <cstdint>
 
+#include <vector>
+
 #include "codegen.h"
 #include "convert.h"
 #include "diag.h"
@@ -125,17 +127,41 @@ bool take_register_overflow(Compilation& c)
     return was;
 }
 
+// Stack that code generation may use below the compilation's start. The
+// expression trees lean left as far as the source goes (a + a + ... with
+// 170,000 terms), and the recursion over them ran the stack out; past this
+// an expression is too complex (F4011), as one needing too many registers
+// is. Every expression that fits the code buffer stays well within it.
+constexpr uintptr_t kExprStackBudget = 4 << 20;
+
+bool stack_exhausted(const Compilation& c)
+{
+    const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    return c.stack_start > here && c.stack_start - here > kExprStackBudget;
+}
+
 int gen_expr(Compilation& c, int r, Node* e)
 {
     if (!e) return -1;
-    if (r < 0 || r >= kRegisterCount) {
+    if (r < 0 || r >= kRegisterCount || stack_exhausted(c)) {
         c.fn.register_overflow = true;
         return -1;
     }
     int k = value_kind(e->type);
     switch (e->kind) {
-    case Sequence:
-        return gen_expr(c, r, e->a) || gen_expr(c, r, e->b) ? -1 : 0;
+    case Sequence: {
+        if (!e->a || e->a->kind != Sequence) return gen_expr(c, r, e->a) || gen_expr(c, r, e->b) ? -1 : 0;
+        // A comma chain leans left as far as the source makes it, one
+        // instruction or more an operand: its operands are taken in order
+        // from a list rather than by recursion.
+        std::vector<Node*> later;
+        Node* first = e;
+        for (; first && first->kind == Sequence; first = first->a) later.push_back(first->b);
+        if (gen_expr(c, r, first)) return -1;
+        for (auto it = later.rbegin(); it != later.rend(); ++it)
+            if (gen_expr(c, r, *it)) return -1;
+        return 0;
+    }
     case CharConst:
     case IntConst:
     case DoubleConst:
@@ -182,13 +208,10 @@ int gen_expr(Compilation& c, int r, Node* e)
     }
 }
 
-int gen_args(Compilation& c, int r, Node* args, int32_t* pushed)
+namespace {
+
+int gen_arg(Compilation& c, int r, Node* args, int32_t* pushed)
 {
-    if (!args) return 0;
-    if (args->kind == ArgList) {
-        if (gen_args(c, r, args->b, pushed)) return -1;
-        return gen_args(c, r, args->a, pushed);
-    }
     if (gen_expr(c, r + 1, args)) return -1;
     const TypeRecord* t = args->type;
     if (is_struct_value(t)) {
@@ -198,6 +221,17 @@ int gen_args(Compilation& c, int r, Node* args, int32_t* pushed)
     }
     *pushed += is_pointer_type(t) ? 4 : (t ? type_size(t) : 0);
     return done(op2(c, OpPush, value_kind(t), r + 1, 0));
+}
+
+}  // namespace
+
+// The arguments are pushed last first, down the spine of the argument tree
+// (as deep as the call has arguments, so walked rather than recursed).
+int gen_args(Compilation& c, int r, Node* args, int32_t* pushed)
+{
+    for (; args && args->kind == ArgList; args = args->a)
+        if (gen_arg(c, r, args->b, pushed)) return -1;
+    return args ? gen_arg(c, r, args, pushed) : 0;
 }
 
 int gen_call(Compilation& c, int r, Node* call)

@@ -236,6 +236,38 @@ TEST(EmitLimits, RegistersRunOut)
     EXPECT_FALSE(r.object_written);
 }
 
+// An argument list is as deep as the call has arguments; checking and
+// pushing them walk it, so a long one ends in a message, not a stack overflow
+// (130,000 arguments used to crash the compiler).
+TEST(EmitLimits, LongArgumentListsAreWalked)
+{
+    std::string args;
+    for (int i = 0; i < 140000; ++i) args += i % 8 ? ", 1" : ",\n1";
+    EXPECT_EQ(q9test::codes(q9test::compile("int f(int a) { return a; }\nint main() { f(1" + args + "); return 0; }\n")),
+              "F3001");
+    // Every argument checked and pushed, until the code runs out of room.
+    EXPECT_EQ(q9test::codes(q9test::compile("extern int printf(char *fmt, ...);\nint main() { printf(\"\"" + args +
+                                            "); return 0; }\n")),
+              "F4010");
+}
+
+// Expressions lean left as far as the source makes them; past a few
+// megabytes of the stack code generation calls one too complex (F4011)
+// instead of running the stack out, which 130,000 terms used to do. A comma
+// chain is walked, so it runs into the code buffer's end like any long code.
+TEST(EmitLimits, DeepExpressionsEndInAMessage)
+{
+    auto chain = [](const char* op, int terms) {
+        std::string src = "int main() { int a; a = 0; a = a\n";
+        for (int i = 0; i < terms; ++i) src += i % 16 ? op : std::string("\n") + op;
+        return q9test::codes(q9test::compile(src + ";\nreturn a; }\n"));
+    };
+    EXPECT_EQ(chain(" + a", 160000), "F4011");
+    EXPECT_EQ(chain(" && a", 160000), "F4011");
+    EXPECT_EQ(chain(" , a", 160000), "F4010");
+    EXPECT_EQ(chain(" , a", 40000), "");
+}
+
 TEST(EmitLimits, CodeBufferRunsOut)
 {
     // Two instructions a statement and no expression nodes, well past the
