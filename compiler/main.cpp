@@ -20,7 +20,7 @@ namespace {
 void usage()
 {
     std::printf("Q9 Macro Compiler Ver 3.29\n");
-    std::printf("Copyright (C) the Q9 macro kit developers %s\n", __DATE__ + 7);
+    std::printf("Copyright (C) the Q9 macro kit developers %s\n", &__DATE__[7]);
     std::printf("usage: -d -o objfilename\n");
     std::printf("       -d: dump debug list\n");
 }
