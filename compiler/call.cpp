@@ -1,13 +1,14 @@
 // Function calls and the checks of their arguments against the callee's own
 // parameter list.
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "codegen.h"
 #include "convert.h"
 #include "diag.h"
+#include "inline_stack.h"
 #include "types.h"
 
 namespace q9cc {
@@ -41,12 +42,14 @@ TypeRecord* callee_symbol(const Node* callee)
 // left (each list node holds the list before it and one more argument) and
 // is as deep as the call has arguments, so its spine is walked, not recursed:
 // a call of some 130,000 arguments ran the stack out.
-void collect_args(Node*& tree, std::vector<Node**>& out)
+using ArgSlots = InlineStack<Node**, 16>;
+
+void collect_args(Node*& tree, ArgSlots& out)
 {
     Node** at = &tree;
     for (; (*at)->kind == ArgList; at = &(*at)->a) out.push_back(&(*at)->b);
     out.push_back(at);
-    std::reverse(out.begin(), out.end());
+    for (size_t i = 0, j = out.size() - 1; i < j; ++i, --j) std::swap(out[i], out[j]);
 }
 
 // A structure value passed by value travels as its address, typed with the
@@ -156,7 +159,7 @@ Node* check_call(Compilation& c, Node* callee, Node* args)
         return nullptr;
     }
     if (args) {
-        std::vector<Node**> slots;
+        ArgSlots slots;
         collect_args(args, slots);
         const TypeRecord* p = function_params(sym);
         bool failed = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diag.h"
+#include "inline_stack.h"
 #include "state.h"
 #include "symbols.h"
 
@@ -70,7 +71,10 @@ struct Saved {
     TypeRecord* tail;
 };
 
-void visit(Walk& w, DeclNode* n, std::vector<Task>& tasks, std::vector<Saved>& saved)
+using TaskStack = InlineStack<Task, 32>;
+using SavedStack = InlineStack<Saved, 8>;
+
+void visit(Walk& w, DeclNode* n, TaskStack& tasks, SavedStack& saved)
 {
     switch (n->kind) {
     case DeclName:
@@ -134,8 +138,8 @@ void visit(Walk& w, DeclNode* n, std::vector<Task>& tasks, std::vector<Saved>& s
 
 void walk(Walk& w, DeclNode* root)
 {
-    std::vector<Task> tasks;
-    std::vector<Saved> saved;
+    TaskStack tasks;
+    SavedStack saved;
     tasks.push_back({Visit, root, nullptr});
     while (!tasks.empty()) {
         Task t = tasks.back();
