@@ -26,7 +26,7 @@ public:
     T& operator[](size_t i) { return i < N ? inline_[i] : spill_[i - N]; }
 
 private:
-    T inline_[N]{};
+    T inline_[N];  // only entries below size_ are read
     std::vector<T> spill_;
     size_t size_ = 0;
 };
