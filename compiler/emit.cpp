@@ -2,7 +2,6 @@
 // are allocated by position: a left operand shares its parent's register,
 // each right operand, argument and conditional branch takes a higher one.
 #include <cstdint>
-
 #include <vector>
 
 #include "codegen.h"

@@ -3,7 +3,6 @@
 // sequence stays valid until its whole table is emptied.
 #include "symbols.h"
 
-#include <cstring>
 #include <vector>
 
 #include "diag.h"
