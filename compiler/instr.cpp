@@ -61,14 +61,10 @@ Instr& code_at(Compilation& c, int32_t address)
     return c.code.code[address];
 }
 
-Instr* emit(Compilation& c, int opcode, int kind, int r1, int r2)
+namespace {
+
+Instr* place(CodeBuffer& b, int opcode, int kind, int r1, int r2)
 {
-    CodeBuffer& b = c.code;
-    if (b.count + 16 > kCodeSlots) {
-        b.overflowed = true;
-        return nullptr;
-    }
-    if (b.count >= b.mapped) map_ahead(b);
     Instr& in = b.code[b.count++];
     std::memset(in.bytes, kFillByte, sizeof in.bytes);
     in.bytes[0] = static_cast<uint8_t>(opcode);
@@ -76,6 +72,27 @@ Instr* emit(Compilation& c, int opcode, int kind, int r1, int r2)
     in.bytes[2] = static_cast<uint8_t>(r1);
     in.bytes[3] = static_cast<uint8_t>(r2);
     return &in;
+}
+
+// Out of line and cold, reached by a tail call: emit itself stays a leaf
+// that saves no registers, and it runs for every instruction.
+[[gnu::noinline, gnu::cold]] Instr* map_and_place(CodeBuffer& b, int opcode, int kind, int r1, int r2)
+{
+    map_ahead(b);
+    return place(b, opcode, kind, r1, r2);
+}
+
+}  // namespace
+
+Instr* emit(Compilation& c, int opcode, int kind, int r1, int r2)
+{
+    CodeBuffer& b = c.code;
+    if (b.count + 16 > kCodeSlots) {
+        b.overflowed = true;
+        return nullptr;
+    }
+    if (b.count >= b.mapped) return map_and_place(b, opcode, kind, r1, r2);
+    return place(b, opcode, kind, r1, r2);
 }
 
 bool code_overflowed(const Compilation& c)
