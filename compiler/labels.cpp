@@ -63,13 +63,17 @@ void jump_to_label(Compilation& c, int code, const char* name)
 
 void emit_label_ref(Compilation& c, int code, const char* name, int kind, int r1)
 {
-    if (Instr* in = emit(c, code, kind, r1, 0)) in->set_operand(add_label_ref(c, name));
+    if (Instr* in = emit(c, code, kind, r1, 0)) {
+        in->set_operand(add_label_ref(c, name));
+        c.labels.refs_at.push_back(code_count(c) - 1);
+    }
 }
 
+// The references are visited where they were emitted, in the order of the
+// code, rather than by reading every instruction of the function.
 void resolve_labels(Compilation& c)
 {
-    int32_t end = code_count(c);
-    for (int32_t at = c.labels.resolved_upto; at < end; ++at) {
+    for (int32_t at : c.labels.refs_at) {
         Instr& in = code_at(c, at);
         int op = in.opcode();
         if (op != OpRefJz && op != OpRefJnz && op != OpRefJmp) continue;
@@ -82,7 +86,7 @@ void resolve_labels(Compilation& c)
         in.bytes[0] = static_cast<uint8_t>(op == OpRefJz ? OpJz : op == OpRefJnz ? OpJnz : OpJmp);
         in.set_operand(rec->address);
     }
-    c.labels.resolved_upto = end;
+    c.labels.refs_at.clear();
 }
 
 void push_label(Compilation& c, const char* name)

@@ -160,7 +160,7 @@ struct LabelState {
     int32_t next = 0;  // 0, 2, 4, ... for the whole run
     const char* stack[kStack] = {};
     int depth = 0;
-    int32_t resolved_upto = kFirstCodeAddress;
+    std::vector<int32_t> refs_at;  // label references emitted since the last resolve
     LabelSlots slots{};
 };
 
