@@ -82,7 +82,8 @@ void run_compilation(Compilation& c)
 {
     // The frame's own address, not a local's: sanitizers may keep locals
     // on a stack of their own.
-    c.stack_start = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    const auto start = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    c.stack_limit = start > Compilation::kExprStackBudget ? start - Compilation::kExprStackBudget : 0;
     try {
         sort_system_functions();
         parse_translation_unit(c);

@@ -126,17 +126,13 @@ bool take_register_overflow(Compilation& c)
     return was;
 }
 
-// Stack that code generation may use below the compilation's start. The
-// expression trees lean left as far as the source goes (a + a + ... with
-// 170,000 terms), and the recursion over them ran the stack out; past this
-// an expression is too complex (F4011), as one needing too many registers
-// is. Every expression that fits the code buffer stays well within it.
-constexpr uintptr_t kExprStackBudget = 4 << 20;
-
+// Code generation recurses as deep as an expression nests, and expression
+// trees lean left as far as the source goes (a + a + ... with 170,000 terms
+// ran the stack out); past the compilation's stack limit an expression is
+// too complex (F4011), as one needing too many registers is.
 bool stack_exhausted(const Compilation& c)
 {
-    const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    return c.stack_start > here && c.stack_start - here > kExprStackBudget;
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < c.stack_limit;
 }
 
 int gen_expr(Compilation& c, int r, Node* e)

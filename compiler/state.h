@@ -217,10 +217,11 @@ struct Compilation {
     BasicTypes types;
     int32_t global_size = 0;  // bytes of the globals declared so far
     int32_t local_size = 0;   // bytes of the current function's locals
-    // An address near the start of the stack the compilation runs on: code
-    // generation, which recurses as deep as an expression nests, measures
-    // its stack against it (emit.cpp).
-    uintptr_t stack_start = 0;
+    // The lowest stack address code generation may reach, 4 MiB below where
+    // the compilation started (emit.cpp): every expression that fits the
+    // code buffer stays well within it.
+    static constexpr uintptr_t kExprStackBudget = 4 << 20;
+    uintptr_t stack_limit = 0;
     ParserState parser;
     CodeBuffer code;
     SharedRecords shared;
