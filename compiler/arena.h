@@ -29,7 +29,7 @@ enum Arena : int { ArenaGlobal = 0, ArenaLocal = 1 };
 constexpr size_t kArenaLimit = 8388608;
 
 // The arena's first block, its pages made present, and overflow.
-void* arena_alloc_slow(Compilation& c, Arena a, size_t n);
+[[gnu::noinline, gnu::cold]] void* arena_alloc_slow(Compilation& c, Arena a, size_t n);
 
 // A zeroed block of n bytes, aligned for any record. On overflow reports
 // S0005 (global) or S0006 (local), which stops the compilation. Every record
