@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "services.h"
 #include "sys_call.h"
+#include "xops.h"
 
 static_assert(std::endian::native == std::endian::little, "VM memory is little-endian");
 
@@ -119,8 +120,9 @@ std::string Machine::describe(const RunError& e) const
 
 int32_t Machine::run_main()
 {
-    Value v = call_macro(image_.main_address, {});
-    return v.tag == KindDbl ? static_cast<int32_t>(v.d) : v.i;
+    // A double result converts as the machine's own conversion does: one
+    // beyond the int range (or NaN) is INT_MIN, not undefined behaviour.
+    return vm::as_int(call_macro(image_.main_address, {}));
 }
 
 Value Machine::enter_from_host(int32_t target, std::initializer_list<int32_t> args, CallbackLoop* loop)

@@ -33,6 +33,8 @@ TEST(Exec, InstructionEffects)
 {
     const Case cases[] = {
         {"exit status is main's result", "load int ax 42\nret\n", "", 42},
+        {"a double result of main is converted", "load dbl ax 7.9\nret\n", "", 7},
+        {"a double result beyond int is INT_MIN, as csti makes it", "load dbl ax 2.3e167\nret\n", "", INT32_MIN},
         {"int add wraps", "load int cx 2147483647\nload int dx 1\nadd int cx dx\n" + print_int("cx") + "load int ax 0\nret\n", "-2147483648\n", -1},
         {"int mul wraps", "load int cx 65536\nload int dx 65536\nmul int cx dx\n" + print_int("cx") + "ret\n", "0\n", -1},
         {"chr add wraps", "load chr cx 127\nload chr dx 1\nadd chr cx dx\n" + print_int("cx") + "ret\n", "-128\n", -1},
