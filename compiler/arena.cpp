@@ -17,28 +17,25 @@ namespace {
 #define MADV_POPULATE_WRITE 23
 #endif
 
-// Pages are made present a step at a time with one call, which costs far less
-// than taking a fault on every page as the arena grows. The steps double from
-// 64 KiB up to 256 KiB: a function's body seldom needs more than the first,
-// and every page made present costs its zeroing whether it is used or not.
-constexpr size_t kFirstPopulateStep = 64 * 1024;
-constexpr size_t kPopulateStep = 256 * 1024;
-
-void grow(ArenaBlock& b)
-{
-    if (b.used <= b.populated) return;
-    size_t step = b.populated < kFirstPopulateStep ? kFirstPopulateStep
-                  : b.populated < kPopulateStep    ? b.populated
-                                                   : kPopulateStep;
-    size_t upto = b.populated + step;
-    if (upto < b.used) upto = (b.used + kPopulateStep - 1) / kPopulateStep * kPopulateStep;
-    if (upto > kArenaLimit) upto = kArenaLimit;
-    // Where the kernel cannot do it, pages simply fault in one by one.
-    madvise(b.pages.data() + b.populated, upto - b.populated, MADV_POPULATE_WRITE);
-    b.populated = upto;
-}
+// A function's body seldom needs more than the first step, and every page
+// made present costs its zeroing whether it is used or not.
+constexpr size_t kFirstPresentStep = 64 * 1024;
+constexpr size_t kPresentStep = 256 * 1024;
 
 }  // namespace
+
+size_t MappedPages::make_present(size_t needed)
+{
+    if (needed <= present_) return present_;
+    size_t step = present_ < kFirstPresentStep ? kFirstPresentStep : present_ < kPresentStep ? present_ : kPresentStep;
+    size_t upto = present_ + step;
+    if (upto < needed) upto = (needed + kPresentStep - 1) / kPresentStep * kPresentStep;
+    if (upto > size_) upto = size_;
+    // Where the kernel cannot do it, pages simply fault in one by one.
+    madvise(base_ + present_, upto - present_, MADV_POPULATE_WRITE);
+    present_ = upto;
+    return present_;
+}
 
 // Released records are poisoned in the sanitizer builds; the poison is taken
 // off before the pages go back to the system, or memory mapped there later
@@ -60,6 +57,7 @@ void MappedPages::reserve(size_t n)
     }
     base_ = static_cast<char*>(p);
     size_ = n;
+    present_ = 0;
 }
 
 void* arena_alloc_slow(Compilation& c, Arena a, size_t n)
@@ -72,7 +70,7 @@ void* arena_alloc_slow(Compilation& c, Arena a, size_t n)
         return nullptr;
     }
     b.used = start + n;
-    grow(b);
+    b.pages.make_present(b.used);
     Q9_ARENA_UNPOISON(b.pages.data() + start, n);
     return b.pages.data() + start;
 }
@@ -88,7 +86,7 @@ char* arena_strdup(Compilation& c, Arena a, const char* s)
     }
     char* p = b.pages.data() + b.used;
     b.used += n;
-    grow(b);
+    b.pages.make_present(b.used);
     Q9_ARENA_UNPOISON(p, n);
     std::memcpy(p, s, n);
     return p;

@@ -39,7 +39,8 @@ inline void* arena_alloc(Compilation& c, Arena a, size_t n)
     ArenaBlock& b = c.arenas[a];
     // Records hold pointers; keep every block aligned for them.
     size_t start = (b.used + 7) & ~size_t(7);
-    if (n < b.populated && start + n <= b.populated && start + n < kArenaLimit) {
+    const size_t present = b.pages.present();
+    if (n < present && start + n <= present && start + n < kArenaLimit) {
         b.used = start + n;
         Q9_ARENA_UNPOISON(b.pages.data() + start, n);
         return b.pages.data() + start;  // fresh or released pages read as zero

@@ -2,11 +2,11 @@
 // are allocated by position: a left operand shares its parent's register,
 // each right operand, argument and conditional branch takes a higher one.
 #include <cstdint>
-#include <vector>
 
 #include "codegen.h"
 #include "convert.h"
 #include "diag.h"
+#include "inline_stack.h"
 #include "state.h"
 #include "instr.h"
 #include "listing.h"
@@ -126,6 +126,23 @@ bool take_register_overflow(Compilation& c)
     return was;
 }
 
+namespace {
+
+// A comma chain leans left as far as the source makes it, one instruction or
+// more an operand: its operands are taken in order from a list rather than by
+// recursion. Out of line, so that the list does not widen every frame of
+// gen_expr's recursion.
+[[gnu::noinline]] int gen_sequence(Compilation& c, int r, Node* e)
+{
+    InlineStack<Node*, 8> later;
+    Node* first = e;
+    for (; first && first->kind == Sequence; first = first->a) later.push_back(first->b);
+    if (gen_expr(c, r, first)) return -1;
+    for (size_t i = later.size(); i-- > 0;)
+        if (gen_expr(c, r, later[i])) return -1;
+    return 0;
+}
+
 // Code generation recurses as deep as an expression nests, and expression
 // trees lean left as far as the source goes (a + a + ... with 170,000 terms
 // ran the stack out); past the compilation's stack limit an expression is
@@ -134,6 +151,8 @@ bool stack_exhausted(const Compilation& c)
 {
     return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < c.stack_limit;
 }
+
+}  // namespace
 
 int gen_expr(Compilation& c, int r, Node* e)
 {
@@ -144,19 +163,8 @@ int gen_expr(Compilation& c, int r, Node* e)
     }
     int k = value_kind(e->type);
     switch (e->kind) {
-    case Sequence: {
-        if (!e->a || e->a->kind != Sequence) return gen_expr(c, r, e->a) || gen_expr(c, r, e->b) ? -1 : 0;
-        // A comma chain leans left as far as the source makes it, one
-        // instruction or more an operand: its operands are taken in order
-        // from a list rather than by recursion.
-        std::vector<Node*> later;
-        Node* first = e;
-        for (; first && first->kind == Sequence; first = first->a) later.push_back(first->b);
-        if (gen_expr(c, r, first)) return -1;
-        for (auto it = later.rbegin(); it != later.rend(); ++it)
-            if (gen_expr(c, r, *it)) return -1;
-        return 0;
-    }
+    case Sequence:
+        return gen_sequence(c, r, e);
     case CharConst:
     case IntConst:
     case DoubleConst:

@@ -2,8 +2,6 @@
 // never allocates. Untouched slots cost no memory until they are used.
 #include "instr.h"
 
-#include <sys/mman.h>
-
 #include <vector>
 
 #include "state.h"
@@ -11,11 +9,11 @@
 namespace q9cc {
 namespace {
 
-// The buffer is mapped in steps of one system call each rather than one page
-// fault per page; the steps double from 64 KiB worth of slots to 256 KiB, so
-// that a small macro does not pay for zeroing pages it never uses.
-constexpr int32_t kFirstMapStep = 65536 / sizeof(Instr);
-constexpr int32_t kMapStep = kFirstMapStep * 4;
+// Whether the slot after the last one written lies in pages made present.
+bool slot_present(const CodeBuffer& b)
+{
+    return size_t(b.count + 1) * sizeof(Instr) <= b.pages.present();
+}
 
 void map_ahead(CodeBuffer& b)
 {
@@ -23,18 +21,7 @@ void map_ahead(CodeBuffer& b)
         b.pages.reserve(sizeof(Instr) * kCodeSlots);
         b.code = reinterpret_cast<Instr*>(b.pages.data());
     }
-#ifdef MADV_POPULATE_WRITE
-    int32_t step = b.mapped < kFirstMapStep ? kFirstMapStep : b.mapped < kMapStep ? b.mapped : kMapStep;
-    int32_t end = b.mapped + step < kCodeSlots ? b.mapped + step : kCodeSlots;
-    auto* from = reinterpret_cast<char*>(&b.code[b.mapped]);
-    auto* to = reinterpret_cast<char*>(&b.code[end]);
-    from -= reinterpret_cast<uintptr_t>(from) % 4096;
-    // Failure only means the pages come one fault at a time.
-    madvise(from, static_cast<size_t>(to - from), MADV_POPULATE_WRITE);
-    b.mapped = end;
-#else
-    b.mapped = kCodeSlots;
-#endif
+    b.pages.make_present(size_t(b.count + 1) * sizeof(Instr));
 }
 
 int32_t add_ref(std::vector<const char*>& refs, const char* name)
@@ -91,7 +78,7 @@ Instr* emit(Compilation& c, int opcode, int kind, int r1, int r2)
         b.overflowed = true;
         return nullptr;
     }
-    if (b.count >= b.mapped) return map_and_place(b, opcode, kind, r1, r2);
+    if (!slot_present(b)) return map_and_place(b, opcode, kind, r1, r2);
     return place(b, opcode, kind, r1, r2);
 }
 

@@ -33,10 +33,17 @@ public:
     void reserve(size_t n);
     char* data() const { return base_; }
     size_t size() const { return size_; }
+    // Makes at least the first `needed` bytes present (arena.cpp), a step of
+    // one system call at a time rather than a fault per page, and returns
+    // how many are. The steps double from 64 KiB to 256 KiB, so that a small
+    // compilation zeroes no more pages than it uses.
+    size_t make_present(size_t needed);
+    size_t present() const { return present_; }
 
 private:
     char* base_ = nullptr;
     size_t size_ = 0;
+    size_t present_ = 0;  // bytes from the base made present
 };
 
 // Diagnostics so far and the standard-output text (diag.cpp).
@@ -76,7 +83,6 @@ struct LexerState {
 struct ArenaBlock {
     MappedPages pages;
     size_t used = 0;
-    size_t populated = 0;  // bytes from the base known to be present
 };
 
 // The seven name tables (symbols.cpp), in one mapping of zero pages. A slot
@@ -87,9 +93,8 @@ struct SymbolTables {
     MappedPages pages;
     uint32_t* slots[TableCount] = {};
     SymbolEntry* entries[TableCount] = {};
-    uint32_t entry_count[TableCount] = {};
     // Slots filled since the table was last emptied, so emptying costs what
-    // was used rather than the whole table.
+    // was used rather than the whole table; entry n filled slot filled[n].
     std::vector<int> filled[TableCount];
     // A set bit for the first two bytes of every type name entered (the
     // lexer asks about every identifier, and hardly any names a type).
@@ -113,7 +118,6 @@ struct CodeBuffer {
     MappedPages pages;
     Instr* code = nullptr;          // kCodeSlots instructions
     int32_t count = kFirstCodeAddress;
-    int32_t mapped = 0;             // slots below this are backed by memory
     bool overflowed = false;
     // Reference n at index n - 1. The names live in the arenas, which outlast
     // the object file's fix-ups.

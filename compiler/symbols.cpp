@@ -80,9 +80,9 @@ InsertResult table_insert(Compilation& c, Table t, const char* name, void* recor
     for (int probe = 0; probe < n; ++probe) {
         if (!slots[i]) {
             if (t == TableGlobalTypes || t == TableLocalTypes) tables.type_name_bits |= type_name_bit(name);
-            slots[i] = ++tables.entry_count[t];
-            tables.entries[t][slots[i] - 1] = SymbolEntry{name, record};
+            tables.entries[t][tables.filled[t].size()] = SymbolEntry{name, record};
             tables.filled[t].push_back(i);
+            slots[i] = static_cast<uint32_t>(tables.filled[t].size());
             return Inserted;
         }
         SymbolEntry& e = tables.entries[t][slots[i] - 1];
@@ -177,7 +177,6 @@ static void empty_table(SymbolTables& tables, Table t)
 {
     for (int i : tables.filled[t]) tables.slots[t][i] = 0;
     tables.filled[t].clear();
-    tables.entry_count[t] = 0;
 }
 
 void clear_local_scopes(Compilation& c)

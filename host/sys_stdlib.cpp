@@ -81,7 +81,6 @@ void sys_realloc(SysCall& c)
     c.ret_ptr(fresh);
 }
 
-
 int32_t comparison(const Value& v)
 {
     if (v.tag == KindDbl) return v.d < 0 ? -1 : v.d > 0 ? 1 : 0;
