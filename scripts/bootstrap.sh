@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build flex bison
   libgtest-dev googletest
   clang libclang-rt-dev
-  qt6-base-dev fonts-ipafont-gothic
+  qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
   tcc mcpp lua5.4 python3 time
   dpkg-dev file
 )
