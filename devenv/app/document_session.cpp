@@ -72,7 +72,7 @@ QByteArray DocumentSession::editorBytes() const { return encode_cp932(editor_->t
 
 void DocumentSession::setEditorText(const std::string& text)
 {
-    editor_->setPlainText(decode_cp932(QByteArrayView(text.data(), qsizetype(text.size()))));
+    editor_->setPlainText(decode_editor_text(QByteArrayView(text.data(), qsizetype(text.size()))));
 }
 
 void DocumentSession::startEmpty()

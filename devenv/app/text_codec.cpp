@@ -19,4 +19,14 @@ QByteArray encode_cp932(QStringView text)
     return QByteArray(e.bytes.data(), qsizetype(e.bytes.size()));
 }
 
+QString decode_editor_text(QByteArrayView bytes)
+{
+    QString text = decode_cp932(bytes);
+    if (text.contains(u'\r')) {
+        const char32_t raw_cr = kCp932RawPlane + U'\r';
+        text.replace(u'\r', QString::fromUcs4(&raw_cr, 1));
+    }
+    return text;
+}
+
 }  // namespace q9dev

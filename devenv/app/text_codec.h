@@ -8,4 +8,9 @@ namespace q9dev {
 QString decode_cp932(QByteArrayView bytes);
 QByteArray encode_cp932(QStringView text);
 
+// The editor's text from CP932 bytes whose lines end in LF. A CR there is
+// part of its line; the editor would break the line at it, so it is held as
+// the raw-byte character of 0x0D, which encode_cp932 writes back as CR.
+QString decode_editor_text(QByteArrayView bytes);
+
 }  // namespace q9dev

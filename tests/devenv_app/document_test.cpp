@@ -55,6 +55,22 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(dir + u"/a.bmp"_qs));  // the thumbnail is saved beside it
     }
 
+    void aCrInsideALineStaysInIt()
+    {
+        const QString path = q9test::fresh_folder(u"innercr"_qs) + u"/cr.c"_qs;
+        q9test::write_bytes(path, "a\rb\r\nc\r\r\n");
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.openPath(path);
+        // Two lines: the CR inside the first, and the CR before the CR LF of the second.
+        QCOMPARE(w.editor()->blockCount(), 3);  // the last, empty block follows the last LF
+        QTextCursor end = w.editor()->textCursor();
+        end.movePosition(QTextCursor::End);
+        w.editor()->setTextCursor(end);
+        w.editor()->insertPlainText(u"int x;\n"_qs);
+        w.runCommand(q9dev::kCmdSave);
+        QCOMPARE(q9test::read_bytes(path), QByteArray("a\rb\r\nc\r\r\nint x;\r\n"));
+    }
+
     void newStartsFromTheTemplate()
     {
         q9dev::MainWindow w(q9test::kit_folder());
