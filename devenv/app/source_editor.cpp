@@ -179,13 +179,26 @@ int SourceEditor::gutterWidth() const
     return 10 + fontMetrics().horizontalAdvance(u'9') * digits;
 }
 
-void SourceEditor::refreshGutterWidth() { setViewportMargins(gutterWidth(), 0, 0, 0); }
+int SourceEditor::shownGutterWidth() const { return gutter_->width(); }
+
+void SourceEditor::refreshGutterWidth()
+{
+    setViewportMargins(gutterWidth(), 0, 0, 0);
+    const QRect cr = contentsRect();
+    gutter_->setGeometry(QRect(cr.left(), cr.top(), gutterWidth(), cr.height()));
+}
 
 void SourceEditor::resizeEvent(QResizeEvent* event)
 {
     QPlainTextEdit::resizeEvent(event);
-    QRect cr = contentsRect();
-    gutter_->setGeometry(QRect(cr.left(), cr.top(), gutterWidth(), cr.height()));
+    refreshGutterWidth();
+}
+
+void SourceEditor::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    // The numbers are drawn in the editor's font: a larger one needs more room.
+    if (event->type() == QEvent::FontChange) refreshGutterWidth();
 }
 
 void SourceEditor::paintGutter(QPaintEvent* event)

@@ -39,7 +39,10 @@ public:
     // The tab stop: the width of "7777" in the application's default font.
     void updateTabStop();
 
+    // The width the gutter needs for the widest line number in the current
+    // font, and the width it has.
     int gutterWidth() const;
+    int shownGutterWidth() const;
     void paintGutter(QPaintEvent* event);
 
 Q_SIGNALS:
@@ -47,6 +50,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void refreshGutterWidth();

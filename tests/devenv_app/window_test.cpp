@@ -1,5 +1,6 @@
 // The main window's menus, keys, panes and layout, headless.
 #include <QAction>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QApplication>
 #include <QMenu>
@@ -149,6 +150,31 @@ private Q_SLOTS:
         QCOMPARE(w.editor()->textCursor().selectionStart(), 6);
         QTest::keyClick(w.editor(), Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(w.editor()->textCursor().selectionStart(), 0);
+    }
+
+    void theGutterWidensWithALargerFont()
+    {
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList lines;
+        for (int i = 1; i <= 132; ++i) lines << u"int v%1;"_qs.arg(i);
+        w.editor()->setPlainText(lines.join(u'\n'));
+        QFont big = w.editor()->font();
+        big.setPixelSize(QFontMetrics(big).height() * 3);
+        q9test::on_next_modal([&](QWidget* d) {
+            auto* dlg = qobject_cast<QFontDialog*>(d);
+            QVERIFY(dlg);
+            dlg->setCurrentFont(big);
+            dlg->accept();
+        });
+        w.runCommand(q9dev::kCmdFont);
+        QVERIFY(w.editor()->font().pixelSize() > QFontMetrics(QFont()).height());
+        // The gutter holds "132" in the editor's new font.
+        const int needed = QFontMetrics(w.editor()->font()).horizontalAdvance(u"132"_qs);
+        QVERIFY2(w.editor()->shownGutterWidth() >= needed + 5,
+                 qPrintable(u"%1 < %2"_qs.arg(w.editor()->shownGutterWidth()).arg(needed + 5)));
+        QCOMPARE(w.editor()->shownGutterWidth(), w.editor()->gutterWidth());
     }
 
     void splitterAndWindowCommands()
