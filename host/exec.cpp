@@ -740,7 +740,7 @@ void Machine::execute(int32_t pc)
             // which kept the step count itself.
             if (e.pc < 0) e.pc = at + in->fault;
         } else {
-            const int k = e.sub >= 0 ? e.sub : in->fault;
+            const int k = e.sub >= 0 ? in->lead + e.sub : in->fault;
             e.pc = at + k;
             // The path was paid for to its end: what lies behind the failing
             // instruction is given back.

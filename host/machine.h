@@ -34,6 +34,7 @@ struct RunError {
     std::string text;
     int32_t pc = -1;  // address of the failing instruction, once known
     int sub = -1;     // which instruction of a fused handler failed, when not its usual one
+                      // (counted from the handler's own first instruction)
 };
 
 struct RunOptions {
@@ -110,6 +111,10 @@ struct ExecInstr {
     // 2: r2, 4: r3): the path after it writes those registers again before
     // it reads them or leaves the path.
     uint8_t dead = 0;
+    // Markers (and elided address loads) this copy of a handler stands in
+    // front of: a fault an instruction of the handler names for itself
+    // (RunError::sub) lies that many addresses further on.
+    uint8_t lead = 0;
     int32_t d = 0;      // an operand of the second half of a paired handler;
                         // what a threaded jump pays before its compare
 };

@@ -262,6 +262,7 @@ void link_paths(std::vector<ExecInstr>& x, int32_t end, bool fuse, const Skippab
         h = rec(r);
         h.steps = static_cast<uint8_t>(h.steps + lead);
         h.fault = static_cast<uint8_t>(h.fault + lead);
+        h.lead = static_cast<uint8_t>(h.lead + lead);
         h.cost += lead;
         h.entry_ok = entry_ok;
     }

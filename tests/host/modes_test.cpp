@@ -172,6 +172,19 @@ const Program kPrograms[] = {
     {"a failing return after a local is read",
      "func main 4\nload sp 4\nline 2\nload lo ax -12\nload int bx 5\nmov int ax bx\nload lo ax 0\nind int ax\nret\n",
      "return linkage"},
+    // A `line` or `nop` marker ahead of a fused release of the stack: the
+    // fault names the release, not the marker, and counts the marker's step.
+    {"stack underflow before a pop, behind a line marker",
+     "func main\nline 2\nload int ax 1\nline 3\nsub sp 4000000\npop reg bx\nret\n", "below the stack"},
+    {"stack underflow after a move, behind a line marker",
+     "func main\nline 2\nload int ax 1\nline 3\nmov reg bx ax\nsub sp 4000000\npop reg cx\nret\n", "below the stack"},
+    {"stack underflow before a push, behind markers",
+     "func main\nline 2\nload int ax 1\nline 3\nnop\nsub sp 4000000\npush reg ax\nret\n", "below the stack"},
+    {"stack underflow before a branch, behind a line marker",
+     "func main\nline 2\nload int ax 1\nline 3\nsub sp 4000000\njz int ax &out\nout:\nret\n", "below the stack"},
+    {"stack underflow at a jump target behind a marker",
+     "func main\nline 2\nload int ax 1\njmp int ax &there\nthere:\nnop\nline 3\nsub sp 4000000\npop reg bx\nret\n",
+     "below the stack"},
     {"running off the end of the code", "func main\nline 2\nload int ax 1\nnop\nline 3\nnop\n", "past the end of the code"},
 };
 
