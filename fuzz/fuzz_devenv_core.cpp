@@ -1,6 +1,8 @@
 // Arbitrary file bytes through q9dev's text handling: every byte must come
 // back from the CP932 round trip, a loaded source must save as its lines with
 // CR LF, and the output pane's jump and find must stay inside their lines.
+// The first 340 bytes, read as a stored settings record, must give a window,
+// a font size and a layout within their limits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,8 @@
 #include "cp932_text.h"
 #include "find_text.h"
 #include "item_lines.h"
+#include "layout.h"
+#include "settings.h"
 #include "output_text.h"
 #include "text_file.h"
 
@@ -59,6 +63,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                              : q9dev::find_backward(lines, static_cast<int>(lines.size()), 0, find);
             check(!m || (m->column + m->length <= q9dev::kFindWindow &&
                          lines.at(static_cast<size_t>(m->line)).compare(m->column, m->length, find) == 0));
+        }
+    }
+
+    // A settings record of any values.
+    if (bytes.size() >= q9dev::kSettingsBytes) {
+        const q9dev::Settings s = q9dev::parse_settings(bytes.substr(0, q9dev::kSettingsBytes));
+        const q9dev::WindowPlace p = q9dev::window_place(s);
+        const int limit = q9dev::kWindowCoordinateLimit;
+        check(p.left >= -limit && p.left <= limit && p.top >= -limit && p.top <= limit);
+        check(p.width >= 0 && p.width <= limit && p.height >= 0 && p.height <= limit);
+        const int px = q9dev::font_pixel_size(s.font);
+        check(s.font.height == 0 ? px == 0 : px >= 1 && px <= q9dev::kMaxFontPixels);
+        for (const q9dev::Frame f : {q9dev::Frame{26, 20, 800, 600}, q9dev::Frame{26, 20, 197, 150},
+                                     q9dev::Frame{26, 20, 16777215, 16777215}}) {
+            const q9dev::Layout l = q9dev::layout_window(f, s.output_height);
+            check(l.pane.height >= q9dev::kMinWorkspace && l.output.height >= 0);
         }
     }
     return 0;

@@ -14,7 +14,8 @@ constexpr int kNormalWeight = 400;
 
 QRect settings_rect(const Settings& s)
 {
-    return QRect(QPoint(s.left, s.top), QSize(s.right - s.left, s.bottom - s.top));
+    const WindowPlace p = window_place(s);
+    return QRect(p.left, p.top, p.width, p.height);
 }
 
 void set_settings_rect(Settings& s, const QRect& r)
@@ -29,7 +30,7 @@ std::optional<QFont> font_from_logfont(const LogFont& f)
 {
     if (f.height == 0) return std::nullopt;
     QFont font(decode_cp932(QByteArray::fromStdString(f.face_name())));
-    font.setPixelSize(f.height < 0 ? -f.height : f.height);
+    font.setPixelSize(font_pixel_size(f));
     const int w = f.weight == 0 ? kNormalWeight : std::clamp(int(f.weight), 1, 1000);
     font.setWeight(QFont::Weight(w));
     font.setItalic(f.italic != 0);

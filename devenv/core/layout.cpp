@@ -35,7 +35,10 @@ Layout place_parts(const Frame& f, int o)
 Layout layout_window(const Frame& f, int output_height)
 {
     const int t = workspace_top(f), s = f.status_height, h = f.height;
-    int k = std::max(h - t - s - output_height - kSplitterHeight, kMinWorkspace);
+    // A stored height may be any 32-bit value; beyond the limit it would
+    // overflow the sums below.
+    const int o = std::clamp(output_height, -kOutputHeightLimit, kOutputHeightLimit);
+    int k = std::max(h - t - s - o - kSplitterHeight, kMinWorkspace);
     return place_parts(f, h - t - s - k - kSplitterHeight);
 }
 

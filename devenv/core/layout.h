@@ -11,6 +11,9 @@ inline constexpr int kMinWorkspace = 4;
 inline constexpr int kMinWindowSide = 197;  // smallest main window, both ways
 inline constexpr int kTileOutputHeight = 96;
 inline constexpr int kCollapsedOutputHeight = 4;
+// A stored output height is taken within this many pixels either way (more
+// than any screen), so the layout's sums stay in range.
+inline constexpr int kOutputHeightLimit = 100000;
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;  // sizes never below 0
@@ -35,6 +38,7 @@ struct Layout {
 int workspace_top(const Frame& f);
 
 // Full layout for a stored output height (window resize, Window commands).
+// The client size is a widget's, at most 16777215 pixels each way.
 Layout layout_window(const Frame& f, int output_height);
 
 // Places the parts for an output height without the workspace minimum

@@ -91,6 +91,23 @@ LogFont parse_logfont(std::string_view in)
     return f;
 }
 
+WindowPlace window_place(const Settings& s)
+{
+    const int64_t limit = kWindowCoordinateLimit;
+    auto coordinate = [limit](int32_t v) { return int(std::clamp<int64_t>(v, -limit, limit)); };
+    auto side = [limit](int32_t from, int32_t to) {
+        return int(std::clamp<int64_t>(int64_t(to) - int64_t(from), 0, limit));
+    };
+    return {coordinate(s.left), coordinate(s.top), side(s.left, s.right), side(s.top, s.bottom)};
+}
+
+int font_pixel_size(const LogFont& f)
+{
+    if (f.height == 0) return 0;
+    const int64_t h = f.height;
+    return int(std::clamp<int64_t>(h < 0 ? -h : h, 1, kMaxFontPixels));
+}
+
 std::string settings_bytes(const Settings& s)
 {
     std::string out(kSettingsBytes, '\0');

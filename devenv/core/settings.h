@@ -21,6 +21,11 @@ inline constexpr std::size_t kPathField = 260;       // a path field, NUL includ
 inline constexpr std::size_t kPathMax = kPathField - 1;
 inline constexpr int kRecentEntries = 10;
 inline constexpr int kDefaultOutputHeight = 96;
+// A stored record may hold any 32-bit values. The window's corner and sizes
+// are taken within the range of X11 window coordinates, and the font's pixel
+// size within 1 ... kMaxFontPixels.
+inline constexpr int kWindowCoordinateLimit = 32767;
+inline constexpr int kMaxFontPixels = 512;
 
 // The editor font as a Windows LOGFONTA record (60 bytes).
 struct LogFont {
@@ -56,6 +61,20 @@ struct Settings {
 
     bool operator==(const Settings&) const = default;
 };
+
+// The main window's rectangle from the stored edges: width = right - left and
+// height = bottom - top, worked out in 64 bits; the corner and the sizes are
+// clamped to kWindowCoordinateLimit (sizes never below 0).
+struct WindowPlace {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const WindowPlace&) const = default;
+};
+WindowPlace window_place(const Settings& s);
+
+// The font's size in pixels: |height| (a negative height is the characters'
+// size, a positive one is taken as pixels too), clamped to 1 ... kMaxFontPixels;
+// 0 when no font has been chosen.
+int font_pixel_size(const LogFont& f);
 
 // The 340-byte block and back. parse_settings gives the defaults unless the
 // block is exactly 340 bytes. A folder longer than 259 bytes is not stored

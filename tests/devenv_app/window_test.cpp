@@ -10,6 +10,8 @@
 
 #include "app_test_support.h"
 #include "command_table.h"
+#include "layout.h"
+#include "registry.h"
 #include "main_window.h"
 #include "output_pane.h"
 #include "settings.h"
@@ -208,6 +210,49 @@ private Q_SLOTS:
         w.resize(300, 197);
         QTRY_COMPARE(workspace(), 4);
         QVERIFY(w.outputHeight() < tall);
+    }
+
+    // Stored records of the default shape with extreme 32-bit fields: the
+    // window starts with every value taken within its limits.
+    void extremeStoredSettingsStartWithinLimits_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("at2");
+        QTest::addColumn<int>("value2");
+        QTest::newRow("font height INT_MIN") << 20 << INT_MIN << 0 << 0;
+        QTest::newRow("left INT_MIN, right INT_MAX") << 0 << INT_MIN << 8 << INT_MAX;
+        QTest::newRow("output height INT_MIN") << 16 << INT_MIN << 0 << 0;
+    }
+
+    void extremeStoredSettingsStartWithinLimits()
+    {
+        QFETCH(int, at);
+        QFETCH(int, value);
+        QFETCH(int, at2);
+        QFETCH(int, value2);
+        std::string record = q9dev::settings_bytes(q9dev::Settings{});
+        auto put = [&record](int offset, int v) {
+            for (int i = 0; i < 4; ++i) record[size_t(offset + i)] = char(uint32_t(v) >> (8 * i));
+        };
+        put(at, value);
+        if (at2) put(at2, value2);
+        QVERIFY(q9::reg_write(q9::RegRoot::current_user, q9dev::kSettingsKey, q9dev::kSettingsValue, record));
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (at == 20) QCOMPARE(w.editor()->font().pixelSize(), q9dev::kMaxFontPixels);
+        if (at == 0) {
+            // The outer rectangle as far as the limits allow (the frame inside it).
+            QVERIFY(w.frameGeometry().width() > q9dev::kWindowCoordinateLimit - 100);
+            QVERIFY(w.frameGeometry().width() <= q9dev::kWindowCoordinateLimit);
+            QVERIFY(w.frameGeometry().x() >= -q9dev::kWindowCoordinateLimit);
+            QVERIFY(w.frameGeometry().x() < -q9dev::kWindowCoordinateLimit + 100);
+        }
+        QVERIFY(w.editor()->parentWidget()->height() >= 4);
+        QVERIFY(w.output()->height() >= 0);
+        QVERIFY2(w.outputHeight() >= -q9dev::kOutputHeightLimit && w.outputHeight() <= w.height(),
+                 qPrintable(QString::number(w.outputHeight())));
     }
 
     void settingsAreWrittenAtTheEnd()

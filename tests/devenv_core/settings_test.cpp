@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+
+#include "layout.h"
 
 #include "registry.h"
 #include "scratch.h"
@@ -88,6 +91,56 @@ TEST(SettingsRecord, FieldsWithoutTheirNulStopAtTheirLastByte)
     Settings t;
     t.open_folder = std::string(260, 'f');
     EXPECT_EQ(parse_settings(settings_bytes(t)).open_folder, "");
+}
+
+// A stored record of the default shape with one 32-bit field set to v.
+std::string record_with(size_t at, int32_t v, size_t at2 = 0, int32_t v2 = 0)
+{
+    std::string b = settings_bytes(Settings{});
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(uint32_t(v) >> (8 * i));
+    if (at2) for (int i = 0; i < 4; ++i) b[at2 + i] = static_cast<char>(uint32_t(v2) >> (8 * i));
+    return b;
+}
+
+TEST(SettingsRecord, ExtremeValuesAreTakenWithinTheirLimits)
+{
+    constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+    constexpr int L = kWindowCoordinateLimit;
+    const Frame frame{26, 20, 800, 600};
+    struct Case {
+        const char* name;
+        std::string record;
+        WindowPlace place;
+        int font_pixels;
+        int output_height;
+    } cases[] = {
+        {"defaults", settings_bytes(Settings{}), {0, 0, 640, 480}, 0, 96},
+        {"font height INT_MIN", record_with(20, kMin), {0, 0, 640, 480}, kMaxFontPixels, 96},
+        {"font height INT_MAX", record_with(20, kMax), {0, 0, 640, 480}, kMaxFontPixels, 96},
+        {"font height -13", record_with(20, -13), {0, 0, 640, 480}, 13, 96},
+        {"left INT_MIN, right INT_MAX", record_with(0, kMin, 8, kMax), {-L, 0, L, 480}, 0, 96},
+        {"right before left", record_with(0, 500, 8, 100), {500, 0, 0, 480}, 0, 96},
+        {"top INT_MAX, bottom INT_MIN", record_with(4, kMax, 12, kMin), {0, L, 640, 0}, 0, 96},
+        {"output height INT_MIN", record_with(16, kMin), {0, 0, 640, 480}, 0, 0},
+        {"output height INT_MAX", record_with(16, kMax), {0, 0, 640, 480}, 0, 545},
+        {"output height -50", record_with(16, -50), {0, 0, 640, 480}, 0, -50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.record.size(), kSettingsBytes);
+        const Settings s = parse_settings(c.record);
+        EXPECT_EQ(window_place(s), c.place);
+        EXPECT_EQ(font_pixel_size(s.font), c.font_pixels);
+        const Layout l = layout_window(frame, s.output_height);
+        if (c.output_height == 0) {
+            // Far below 0: the output pane is empty and lies under the window.
+            EXPECT_LE(l.output_height, -kOutputHeightLimit + 1000);
+            EXPECT_EQ(l.output.height, 0);
+        } else {
+            EXPECT_EQ(l.output_height, c.output_height);
+        }
+        EXPECT_GE(l.pane.height, kMinWorkspace);
+    }
 }
 
 TEST_F(SettingsStore, ReadsWhatWasWrittenAndDefaultsOtherwise)
