@@ -60,7 +60,7 @@ void connect_channel(ChannelBridge& channel, MainWindow& window)
                          if (window.isMinimized()) window.showNormal();
                          window.raise();
                          window.activateWindow();
-                         if (!path.isEmpty()) window.openPath(QFile::decodeName(path));
+                         if (!path.isEmpty()) window.openWhenFree(QFile::decodeName(path));
                      });
 }
 

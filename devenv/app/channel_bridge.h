@@ -38,7 +38,7 @@ private:
 class MainWindow;
 
 // Tool messages into the window's output pane; an activation request raises
-// the window and opens the file that came with it.
+// the window and opens the file that came with it once the window is free.
 void connect_channel(ChannelBridge& channel, MainWindow& window);
 
 }  // namespace q9dev

@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 #include "channel_bridge.h"
 #include "document_panes.h"
@@ -31,6 +32,9 @@ static void init_resources() { Q_INIT_RESOURCE(q9dev); }
 
 namespace q9dev {
 namespace {
+
+// How often a waiting hand-over looks whether the window is free again.
+constexpr int kHandOverPollMs = 50;
 
 // An empty pane the designer's widgets take the place of.
 QWidget* placeholder(const QString& name, QWidget* parent)
@@ -63,7 +67,8 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
       program_folder_(program_folder),
       kit_names_(load_kit_names(program_folder.toStdString())),
       settings_(new Settings(read_settings())),
-      runner_(new ProcessRunner(this))
+      runner_(new ProcessRunner(this)),
+      hand_over_timer_(new QTimer(this))
 {
     init_resources();
     setObjectName(u"Q9dev"_qs);
@@ -124,6 +129,12 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     updateTitle();
     status_->showCaret(1, 1);
     qApp->installEventFilter(this);
+    hand_over_timer_->setInterval(kHandOverPollMs);
+    connect(hand_over_timer_, &QTimer::timeout, this, [this] {
+        if (QApplication::activeModalWidget() || busy()) return;
+        hand_over_timer_->stop();
+        openPath(std::exchange(handed_over_, QString()));
+    });
 }
 
 MainWindow::~MainWindow()
@@ -284,6 +295,14 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 void MainWindow::dropEvent(QDropEvent* event)
 {
     if (openDroppedFiles(event->mimeData()->urls())) event->acceptProposedAction();
+}
+
+void MainWindow::openWhenFree(const QString& path)
+{
+    // The channel acknowledges the hand-over once this returns; a question
+    // asked here would keep the second q9dev waiting for its answer.
+    handed_over_ = path;
+    hand_over_timer_->start();
 }
 
 bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)

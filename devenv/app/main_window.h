@@ -15,6 +15,7 @@ class QAction;
 class QButtonGroup;
 class QMenu;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 
 namespace q9dev {
@@ -49,6 +50,10 @@ public:
 
     // Opens a file as if dropped or handed over by a second q9dev.
     void openPath(const QString& path);
+    // A file handed over by a second q9dev: opened as soon as no question is
+    // open and no build runs, so the second start never waits for the window.
+    // A later hand-over replaces one that is still waiting.
+    void openWhenFree(const QString& path);
     // Files dropped on the window: the first one opens. False when it is not a local file.
     bool openDroppedFiles(const QList<QUrl>& urls);
     // Appends a tool message (CP932 bytes) to the output pane.
@@ -165,6 +170,8 @@ private:
     QStringList batch_queue_;
     bool listing_ = false;
     QString find_text_;
+    QString handed_over_;
+    QTimer* hand_over_timer_;
 };
 
 }  // namespace q9dev

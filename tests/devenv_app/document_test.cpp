@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
 #include <thread>
@@ -189,6 +190,46 @@ private Q_SLOTS:
         QCOMPARE(second.exitCode(), 0);
         QTRY_COMPARE(w.currentPath(), path);
         QCOMPARE(w.editor()->toPlainText(), u"int handed_over;\n"_qs);
+    }
+
+    void aSecondStartDoesNotWaitForAnOpenQuestion()
+    {
+        const QString dir = q9test::fresh_folder(u"handoverbusy"_qs);
+        const QString first = dir + u"/first.c"_qs, other = dir + u"/other.c"_qs,
+                      handed = dir + u"/handed.c"_qs;
+        q9test::write_bytes(first, "int first;\r\n");
+        q9test::write_bytes(other, "int other;\r\n");
+        q9test::write_bytes(handed, "int handed;\r\n");
+        q9dev::MainWindow w(q9test::kit_folder());
+        q9dev::ChannelBridge channel;
+        QCOMPARE(channel.start(), q9::ToolMsgReceiver::Start::listening);
+        q9dev::connect_channel(channel, w);
+        w.openPath(first);
+        w.editor()->insertPlainText(u"x"_qs);
+        // While the save prompt of the next open is up, a second q9dev hands a file over.
+        QProcess second;
+        bool exited_while_asking = false;
+        q9test::on_next_modal([&](QWidget* box) {
+            // Should a second question open on top of this one, answer it later.
+            QTimer::singleShot(6000, [box] {
+                QWidget* m = QApplication::activeModalWidget();
+                if (m && m != box) q9test::answer_message_box(m, false);
+            });
+            second.start(q9test::kit_folder() + u"q9dev"_qs, {handed});
+            QElapsedTimer t;
+            t.start();
+            while (second.state() != QProcess::NotRunning && t.elapsed() < 4000) QTest::qWait(20);
+            exited_while_asking = second.state() == QProcess::NotRunning &&
+                                  QApplication::activeModalWidget() == box;
+            q9test::answer_message_box(box, false);
+        });
+        w.openPath(other);
+        QVERIFY(exited_while_asking);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        // The question answered, the handed file opens.
+        QTRY_COMPARE(w.currentPath(), handed);
+        QCOMPARE(w.editor()->toPlainText(), u"int handed;\n"_qs);
     }
 };
 
