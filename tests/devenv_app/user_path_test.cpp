@@ -153,6 +153,44 @@ private Q_SLOTS:
         QCOMPARE(w.editor()->caretLine(), 6);
     }
 
+    // Run output reaches the pane as it is written, not at the program's end:
+    // a stand-in q9run prints a line and runs on until it is stopped.
+    void runOutputShowsWhileTheProgramRuns()
+    {
+        const QString dir = q9test::fresh_folder(u"runstream"_qs);
+        const QString kit = fake_kit(q9test::fresh_folder(u"runstreamkit"_qs), QString());
+        q9test::write_bytes(kit + u"q9run"_qs, "#!/bin/sh\necho \"tick from the stand-in\"\nexec sleep 60\n");
+        QFile::setPermissions(kit + u"q9run"_qs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString source = dir + u"/s.c"_qs;
+        q9test::write_bytes(source, "int main() { return 0; }\r\n");
+        q9test::write_bytes(dir + u"/s.q9p"_qs, "package");  // newer than the source: no build
+        q9dev::MainWindow w(kit);
+        w.openPath(source);
+        w.runCommand(q9dev::MainWindow::kCmdRun);
+        QVERIFY(w.busy());
+        QTRY_VERIFY_WITH_TIMEOUT(q9test::output_lines(w).contains(u"tick from the stand-in"_qs), 10000);
+        QVERIFY(w.busy());  // still running
+        w.runCommand(q9dev::MainWindow::kCmdStop);
+        QVERIFY(!q9test::wait_job(w, 10000));
+        QVERIFY(q9test::output_lines(w).contains(u"実行を停止しました。"_qs));
+    }
+
+    // The same with the real q9run and a macro that prints, then loops.
+    void aRunningMacrosOutputShowsBeforeItEnds()
+    {
+        const QString dir = q9test::fresh_folder(u"runloop"_qs);
+        const QString source = dir + u"/loop.c"_qs;
+        q9test::write_bytes(source, "#include <q9macro.h>\r\nint main()\r\n{\r\n"
+                                    "    printf(\"first line\\n\");\r\n    while (1) ;\r\n    return 0;\r\n}\r\n");
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.openPath(source);
+        w.runCommand(q9dev::MainWindow::kCmdRun);  // builds, then runs
+        QTRY_VERIFY_WITH_TIMEOUT(q9test::output_lines(w).contains(u"first line"_qs), 20000);
+        QVERIFY2(w.busy(), qPrintable(q9test::output_lines(w).join(u'|')));  // the macro runs on
+        w.runCommand(q9dev::MainWindow::kCmdStop);
+        QVERIFY(!q9test::wait_job(w, 10000));
+    }
+
     void batchBuildBuildsEverySourceOfTheFolder()
     {
         const QString dir = q9test::fresh_folder(u"batch"_qs);
