@@ -181,9 +181,19 @@ void ThumbnailPane::chooseImport()
 
 void ThumbnailPane::contextMenuEvent(QContextMenuEvent* event)
 {
+    // On X11 the right button's press itself brings this event; over the grid
+    // that press starts a stroke, so the menu there would swallow the stroke.
+    // The menu is offered beside the grid and on the menu key. Accepted either
+    // way, so no parent offers a menu of its own instead.
+    event->accept();
+    const QPoint at = event->pos();
+    if (event->reason() == QContextMenuEvent::Mouse && geometryNow().cell_at(at.x(), at.y())) return;
     QMenu menu(this);
     menu.addAction(pane_text(q9msg::import_picture), this, &ThumbnailPane::chooseImport);
-    menu.exec(event->globalPos());
+    if (run_menu)
+        run_menu(menu, event->globalPos());
+    else
+        menu.exec(event->globalPos());
 }
 
 void ThumbnailPane::showEvent(QShowEvent* event)

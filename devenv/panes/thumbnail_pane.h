@@ -5,8 +5,11 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "thumbnail_store.h"
+
+class QMenu;
 
 namespace q9dev {
 
@@ -27,6 +30,9 @@ public:
     // Scales a picture to 64 x 64 and reduces it to the pen colours; the step
     // can be undone. False when the picture cannot be read.
     bool importPicture(const QString& path);
+
+    // The import menu runs through this, so tests can see it offered.
+    std::function<void(QMenu&, const QPoint& global)> run_menu;
 
 Q_SIGNALS:
     // The picture changed by drawing or import (the document is modified).

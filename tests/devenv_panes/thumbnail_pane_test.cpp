@@ -1,6 +1,8 @@
 // The thumbnail editor headless: strokes and their pixels, undo, the palette
 // window, the grid lines, import of a picture, and the saved bytes.
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -28,6 +30,17 @@ void stroke(QWidget* w, const std::vector<QPoint>& points, Qt::MouseButton butto
     send_mouse(w, QEvent::MouseButtonPress, points.front(), button, button);
     for (std::size_t i = 1; i < points.size(); ++i) send_mouse(w, QEvent::MouseMove, points[i], Qt::NoButton, button);
     send_mouse(w, QEvent::MouseButtonRelease, points.back(), button, Qt::NoButton);
+}
+
+// A right-button stroke through the pane's window, as the platform delivers
+// it: there a right press also brings a context-menu event.
+void window_stroke(QWidget* pane, const std::vector<QPoint>& points)
+{
+    QWindow* window = pane->window()->windowHandle();
+    auto at = [&](QPoint p) { return pane->mapTo(pane->window(), p); };
+    QTest::mousePress(window, Qt::RightButton, {}, at(points.front()));
+    for (std::size_t i = 1; i < points.size(); ++i) QTest::mouseMove(window, at(points[i]));
+    QTest::mouseRelease(window, Qt::RightButton, {}, at(points.back()));
 }
 
 int painted_count(const ThumbnailPicture& p)
@@ -86,6 +99,34 @@ private Q_SLOTS:
         send_mouse(pane_, QEvent::MouseMove, cell_point(14, 10), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
         send_mouse(pane_, QEvent::MouseMove, cell_point(10, 14), Qt::NoButton, Qt::LeftButton | Qt::RightButton);
         QCOMPARE(painted_count(doc_->picture), 1);
+    }
+
+    void rightDragOnTheGridDrawsAndOffersNoMenu()
+    {
+        int menus = 0;
+        pane_->run_menu = [&](QMenu&, const QPoint&) { ++menus; };
+        doc_->picture.right_colour = 9;
+        window_stroke(pane_, {cell_point(0, 0), cell_point(3, 1), cell_point(5, 2)});
+        QCOMPARE(menus, 0);
+        const Cell expected[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}};
+        for (const Cell& c : expected) QCOMPARE(doc_->picture.pixel(c), 9);
+        QCOMPARE(painted_count(doc_->picture), 6);
+    }
+
+    void importMenuOutsideTheGridAndOnTheMenuKey()
+    {
+        QStringList offered;
+        pane_->run_menu = [&](QMenu& menu, const QPoint&) {
+            for (QAction* a : menu.actions()) offered << a->text();
+        };
+        window_stroke(pane_, {QPoint(20, 20)});             // the preview
+        window_stroke(pane_, {QPoint(80 + 384 + 5, 100)});  // beside the grid
+        QCOMPARE(offered.size(), 2);
+        QVERIFY(offered.front().startsWith(QStringLiteral("画像の取り込み")));
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, cell_point(10, 10), pane_->mapToGlobal(cell_point(10, 10)));
+        QApplication::sendEvent(pane_, &key);
+        QCOMPARE(offered.size(), 3);
+        QCOMPARE(painted_count(doc_->picture), 0);
     }
 
     void pressOutsideTheGridPaintsNothing()
