@@ -107,7 +107,13 @@ bool DocumentSession::load(const QString& path, bool make_current)
     return true;
 }
 
-QString DocumentSession::save(const QString& path, bool rebuild_items, bool thumbnail_despite_text)
+bool DocumentSession::thumbnailReplacesRejected(const QString& path) const
+{
+    return thumbnail_.replaces_rejected(fs_bytes(path));
+}
+
+QString DocumentSession::save(const QString& path, bool rebuild_items, bool thumbnail_despite_text,
+                              bool write_thumbnail)
 {
     const QByteArray text = editorBytes();
     const std::string_view bytes(text.data(), size_t(text.size()));
@@ -118,11 +124,16 @@ QString DocumentSession::save(const QString& path, bool rebuild_items, bool thum
     SaveOutcome out = save_text(fs_bytes(path), bytes, items_);
     if (!out.result.ok()) {
         // The document stays modified either way: its text is not on disk.
-        if (thumbnail_despite_text) (void)thumbnail_.save(fs_bytes(path));
+        if (thumbnail_despite_text && write_thumbnail) (void)thumbnail_.save(fs_bytes(path));
         return error_text(out.result);
     }
     state_.make_current(fs_bytes(path), out.stamp);
     editor_->document()->setModified(false);
+    if (!write_thumbnail) {
+        // The file is kept; drawing made since the load is not on disk.
+        if (thumbnail_.drawn) editor_->document()->setModified(true);
+        return {};
+    }
     if (thumbnail_.save(fs_bytes(path)) != ThumbnailSave::ok) {
         // The drawing is not on disk: the document stays modified.
         editor_->document()->setModified(true);
@@ -174,6 +185,11 @@ DocumentSession::Change DocumentSession::thumbnailChange()
 QString DocumentSession::thumbnailPath() const
 {
     return QFile::decodeName(QByteArray::fromStdString(thumbnail_path(thumbnail_.source_path())));
+}
+
+QString DocumentSession::thumbnailPathFor(const QString& source_path) const
+{
+    return QFile::decodeName(QByteArray::fromStdString(thumbnail_path(fs_bytes(source_path))));
 }
 
 void DocumentSession::reloadThumbnail() { thumbnailLoaded(thumbnail_.load(thumbnail_.source_path())); }

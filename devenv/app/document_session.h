@@ -47,7 +47,14 @@ public:
     // Returns an empty string on success, else what went wrong.
     // With thumbnail_despite_text (the Save command) the thumbnail is saved
     // even when the text could not be written, so the drawing is not lost.
-    QString save(const QString& path, bool rebuild_items, bool thumbnail_despite_text = false);
+    // Without write_thumbnail the bitmap file is left as it is (the user chose
+    // to keep a file that was rejected at load); the document then stays
+    // modified while there is drawing that is not saved.
+    QString save(const QString& path, bool rebuild_items, bool thumbnail_despite_text = false,
+                 bool write_thumbnail = true);
+    // Whether saving to path would replace a bitmap that broke a rule when it
+    // was loaded, so that the picture shown is not the file's.
+    bool thumbnailReplacesRejected(const QString& path) const;
     void loadThumbnail(const QString& path);
 
     // The text's item lines into the item table (leaving the source pane).
@@ -64,6 +71,7 @@ public:
     // drawing that is not saved (asked once per change).
     Change thumbnailChange();
     QString thumbnailPath() const;
+    QString thumbnailPathFor(const QString& source_path) const;
     void reloadThumbnail();
 
     // A child's output (CP932) in whole characters: a lead byte that arrived

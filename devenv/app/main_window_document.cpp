@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "command_table.h"
+#include "devenv_text_msg.h"
 #include "dialogs.h"
 #include "document_session.h"
 #include "main_window.h"
@@ -22,6 +23,12 @@ namespace q9dev {
 namespace {
 
 const QString kFilter = u"ｿｰｽﾌｧｲﾙ(*.c)"_qs;
+
+// A text of the message table, with its %s filled in.
+QString message_text(const char* cp932, const QString& arg = {})
+{
+    return decode_cp932(QByteArrayView(cp932)).replace(u"%s"_qs, arg);
+}
 
 bool ask(QWidget* owner, const QString& caption, const QString& text)
 {
@@ -105,7 +112,13 @@ bool MainWindow::saveAs()
 
 bool MainWindow::saveTo(const QString& path, bool thumbnail_despite_text)
 {
-    const QString error = doc_->save(path, current_pane_ == 0, thumbnail_despite_text);
+    // A bitmap that broke a rule at load shows as a blank picture: replacing
+    // the user's file with it is asked first; No keeps the file.
+    bool write_thumbnail = true;
+    if (doc_->thumbnailReplacesRejected(path))
+        write_thumbnail = ask(this, message_text(q9msg::caption_bitmap),
+                              message_text(q9msg::ask_replace_bitmap, doc_->thumbnailPathFor(path)));
+    const QString error = doc_->save(path, current_pane_ == 0, thumbnail_despite_text, write_thumbnail);
     updateTitle();
     if (!error.isEmpty()) {
         QMessageBox::critical(this, u"保存"_qs,

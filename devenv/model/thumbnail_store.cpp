@@ -61,9 +61,12 @@ ThumbnailProblem ThumbnailDocument::load(std::string_view source_path)
         error = q9::load_thumbnail(path, pixels);
     }
     ThumbnailProblem problem;
+    rejected_.clear();
     if (error != q9::ThumbnailError::none) {
         pixels.fill(0);
         if (error != q9::ThumbnailError::not_found) problem = {error, path};
+        // The default thumbnail is never written; only X.bmp can be replaced.
+        if (problem.error != q9::ThumbnailError::none && path != default_path_) rejected_ = path;
     }
     picture.set_pixels(pixels);
     drawn = false;
@@ -79,8 +82,15 @@ ThumbnailSave ThumbnailDocument::save(std::string_view source_path)
         source_path_ = source_path;
         stamp_ = q9::last_write_time(path);
         drawn = false;
+        if (path == rejected_) rejected_.clear();
     }
     return result;
+}
+
+bool ThumbnailDocument::replaces_rejected(std::string_view source_path) const
+{
+    return !rejected_.empty() && thumbnail_path(source_path) == rejected_ &&
+           q9::last_write_time(rejected_) != 0;
 }
 
 ThumbnailProblem ThumbnailDocument::reset()

@@ -53,6 +53,10 @@ public:
     ThumbnailSave save(std::string_view source_path);
     // Drawing colours and undo ring back to the start, then the default thumbnail.
     ThumbnailProblem reset();
+    // Whether saving for source_path would replace a bitmap that was there
+    // at load but broke a rule (the picture shown is then not the file's):
+    // the window asks before it replaces the user's file.
+    bool replaces_rejected(std::string_view source_path) const;
     // Reloads when X.bmp changed since the last load or save (both times known
     // and different); the undo ring stays.
     bool changed_on_disk() const;
@@ -68,6 +72,7 @@ private:
     std::string default_path_;
     std::string source_path_;
     int64_t stamp_ = 0;
+    std::string rejected_;  // X.bmp of the last load when it broke a rule, until saved over
 };
 
 }  // namespace q9dev

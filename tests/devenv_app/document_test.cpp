@@ -18,6 +18,7 @@
 #include "platform.h"
 #include "source_editor.h"
 #include "status_line.h"
+#include "thumbnail.h"
 
 namespace {
 
@@ -190,6 +191,47 @@ private Q_SLOTS:
         QCOMPARE(second.exitCode(), 0);
         QTRY_COMPARE(w.currentPath(), path);
         QCOMPARE(w.editor()->toPlainText(), u"int handed_over;\n"_qs);
+    }
+
+    void aRejectedBitmapIsReplacedOnlyAfterAQuestion()
+    {
+        const QString dir = q9test::fresh_folder(u"rejectedbmp"_qs);
+        const QString source = dir + u"/x.c"_qs, bitmap = dir + u"/x.bmp"_qs;
+        q9test::write_bytes(source, "int x;\r\n");
+        // The user's 8-bit picture: it breaks the thumbnail rules.
+        std::vector<unsigned char> bmp = q9::thumbnail_file_bytes(q9::ThumbnailPixels{}, q9::kDefaultPenPalette);
+        bmp[28] = 8;
+        bmp.insert(bmp.end(), 2048 + 4 * 240, 0x5A);
+        const QByteArray users(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size()));
+        q9test::write_bytes(bitmap, users);
+        q9dev::MainWindow w(q9test::kit_folder());
+        q9test::on_next_modal([](QWidget* box) { q9test::answer_message_box(box, true); });  // the rule's message
+        w.openPath(source);
+        QCOMPARE(w.currentPath(), source);
+
+        // No keeps the picture; the text is saved.
+        w.editor()->insertPlainText(u"int y;\n"_qs);
+        QString caption, text;
+        q9test::on_next_modal([&](QWidget* box) {
+            caption = box->windowTitle();
+            text = qobject_cast<QMessageBox*>(box)->text();
+            q9test::answer_message_box(box, false);
+        });
+        w.runCommand(q9dev::kCmdSave);
+        QCOMPARE(caption, u"ﾋﾞｯﾄﾏｯﾌﾟ"_qs);
+        QVERIFY2(text.contains(bitmap), qPrintable(text));
+        QCOMPARE(q9test::read_bytes(bitmap), users);
+        QCOMPARE(q9test::read_bytes(source), QByteArray("int y;\r\nint x;\r\n"));
+        QVERIFY(!w.isModified());
+
+        // Yes replaces it with the thumbnail shown, and asks no more.
+        w.editor()->insertPlainText(u"int z;\n"_qs);
+        q9test::on_next_modal([](QWidget* box) { q9test::answer_message_box(box, true); });
+        w.runCommand(q9dev::kCmdSave);
+        QCOMPARE(q9test::read_bytes(bitmap).size(), 2166);
+        w.editor()->insertPlainText(u"int w;\n"_qs);
+        w.runCommand(q9dev::kCmdSave);  // no question: would hang here if one opened
+        QVERIFY(!w.isModified());
     }
 
     void aSecondStartDoesNotWaitForAnOpenQuestion()

@@ -146,6 +146,29 @@ TEST_F(ThumbnailFiles, ChangedOnDiskOnlyAfterAnotherWrite)
     EXPECT_FALSE(doc.changed_on_disk());
 }
 
+TEST_F(ThumbnailFiles, ARejectedBitmapIsKnownUntilSavedOver)
+{
+    q9test::BitmapSpec eight;
+    eight.bit_count = 8;
+    ASSERT_TRUE(q9test::write_file(default_bmp, q9test::make_bitmap(q9test::BitmapSpec{})));
+    ASSERT_TRUE(q9test::write_file(dir + "/x.bmp", q9test::make_bitmap(eight)));
+    EXPECT_NE(doc.load(dir + "/x.c").error, q9::ThumbnailError::none);
+    EXPECT_TRUE(doc.replaces_rejected(dir + "/x.c"));
+    EXPECT_FALSE(doc.replaces_rejected(dir + "/other.c"));  // Save As elsewhere replaces nothing
+    ASSERT_EQ(doc.save(dir + "/x.c"), ThumbnailSave::ok);
+    EXPECT_FALSE(doc.replaces_rejected(dir + "/x.c"));
+    // A good or missing bitmap, and a bad default thumbnail, are not the user's rejected file.
+    ASSERT_TRUE(q9test::write_file(dir + "/y.bmp", q9test::make_bitmap(eight)));
+    doc.load(dir + "/y.c");
+    fs::remove(dir + "/y.bmp");
+    EXPECT_FALSE(doc.replaces_rejected(dir + "/y.c"));  // gone meanwhile
+    doc.load(dir + "/x.c");
+    EXPECT_FALSE(doc.replaces_rejected(dir + "/x.c"));
+    ASSERT_TRUE(q9test::write_file(default_bmp, q9test::make_bitmap(eight)));
+    EXPECT_NE(doc.load(dir + "/missing.c").error, q9::ThumbnailError::none);
+    EXPECT_FALSE(doc.replaces_rejected(dir + "/missing.c"));
+}
+
 TEST_F(ThumbnailFiles, ResetShowsTheDefaultThumbnail)
 {
     ASSERT_TRUE(q9test::write_file(default_bmp, q9test::make_bitmap(q9test::BitmapSpec{})));
