@@ -6,23 +6,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 
+#include "digit_field.h"
 #include "pane_text.h"
 
 namespace q9dev {
 
 namespace {
 
-QSpinBox* number_box(QWidget* parent, bool enabled, int value)
+DigitField* number_field(QWidget* parent, bool enabled, int value)
 {
-    auto* box = new QSpinBox(parent);
-    box->setRange(0, kPropertyMax);
-    // A disabled field is greyed and empty.
-    box->setSpecialValueText(enabled ? QString() : QStringLiteral(" "));
-    box->setValue(enabled ? std::clamp(value, 0, kPropertyMax) : 0);
-    box->setEnabled(enabled);
-    return box;
+    auto* field = new DigitField(kPropertyMax, parent);
+    // A disabled field is greyed and empty; an enabled one shows the item's
+    // value as it is, even beyond the arrows' top.
+    if (enabled)
+        field->setValue(value);
+    else
+        field->clearText();
+    field->setEnabled(enabled);
+    return field;
 }
 
 QLineEdit* text_edit(QWidget* parent, bool enabled, const std::string& value)
@@ -44,8 +46,8 @@ PropertyDialog::PropertyDialog(const Item& item, QWidget* parent) : QDialog(pare
     const PropertyValues v = property_values(item);
     title_ = text_edit(this, f.title, v.title);
     parameter_ = text_edit(this, f.parameter, v.parameter);
-    position_ = number_box(this, f.position, v.position);
-    length_ = number_box(this, f.length, v.length);
+    position_ = number_field(this, f.position, v.position);
+    length_ = number_field(this, f.length, v.length);
 
     auto* form = new QFormLayout(this);
     auto row = [&](const char* label, QWidget* field) {
@@ -70,8 +72,8 @@ PropertyValues PropertyDialog::values() const
     PropertyValues v;
     if (title_->isEnabled()) v.title = clip_item_text(qstring_cp932(title_->text()));
     if (parameter_->isEnabled()) v.parameter = clip_item_text(qstring_cp932(parameter_->text()));
-    if (position_->isEnabled()) v.position = read_unsigned(position_->cleanText().toStdString());
-    if (length_->isEnabled()) v.length = read_unsigned(length_->cleanText().toStdString());
+    if (position_->isEnabled()) v.position = position_->value();
+    if (length_->isEnabled()) v.length = length_->value();
     return v;
 }
 

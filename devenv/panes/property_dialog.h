@@ -6,9 +6,10 @@
 #include "designer_edit.h"
 
 class QLineEdit;
-class QSpinBox;
 
 namespace q9dev {
+
+class DigitField;
 
 class PropertyDialog : public QDialog {
     Q_OBJECT
@@ -20,14 +21,14 @@ public:
 
     QLineEdit* titleEdit() const { return title_; }
     QLineEdit* parameterEdit() const { return parameter_; }
-    QSpinBox* positionBox() const { return position_; }
-    QSpinBox* lengthBox() const { return length_; }
+    DigitField* positionBox() const { return position_; }
+    DigitField* lengthBox() const { return length_; }
 
 private:
     QLineEdit* title_;
     QLineEdit* parameter_;
-    QSpinBox* position_;
-    QSpinBox* length_;
+    DigitField* position_;
+    DigitField* length_;
 };
 
 }  // namespace q9dev

@@ -1,15 +1,16 @@
 // The dialog-bar designer headless: placing every kind, selecting, dragging
 // to the bar's limits, the property dialog, undo, Delete, nudging, scrolling.
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QSpinBox>
 #include <QtTest>
 
 #include "designer_pane.h"
+#include "digit_field.h"
 #include "document_panes.h"
 #include "property_dialog.h"
 #include "tool_window.h"
@@ -177,7 +178,7 @@ private Q_SLOTS:
         int opened = 0;
         canvas_->run_dialog = [&](PropertyDialog& d) {
             ++opened;
-            if (!d.lengthBox()->isEnabled() && d.parameterEdit()->isEnabled() && d.positionBox()->maximum() == 600 &&
+            if (!d.lengthBox()->isEnabled() && d.parameterEdit()->isEnabled() &&
                 d.titleEdit()->text() == QStringLiteral("Old")) {
                 d.titleEdit()->setText(opened == 1 ? QStringLiteral("Ignored") : QStringLiteral("New title"));
                 d.parameterEdit()->setText(QStringLiteral("flag"));
@@ -200,6 +201,62 @@ private Q_SLOTS:
         QCOMPARE(items(), QString());  // the replaced item went for good
     }
 
+    // Position and length take any run of digits, read as an unsigned number
+    // (0 when empty); the item's clamps lower it afterwards. Only the arrows
+    // stop at 0 and 600.
+    void propertyNumberFieldsTakeAnyDigits()
+    {
+        metrics_.base_unit = 4;  // a dialog unit is a pixel: positions reach past 600
+        add(kPushButton, 800, 20, "B");
+        PropertyDialog d(table_[0], canvas_);
+        QCOMPARE(d.positionBox()->text(), QStringLiteral("800"));  // shown as it is
+        d.show();
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto retype = [](QAbstractSpinBox* field, const QString& text) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QTest::keyClicks(field, text);
+        };
+        retype(d.lengthBox(), QString());
+        retype(d.positionBox(), QStringLiteral("7x0-0"));
+        QCOMPARE(d.positionBox()->text(), QStringLiteral("700"));  // digits only
+        QTest::keyClick(d.positionBox(), Qt::Key_Return);        // OK, the default button
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.values().position, 700);
+        QCOMPARE(d.values().length, 0);
+        QCOMPARE(apply_properties(table_, metrics_, 0, d.values()), EditResult::done);
+        QCOMPARE(items(), QStringLiteral("7@700*"));
+    }
+
+    void propertyArrowsStopAtZeroAndSixHundred()
+    {
+        add(kPushButton, 100, 20, "B");
+        PropertyDialog d(table_[0], canvas_);
+        struct Case {
+            const char* start;
+            Qt::Key key;
+            int presses;
+            const char* end;
+        };
+        const Case cases[] = {
+            {"598", Qt::Key_Up, 3, "600"},
+            {"1", Qt::Key_Down, 3, "0"},
+            {"", Qt::Key_Up, 1, "1"},
+            {"700", Qt::Key_Up, 1, "700"},
+            {"700", Qt::Key_Down, 1, "600"},
+        };
+        for (const Case& c : cases) {
+            QAbstractSpinBox* field = d.lengthBox();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QTest::keyClicks(field, QString::fromLatin1(c.start));
+            for (int i = 0; i < c.presses; ++i) QTest::keyClick(field, c.key);
+            QCOMPARE(field->text(), QString::fromLatin1(c.end));
+        }
+    }
+
     void propertyFieldsBySeparator()
     {
         add(kSeparator, 100, 0, "");
@@ -209,6 +266,7 @@ private Q_SLOTS:
         QVERIFY(d.positionBox()->isEnabled());
         QCOMPARE(d.positionBox()->value(), 100);
         QVERIFY(!d.lengthBox()->isEnabled());
+        QVERIFY(d.lengthBox()->text().trimmed().isEmpty());
         QCOMPARE(d.titleEdit()->maxLength(), 256);
     }
 
