@@ -44,52 +44,16 @@ bool make_install_folders(Session& s, Ui& ui, const std::string& folder)
     return true;
 }
 
-// Creates the folders of a destination below its root, refusing to pass
-// through a symbolic link.
-bool make_dest_folders(Session& s, Ui& ui, const FileEntry& e)
+// Opens the folder a destination goes into, making the folders below its
+// root on the way without passing through a symbolic link. Reports a folder
+// that could not be made; the descriptor is -1 then.
+Fd open_dest_folder(Session& s, Ui& ui, const FileEntry& e)
 {
     std::string root = normal_path(e.root);
-    if (make_folder(root, false) != MkdirResult::ok && !make_install_folders(s, ui, root)) return false;
-    std::string parent = e.dest.substr(0, e.dest.rfind('/'));
-    for (std::size_t i = root.size() + 1; i <= parent.size(); ++i) {
-        if (i < parent.size() && parent[i] != '/') continue;
-        std::string dir = parent.substr(0, i);
-        if (dir.size() <= root.size()) continue;
-        if (!folder_made(s, ui, dir, make_folder(dir, true))) return false;
-    }
-    return true;
-}
-
-// Copies through a temporary file renamed over the destination, so a
-// symbolic link at the destination is replaced, never written through. The
-// copy is writable by its owner and keeps the source's execute bits.
-bool copy_file(const std::string& from, const std::string& to, int& error)
-{
-    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        error = errno;
-        return false;
-    }
-    struct stat st;
-    fstat(in, &st);
-    std::string tmp = to + ".q9setup-XXXXXX";
-    int out = mkstemp(tmp.data());
-    if (out < 0) {
-        error = errno;
-        close(in);
-        return false;
-    }
-    bool ok = copy_bytes(in, out);
-    error = errno;
-    fchmod(out, (st.st_mode & 0777) | S_IWUSR | S_IRUSR);
-    ok = close(out) == 0 && ok;
-    close(in);
-    if (ok && rename(tmp.c_str(), to.c_str()) != 0) {
-        error = errno;
-        ok = false;
-    }
-    if (!ok) unlink(tmp.c_str());
-    return ok;
+    if (make_folder(root, false) != MkdirResult::ok && !make_install_folders(s, ui, root)) return Fd();
+    OpenedFolder dir = open_folder(root, e.dest.substr(0, e.dest.rfind('/')), true);
+    if (dir.result != MkdirResult::ok) folder_made(s, ui, dir.failed_at, dir.result);
+    return std::move(dir.fd);
 }
 
 void copy_entry(Session& s, Ui& ui, int index)
@@ -99,20 +63,22 @@ void copy_entry(Session& s, Ui& ui, int index)
         report_error(s, ui, e.text + q9msg::copy_failed, Owner::dialog);
         return;
     }
-    if (!make_dest_folders(s, ui, e)) return;
-    if (!no_links_between(e.root, e.dest)) {
-        report_error(s, ui, e.text + q9msg::copy_failed, Owner::dialog);
-        return;
-    }
+    Fd dir = open_dest_folder(s, ui, e);
+    if (dir.get() < 0) return;
+    const std::string name = e.dest.substr(e.dest.rfind('/') + 1);
     struct stat st;
-    if (e.keep_existing && lstat(e.dest.c_str(), &st) == 0) return;
-    if (stat(e.source.c_str(), &st) != 0 && errno == ENOENT) {
+    if (e.keep_existing && fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return;
+    OpenedSource source = open_source(s.setup_dir, e.source);
+    if (source.result == SourceResult::missing) {
         // A missing source removes what an earlier version installed.
-        unlink(e.dest.c_str());
+        unlinkat(dir.get(), name.c_str(), 0);
         return;
     }
-    int error = 0;
-    if (!copy_file(e.source, e.dest, error)) report_error(s, ui, e.text + q9msg::copy_failed, Owner::dialog);
+    // The copy is writable by its owner and keeps the source's execute bits.
+    const mode_t mode = (source.mode & 0777) | S_IWUSR | S_IRUSR;
+    if (source.result != SourceResult::ok ||
+        !replace_file(dir.get(), name, mode, [&](int out) { return copy_bytes(source.fd.get(), out); }))
+        report_error(s, ui, e.text + q9msg::copy_failed, Owner::dialog);
 }
 
 void register_uninstall(Session& s)

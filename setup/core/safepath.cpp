@@ -1,8 +1,12 @@
-// Lexical path handling and link-refusing folder walks.
+// Lexical path handling, and folders and files opened without following links.
 #include "safepath.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace q9setup {
@@ -62,21 +66,6 @@ std::string join_inside(const std::string& root, const std::string& relative)
     return is_inside(joined, root) ? joined : std::string();
 }
 
-bool no_links_between(const std::string& root, const std::string& path)
-{
-    std::string r = normal_path(root), p = normal_path(path);
-    if (!is_inside(p, r)) return false;
-    std::size_t pos = r == "/" ? 1 : r.size() + 1;
-    while (true) {
-        std::size_t slash = p.find('/', pos);
-        if (slash == std::string::npos) return true;  // the last component itself is not checked
-        struct stat st;
-        std::string dir = p.substr(0, slash);
-        if (lstat(dir.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return false;
-        pos = slash + 1;
-    }
-}
-
 MkdirResult make_folder(const std::string& dir, bool no_links)
 {
     struct stat st;
@@ -88,6 +77,145 @@ MkdirResult make_folder(const std::string& dir, bool no_links)
     }
     if (mkdir(dir.c_str(), 0755) == 0 || errno == EEXIST) return MkdirResult::ok;
     return MkdirResult::failed;
+}
+
+Fd::~Fd()
+{
+    if (fd_ >= 0) close(fd_);
+}
+
+Fd& Fd::operator=(Fd&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+int Fd::release()
+{
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// Tries at temporary names before giving up (each clash is another file).
+constexpr int kTemporaryNameTries = 100;
+
+int open_child_folder(int parent, const std::string& name, bool make)
+{
+    int fd = openat(parent, name.c_str(), kFolderFlags);
+    if (fd < 0 && errno == ENOENT && make && (mkdirat(parent, name.c_str(), 0755) == 0 || errno == EEXIST))
+        fd = openat(parent, name.c_str(), kFolderFlags);
+    return fd;
+}
+
+std::string temporary_name(const std::string& name)
+{
+    static std::mt19937 engine{std::random_device{}()};
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string out = name + ".q9setup-";
+    for (int i = 0; i < 6; ++i) out += kLetters[engine() % (sizeof kLetters - 1)];
+    return out;
+}
+
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+std::string real_path(const std::string& path)
+{
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return {};
+    std::string out = real;
+    std::free(real);
+    return out;
+}
+
+}  // namespace
+
+OpenedFolder open_folder(const std::string& anchor, const std::string& folder, bool make)
+{
+    OpenedFolder out;
+    const std::string a = normal_path(anchor), f = normal_path(folder);
+    out.failed_at = f;
+    if (a.empty() || f.empty() || (f != a && !is_inside(f, a))) return out;
+    Fd current(open(a.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (current.get() < 0) {
+        out.failed_at = a;
+        return out;
+    }
+    for (std::size_t pos = a == "/" ? 1 : a.size() + 1; f != a && pos <= f.size();) {
+        std::size_t slash = f.find('/', pos);
+        if (slash == std::string::npos) slash = f.size();
+        const std::string name = f.substr(pos, slash - pos);
+        Fd next(open_child_folder(current.get(), name, make));
+        if (next.get() < 0) {
+            struct stat st;
+            bool in_the_way = fstatat(current.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode);
+            out.result = in_the_way ? MkdirResult::file_in_the_way : MkdirResult::failed;
+            out.failed_at = f.substr(0, slash);
+            return out;
+        }
+        current = std::move(next);
+        pos = slash + 1;
+    }
+    out.fd = std::move(current);
+    out.result = MkdirResult::ok;
+    out.failed_at.clear();
+    return out;
+}
+
+bool replace_file(int folder, const std::string& name, mode_t mode, const std::function<bool(int)>& fill)
+{
+    std::string tmp;
+    Fd out;
+    for (int i = 0; i < kTemporaryNameTries && out.get() < 0; ++i) {
+        tmp = temporary_name(name);
+        out = Fd(openat(folder, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (out.get() < 0 && errno != EEXIST) return false;
+    }
+    if (out.get() < 0) return false;
+    bool ok = fill(out.get()) && fchmod(out.get(), mode) == 0;
+    int error = errno;
+    ok = close(out.release()) == 0 && ok;
+    if (ok && renameat(folder, tmp.c_str(), folder, name.c_str()) == 0) return true;
+    if (ok) error = errno;
+    unlinkat(folder, tmp.c_str(), 0);
+    errno = error;
+    return false;
+}
+
+OpenedSource open_source(const std::string& folder, const std::string& path)
+{
+    OpenedSource out;
+    struct stat named;
+    if (stat(path.c_str(), &named) != 0) {
+        if (errno == ENOENT) out.result = SourceResult::missing;
+        return out;
+    }
+    // Only a regular file is opened at all: opening a FIFO waits for a
+    // writer, and opening a device may act on it.
+    if (!S_ISREG(named.st_mode)) return out;
+    Fd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened;
+    if (fd.get() < 0 || fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return out;
+    // The opened file must be the one the resolved path below the folder
+    // names now, so no link outside the folder was taken on the way.
+    const std::string real = real_path(path), real_folder = real_path(folder);
+    struct stat resolved;
+    if (real.empty() || real_folder.empty() || !is_inside(real, real_folder) || stat(real.c_str(), &resolved) != 0 ||
+        !same_file(resolved, opened))
+        return out;
+    int flags = fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return out;
+    out.fd = std::move(fd);
+    out.mode = opened.st_mode;
+    out.result = SourceResult::ok;
+    return out;
 }
 
 }  // namespace q9setup

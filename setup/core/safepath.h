@@ -1,7 +1,9 @@
 // Path checks that keep the setup inside the folders it may touch: lexical
 // normalisation, "inside" tests and walks that refuse symbolic links.
 #pragma once
+#include <functional>
 #include <string>
+#include <sys/types.h>
 
 namespace q9setup {
 
@@ -17,13 +19,59 @@ bool is_inside(const std::string& path, const std::string& folder);
 // result would leave the root (a ".." too many) or equal it.
 std::string join_inside(const std::string& root, const std::string& relative);
 
-// True when no existing folder between root (exclusive) and path's last
-// component is a symbolic link, so an operation on path stays below root.
-bool no_links_between(const std::string& root, const std::string& path);
-
 enum class MkdirResult { ok, file_in_the_way, failed };
 // Creates one folder (an existing folder is fine); with no_links, an existing
 // symbolic link counts as a failure instead of being followed.
 MkdirResult make_folder(const std::string& dir, bool no_links);
+
+// An open descriptor, closed when it goes out of scope.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd();
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    Fd& operator=(Fd&& other) noexcept;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release();
+
+private:
+    int fd_ = -1;
+};
+
+// A folder held open, so what is done in it cannot be sent elsewhere by a
+// symbolic link swapped in afterwards.
+struct OpenedFolder {
+    Fd fd;
+    MkdirResult result = MkdirResult::failed;
+    std::string failed_at;  // the folder that could not be opened or made
+};
+// Opens folder, the anchor itself or a folder below it. The anchor is opened
+// as named (its path is the user's own setting and may hold links); every
+// folder below it is opened without following a symbolic link, and made
+// (mode 0755) when missing and make is set. A link counts as failed, a file
+// in the way as file_in_the_way.
+OpenedFolder open_folder(const std::string& anchor, const std::string& folder, bool make);
+
+// Makes the file called name in the open folder: fill writes its bytes into a
+// fresh temporary file there, which gets mode and is renamed over name, so a
+// link of that name is replaced, never written through. False with errno set
+// when anything fails (the temporary file is then removed).
+bool replace_file(int folder, const std::string& name, mode_t mode, const std::function<bool(int)>& fill);
+
+// A source file opened for reading.
+enum class SourceResult { ok, missing, refused };
+struct OpenedSource {
+    Fd fd;
+    SourceResult result = SourceResult::refused;
+    mode_t mode = 0;
+};
+// Opens path for reading when it is a regular file that lies below folder
+// once every link is resolved. A FIFO or device is never opened; the checks
+// are made on the opened file, so a link changed meanwhile cannot slip
+// another file in. missing: nothing of that name (a dangling link too).
+OpenedSource open_source(const std::string& folder, const std::string& path);
 
 }  // namespace q9setup

@@ -2,8 +2,8 @@
 // named from the script's names, never placed outside their folders.
 #include "shortcuts.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,19 +42,6 @@ std::string one_line(const std::string& s)
     return out;
 }
 
-bool write_entry(const std::string& path, const std::string& text)
-{
-    std::string tmp = path + ".q9setup-XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = q9::write_all(fd, text.data(), text.size());
-    fchmod(fd, 0755);
-    ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(tmp.c_str());
-    return ok;
-}
-
 void make_folder_chain(const std::string& folder)
 {
     std::string f = normal_path(folder);
@@ -62,25 +49,46 @@ void make_folder_chain(const std::string& folder)
         if (i == f.size() || f[i] == '/') make_folder(f.substr(0, i), false);
 }
 
-// One shortcut called name (CP932) in folder, made only when the target
-// program exists.
-void make_one(const Session& s, const std::string& folder, const std::string& name, const Target& t)
+// The folder above a shortcut folder: the user's own setting (a home or XDG
+// folder), the one place where a link is followed.
+std::string anchor_of(const std::string& place)
+{
+    std::string p = normal_path(place);
+    return p == "/" ? p : p.substr(0, std::max<std::size_t>(p.rfind('/'), 1));
+}
+
+// Opens a shortcut folder (a place, or the group folder in the applications
+// folder) below the place's anchor, never through a link.
+Fd open_shortcut_folder(const std::string& place, const std::string& folder, bool make)
+{
+    const std::string anchor = anchor_of(place);
+    if (make) make_folder_chain(anchor);
+    return std::move(open_folder(anchor, folder, make).fd);
+}
+
+// One shortcut called name (CP932) in folder (place itself or a folder below
+// it), made only when the target program exists.
+void make_one(const Session& s, const std::string& place, const std::string& folder, const std::string& name,
+              const Target& t)
 {
     std::string file = shortcut_file_name(name);
     struct stat st;
     if (file.empty() || t.program.empty() || stat(t.program.c_str(), &st) != 0) return;
-    make_folder_chain(folder);
-    std::string path = join_inside(folder, file + kSuffix);
-    if (path.empty() || !no_links_between(folder, path)) return;
-    write_entry(path, desktop_entry(to_utf8(name), t.program, t.arguments, s.install_folder));
+    Fd dir = open_shortcut_folder(place, folder, true);
+    if (dir.get() < 0) return;
+    const std::string text = desktop_entry(to_utf8(name), t.program, t.arguments, s.install_folder);
+    // Desktops run only entries marked executable.
+    replace_file(dir.get(), file + kSuffix, 0755,
+                 [&](int fd) { return q9::write_all(fd, text.data(), text.size()); });
 }
 
-void remove_one(const std::string& folder, const std::string& name)
+void remove_one(const std::string& place, const std::string& name)
 {
     std::string file = shortcut_file_name(name);
     if (file.empty()) return;
-    std::string path = join_inside(folder, file + kSuffix);
-    if (!path.empty() && no_links_between(folder, path)) unlink(path.c_str());
+    Fd dir = open_shortcut_folder(place, place, false);
+    // A link of the shortcut's name goes as a link; nothing it names is touched.
+    if (dir.get() >= 0) unlinkat(dir.get(), (file + kSuffix).c_str(), 0);
 }
 
 // The group's folder inside the applications folder; "" when the group name
@@ -102,19 +110,6 @@ Target main_target(const Session& s)
     return Target{e.dest, ""};
 }
 
-bool folder_is_empty(const std::string& folder)
-{
-    DIR* d = opendir(folder.c_str());
-    if (!d) return false;
-    bool empty = true;
-    while (struct dirent* e = readdir(d)) {
-        std::string n = e->d_name;
-        if (n != "." && n != "..") empty = false;
-    }
-    closedir(d);
-    return empty;
-}
-
 }  // namespace
 
 std::string desktop_entry(const std::string& name, const std::string& program,
@@ -134,39 +129,46 @@ std::string desktop_entry(const std::string& name, const std::string& program,
 void make_shortcuts(Session& s)
 {
     const Script& sc = s.script;
+    const Places& p = s.places;
     Target main = main_target(s);
     if (sc.tsr) {
-        if (!main.program.empty()) make_one(s, s.places.startup, sc.title, main);
+        if (!main.program.empty()) make_one(s, p.startup, p.startup, sc.title, main);
         return;
     }
     if (s.start_menu) {
         if (!sc.groups.empty()) {
             std::string folder = group_folder(s);
             if (!folder.empty())
-                for (const GroupEntry& g : sc.groups) make_one(s, folder, g.name, resolve_target(s, g.target));
+                for (const GroupEntry& g : sc.groups)
+                    make_one(s, p.programs, folder, g.name, resolve_target(s, g.target));
         } else if (!main.program.empty()) {
-            make_one(s, s.places.programs, sc.title, main);
+            make_one(s, p.programs, p.programs, sc.title, main);
         }
     }
-    if (s.desktop && !main.program.empty()) make_one(s, s.places.desktop, sc.title, main);
+    if (s.desktop && !main.program.empty()) make_one(s, p.desktop, p.desktop, sc.title, main);
 }
 
 void remove_shortcuts(const Session& s)
 {
     const Script& sc = s.script;
+    const Places& p = s.places;
     if (!sc.groups.empty()) {
         std::string folder = group_folder(s);
-        if (!folder.empty()) {
-            for (const GroupEntry& g : sc.groups) remove_one(folder, g.name);
-            struct stat st;
-            if (lstat(normal_path(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode) && folder_is_empty(folder))
-                rmdir(normal_path(folder).c_str());
+        Fd programs = open_shortcut_folder(p.programs, p.programs, false);
+        Fd group = folder.empty() ? Fd() : open_shortcut_folder(p.programs, folder, false);
+        if (group.get() >= 0) {
+            for (const GroupEntry& g : sc.groups)
+                if (std::string file = shortcut_file_name(g.name); !file.empty())
+                    unlinkat(group.get(), (file + kSuffix).c_str(), 0);
+            // Removed only when empty; a link swapped in is no folder to remove.
+            const std::string name = shortcut_file_name(sc.group_name);
+            if (programs.get() >= 0) unlinkat(programs.get(), name.c_str(), AT_REMOVEDIR);
         }
     } else {
-        remove_one(s.places.programs, sc.title);
+        remove_one(p.programs, sc.title);
     }
-    remove_one(s.places.desktop, sc.title);
-    remove_one(s.places.startup, sc.title);
+    remove_one(p.desktop, sc.title);
+    remove_one(p.startup, sc.title);
 }
 
 }  // namespace q9setup

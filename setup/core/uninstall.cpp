@@ -53,10 +53,13 @@ bool remove_files(Session& s, Ui& ui, bool& success)
         FileEntry e = resolve_file(s, i);
         // System-folder files stay; an entry that could never be installed
         // names nothing of ours.
-        if (e.where == Where::system || e.dest.empty() || !no_links_between(e.root, e.dest)) continue;
+        if (e.where == Where::system || e.dest.empty()) continue;
+        OpenedFolder dir = open_folder(e.root, e.dest.substr(0, e.dest.rfind('/')), false);
+        if (dir.result != MkdirResult::ok) continue;
+        const std::string name = e.dest.substr(e.dest.rfind('/') + 1);
         struct stat st;
-        if (lstat(e.dest.c_str(), &st) != 0) continue;
-        if (unlink(e.dest.c_str()) == 0) continue;
+        if (fstatat(dir.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (unlinkat(dir.fd.get(), name.c_str(), 0) == 0) continue;
         std::string dest = to_cp932(e.dest);
         report_error(s, ui, dest + q9msg::delete_failed, Owner::dialog);
         success = false;
@@ -78,33 +81,42 @@ bool is_help_index(const std::string& name)
     return ext == "gid";
 }
 
-bool clean_up(Session& s, Ui& ui, const std::string& folder)
+// Cleans up the folder open as dir (at path, for messages): its subfolders
+// are opened from it without following a link, so a link swapped in for one
+// is never walked.
+bool clean_up_at(Session& s, Ui& ui, int dir, const std::string& path)
 {
-    DIR* d = opendir(folder.c_str());
-    bool ok = true;
-    if (d) {
-        std::vector<std::string> names;
+    std::vector<std::string> names;
+    if (DIR* d = fdopendir(dup(dir))) {
         while (struct dirent* e = readdir(d)) {
             std::string n = e->d_name;
             if (n != "." && n != "..") names.push_back(n);
         }
         closedir(d);
-        for (const std::string& n : names) {
-            std::string path = folder + "/" + n;
-            struct stat st;
-            if (lstat(path.c_str(), &st) != 0) continue;
-            // A symbolic link is an entry like a file: never followed.
-            if (S_ISDIR(st.st_mode)) {
-                if (!clean_up(s, ui, path)) return false;
-            } else if (is_help_index(n) && unlink(path.c_str()) != 0) {
-                report_error(s, ui, to_cp932(path) + q9msg::delete_failed, Owner::dialog);
-                ok = false;
-            }
+    }
+    bool ok = true;
+    for (const std::string& n : names) {
+        struct stat st;
+        if (fstatat(dir, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        // A symbolic link is an entry like a file: never followed.
+        if (S_ISDIR(st.st_mode)) {
+            Fd sub(openat(dir, n.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (sub.get() < 0 || !clean_up_at(s, ui, sub.get(), path + "/" + n)) return false;
+            if (unlinkat(dir, n.c_str(), AT_REMOVEDIR) != 0) return false;
+        } else if (is_help_index(n) && unlinkat(dir, n.c_str(), 0) != 0) {
+            report_error(s, ui, to_cp932(path + "/" + n) + q9msg::delete_failed, Owner::dialog);
+            ok = false;
         }
     }
-    struct stat st;
-    if (lstat(folder.c_str(), &st) == 0 && rmdir(folder.c_str()) != 0) ok = false;
     return ok;
+}
+
+bool clean_up(Session& s, Ui& ui, const std::string& folder)
+{
+    Fd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) return errno == ENOENT || rmdir(folder.c_str()) == 0;
+    if (!clean_up_at(s, ui, dir.get(), folder)) return false;
+    return rmdir(folder.c_str()) == 0;
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // the registry store. A guard folder beside them must stay as it was.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/uninstall.h"
@@ -134,6 +137,104 @@ TEST_F(SetupSafety, TheTemporaryCopyDeletesOnlyItself)
         write_file(k.path, "keep");
         EXPECT_FALSE(q9setup::delete_temporary_copy(k.path, places_)) << k.path;
         EXPECT_TRUE(exists(k.path)) << k.path;
+    }
+}
+
+// Folders the shortcuts go to, each replaced by a link to a guard folder that
+// holds a file of the shortcut's name: the install writes nothing there and
+// the removal deletes nothing there.
+TEST_F(SetupSafety, ShortcutsAreNeverWrittenOrDeletedThroughALinkedFolder)
+{
+    kit_file("prog", "#!/bin/sh\n", 0755);
+    const std::string apps = home_ + "/.local/share/applications";
+    struct Case {
+        const char* what;
+        std::string linked;  // the folder made a link to the guard
+        std::string flags;   // [Install] lines
+        std::string group;   // the [Group] section
+        std::vector<std::string> options;
+    } cases[] = {
+        {"group folder", apps + "/G", "", "[Group]\nGroupName=G\n1=Probe,prog\n", {}},
+        {"applications folder", apps, "", "", {}},
+        {"applications folder above a group", apps, "", "[Group]\nGroupName=G\n1=Probe,prog\n", {}},
+        {"desktop folder", home_ + "/Desktop", "", "", {"--desktop"}},
+        {"autostart folder", home_ + "/.config/autostart", "TSR=1\n", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(guard_);
+        write_file(guard_ + "/Probe.desktop", "guard's entry");
+        write_file(guard_ + "/G/Probe.desktop", "guard's group entry");
+        fs::remove_all(apps);
+        fs::remove_all(home_ + "/Desktop");
+        fs::remove_all(home_ + "/.config/autostart");
+        fs::create_directories(fs::path(c.linked).parent_path());
+        fs::create_directory_symlink(guard_, c.linked);
+        script("[Install]\nTitle=Probe\nFolder=Probe\n" + c.flags + "1=prog\n" + c.group);
+        auto before = listing(guard_);
+        std::string out;
+        EXPECT_EQ(install(c.options, &out), 0) << out;
+        EXPECT_EQ(listing(guard_), before);
+        EXPECT_EQ(remove(opt("Probe"), &out), 0) << out;
+        EXPECT_EQ(listing(guard_), before);
+        EXPECT_TRUE(fs::is_symlink(c.linked));
+        fs::remove(c.linked);
+        fs::remove_all(opt("Probe"));
+    }
+}
+
+// Sources that are not regular files below the setup's folder: each gives the
+// copy-failure message and leaves no destination. The install runs in a child
+// with a time and file-size limit, so a source that never ends cannot hang
+// the tests or fill the disk.
+TEST_F(SetupSafety, OnlyRegularFilesBelowTheSetupFolderAreCopied)
+{
+    write_file(guard_ + "/secret", "secret", 0600);
+    kit_file("inner/real.txt", "real");
+    ASSERT_EQ(mkfifo((kit_ + "fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", kit_ + "zero");
+    fs::create_symlink("/dev/null", kit_ + "null");
+    fs::create_symlink("/proc/self/status", kit_ + "status");
+    fs::create_symlink(guard_ + "/secret", kit_ + "secret");
+    fs::create_symlink(guard_, kit_ + "outside");
+    fs::create_symlink("inner/real.txt", kit_ + "alias");
+    fs::create_directories(kit_ + "folder");
+    struct Case {
+        const char* source;
+        bool copied;
+    } cases[] = {
+        {"fifo", false},   {"zero", false},           {"null", false},  {"status", false},
+        {"secret", false}, {"outside/secret", false}, {"folder", false}, {"alias", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        fs::remove_all(opt("Kit"));
+        script(std::string("[Install]\nTitle=Kit\nFolder=Kit\nNoUninst=1\n1=prog\n2=") + c.source + ",got\n");
+        const std::string printed = root_ + "/child-out.txt";
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20);
+            struct rlimit limit = {1 << 20, 1 << 20};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::string out;
+            int status = install({}, &out);
+            std::ofstream(printed) << out;
+            _exit(status);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+        std::string out = read_file(printed);
+        if (c.copied) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+            EXPECT_EQ(read_file(opt("Kit") + "got"), "real");
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 1);
+            EXPECT_EQ(out, std::string(c.source) + " のｺﾋﾟｰに失敗しました。\nｲﾝｽﾄｰﾙは正常に終了しました。\n");
+            EXPECT_FALSE(exists(opt("Kit") + "got"));
+        }
+        EXPECT_EQ(read_file(opt("Kit") + "prog"), "prog");
     }
 }
 
