@@ -41,24 +41,23 @@ std::string folder_of(const std::string& path)
     return path.substr(0, slash + 1);
 }
 
-// A fresh name in the target's folder, made with O_EXCL so that no existing
+// A fresh short name in the folder, made with O_EXCL so that no existing
 // file is ever opened in its place.
-int create_temporary(const std::string& target, std::string& temp, mode_t mode)
+int create_temporary(int dir_fd, std::string& temp, mode_t mode)
 {
     static unsigned counter = 0;
-    std::string folder = folder_of(target);
-    // The name is cut so that it stays a valid name beside a long target.
-    std::string base = target.substr(folder.size(), 200);
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned long tag = static_cast<unsigned long>(ts.tv_nsec) ^ (static_cast<unsigned long>(getpid()) << 20) ^
                             (++counter * 2654435761u);
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08lx.tmp", tag & 0xffffffffUL);
-        temp = folder + "." + base + suffix;
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) return fd;
+        char name[32];
+        std::snprintf(name, sizeof name, ".q9%08lx.tmp", tag & 0xffffffffUL);
+        int fd = ::openat(dir_fd, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            temp = name;
+            return fd;
+        }
         if (errno != EEXIST) break;
     }
     temp.clear();
@@ -106,8 +105,15 @@ bool AtomicOutput::open(const std::string& target, const std::vector<std::string
     }
     // A replaced file keeps its permissions; a new one gets the usual 0666
     // less the umask, as a plain create would.
-    fd_ = create_temporary(target_, temp_, 0666);
-    if (fd_ < 0) return false;
+    const std::string folder = folder_of(target_);
+    name_ = target_.substr(folder.size());
+    dir_fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd_ < 0) return false;
+    fd_ = create_temporary(dir_fd_, temp_, 0666);
+    if (fd_ < 0) {
+        discard();
+        return false;
+    }
     if (exists) fchmod(fd_, st.st_mode & 07777);
     direct_ = false;
     return true;
@@ -127,9 +133,11 @@ bool AtomicOutput::commit()
     if (::close(fd_) != 0) ok = false;
     fd_ = -1;
     if (direct_) return ok;
-    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp_.c_str());
+    if (ok && ::renameat(dir_fd_, temp_.c_str(), dir_fd_, name_.c_str()) != 0) ok = false;
+    if (!ok) ::unlinkat(dir_fd_, temp_.c_str(), 0);
     temp_.clear();
+    ::close(dir_fd_);
+    dir_fd_ = -1;
     failed_ = !ok;
     return ok;
 }
@@ -138,8 +146,10 @@ void AtomicOutput::discard()
 {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    if (!temp_.empty()) ::unlinkat(dir_fd_, temp_.c_str(), 0);
     temp_.clear();
+    if (dir_fd_ >= 0) ::close(dir_fd_);
+    dir_fd_ = -1;
 }
 
 }  // namespace q9

@@ -57,7 +57,11 @@ public:
     void discard();
 
 private:
-    std::string target_, temp_;
+    // The temporary is named briefly and reached through its folder's
+    // descriptor, so that any target path the system accepts (up to its
+    // full length) can be written.
+    std::string target_, temp_, name_;  // temp_ and name_ in the folder
+    int dir_fd_ = -1;
     FileIdentity target_id_;
     int fd_ = -1;
     bool direct_ = false;

@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "atomic_output.h"
 #include "bitmap_fixture.h"
 #include "scratch.h"
 
@@ -39,6 +45,42 @@ TEST(Platform, ShiftJisLeadBytes)
                                           {0x9F, true},  {0xA0, false}, {0xDF, false}, {0xE0, true},
                                           {0xFC, true},  {0xFD, false}, {0xFF, false}};
     for (auto [byte, lead] : cases) EXPECT_EQ(q9::is_sjis_lead(static_cast<unsigned char>(byte)), lead) << byte;
+}
+
+// The temporary beside the target has a short name of its own, so a target
+// path as long as the system allows (PATH_MAX - 1 bytes) and a target name as
+// long as a name may be are written too.
+TEST(AtomicOutput, WritesTargetsOfTheLongestPathAndName)
+{
+    const std::string root = q9test::scratch_folder();
+    ASSERT_FALSE(root.empty());
+    std::string dir = root;
+    const size_t longest = PATH_MAX - 1;
+    // Folders until the name left to reach the longest path fits in a name.
+    while (longest - dir.size() - 1 > 255) {
+        dir += "/" + std::string(std::min<size_t>(200, longest - dir.size() - 1 - 101), 'd');
+        ASSERT_EQ(mkdir(dir.c_str(), 0700), 0) << dir.size();
+    }
+    const std::string longest_path = dir + "/" + std::string(longest - dir.size() - 1, 'p');
+    ASSERT_EQ(longest_path.size(), longest);
+    const std::string longest_name = root + "/" + std::string(255, 'n');
+    for (const std::string& target : {longest_path, longest_name}) {
+        for (const char* text : {"first", "second"}) {  // made, then replaced
+            q9::AtomicOutput out;
+            ASSERT_TRUE(out.open(target)) << target.size();
+            EXPECT_TRUE(out.write(text, std::strlen(text)));
+            EXPECT_TRUE(out.commit());
+            std::ifstream in(target);
+            std::string got;
+            std::getline(in, got);
+            EXPECT_EQ(got, text) << target.size();
+        }
+        // Nothing but the target is left in its folder.
+        const std::string folder = target.substr(0, target.rfind('/'));
+        size_t entries = 0;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) entries += e.is_regular_file();
+        EXPECT_EQ(entries, 1u);
+    }
 }
 
 }  // namespace
