@@ -12,6 +12,8 @@ namespace q9 {
 
 extern const uint16_t kCp932Single[256];
 extern const uint16_t kCp932Double[60 * 189];
+extern const uint16_t kCp932FromUnicode[][2];
+extern const int kCp932FromUnicodeCount;
 
 namespace {
 
@@ -78,6 +80,40 @@ const char* ctype_locale_name()
         if (v && *v) return v;
     }
     return "";
+}
+
+// The code point of the UTF-8 sequence at s[i] (advancing i), or -1 for a
+// byte that does not begin a well-formed one (overlong forms and surrogates
+// included).
+int32_t next_utf8(std::string_view s, size_t& i)
+{
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    if (c < 0x80) return s[i++];
+    int n = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 ? (c <= 0xEF ? 2 : -1) : c >= 0xC2 ? 1 : -1;
+    if (n < 0 || i + static_cast<size_t>(n) >= s.size()) return -1;
+    int32_t cp = c & (0x3F >> n);
+    for (int k = 1; k <= n; ++k) {
+        unsigned char t = b(i + static_cast<size_t>(k));
+        if ((t & 0xC0) != 0x80) return -1;
+        cp = cp << 6 | (t & 0x3F);
+    }
+    static constexpr int32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+    i += static_cast<size_t>(n) + 1;
+    return cp;
+}
+
+// The CP932 bytes of a character outside ASCII, or 0 when it has none.
+uint16_t cp932_code(int32_t cp)
+{
+    int lo = 0, hi = kCp932FromUnicodeCount;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (kCp932FromUnicode[mid][0] < cp) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo < kCp932FromUnicodeCount && kCp932FromUnicode[lo][0] == cp ? kCp932FromUnicode[lo][1] : 0;
 }
 
 struct Cookie {
@@ -164,6 +200,24 @@ std::string Cp932ToUtf8::finish()
     std::string out;
     if (pending_ >= 0) append_utf8(out, kReplacement);
     pending_ = -1;
+    return out;
+}
+
+std::string message_file_name(std::string_view name)
+{
+    std::string out;
+    out.reserve(name.size());
+    for (size_t i = 0; i < name.size();) {
+        int32_t cp = next_utf8(name, i);
+        if (cp < 0) return std::string(name);  // not UTF-8: the bytes as they are
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        uint16_t code = cp932_code(cp);
+        if (code > 0xFF) out += static_cast<char>(code >> 8);
+        out += code ? static_cast<char>(code & 0xFF) : '?';
+    }
     return out;
 }
 

@@ -30,6 +30,12 @@ private:
     int pending_ = -1;
 };
 
+// A file name as the tools put it into a message line, whose text is CP932:
+// a name in UTF-8 (as the system names files) is written in CP932, each
+// character CP932 lacks as '?'. A name that is not UTF-8 (CP932 already, or
+// other bytes) is kept as it is, and so is plain ASCII.
+std::string message_file_name(std::string_view name);
+
 // Puts a CP932-to-UTF-8 converter in front of stdout and stderr where
 // display_charset() says UTF-8. Called once at the start of a program,
 // before anything is written; stdout stays line-buffered, stderr unbuffered.

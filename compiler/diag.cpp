@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display.h"
 #include "state.h"
 
 namespace q9cc {
@@ -35,9 +36,11 @@ void out_write(Compilation& c, const char* data, size_t n)
 
 std::string format_diagnostic(const Diagnostic& d)
 {
-    // The file name holds at most 255 bytes, the line 1023.
+    // The file name holds at most 255 bytes, the line 1023; a UTF-8 name is
+    // written in CP932, the charset of the message text.
     char line[1024];
-    int len = std::snprintf(line, sizeof line, "%.255s %d: %s\n", d.file.c_str(), d.line, d.text.c_str());
+    const std::string file = q9::message_file_name(d.file);
+    int len = std::snprintf(line, sizeof line, "%.255s %d: %s\n", file.c_str(), d.line, d.text.c_str());
     if (len < 0) len = 0;
     if (static_cast<size_t>(len) >= sizeof line) {
         len = sizeof line - 1;

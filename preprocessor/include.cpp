@@ -2,6 +2,7 @@
 #include <string>
 
 #include "directives.h"
+#include "display.h"
 #include "macros.h"
 #include "messages.h"
 #include "reader.h"
@@ -49,7 +50,7 @@ void open_include(State& st, const std::string& name, char kind)
         push_source(st, name, std::move(data), read_error);
         return;
     }
-    report_error(st, Msg::CantOpen, name.c_str());
+    report_error(st, Msg::CantOpen, q9::message_file_name(name).c_str());
 }
 
 }  // namespace

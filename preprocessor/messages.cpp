@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "display.h"
 #include "q9cpp_msgtable.h"
 
 namespace q9pp {
@@ -137,7 +138,8 @@ std::vector<std::string> message_pieces(const Diagnostic& d)
 {
     std::vector<std::string> pieces;
     if (d.located) {
-        std::string place = d.file + " " + std::to_string(d.line) + ": ";
+        // A UTF-8 name is written in CP932, the charset of the text.
+        std::string place = q9::message_file_name(d.file) + " " + std::to_string(d.line) + ": ";
         if (place.size() > kMessagePieceMax) place.resize(kMessagePieceMax);
         pieces.push_back(std::move(place));
     }

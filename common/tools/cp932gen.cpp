@@ -5,7 +5,10 @@
 // Output: a C++ source defining q9::kCp932Single (256 code points, one per
 // byte) and q9::kCp932Double (one row per lead byte 0x81-0x9F, 0xE0-0xFC,
 // one column per trail byte 0x40-0xFC). 0xFFFF marks a byte or pair with no
-// character.
+// character. Also q9::kCp932FromUnicode: for every character outside ASCII
+// that CP932 holds, ascending, the character and the bytes CP932 writes for
+// it (lead << 8 | trail, or the one byte), as the tools put a UTF-8 file
+// name into a CP932 message.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -79,8 +82,38 @@ int main(int argc, char** argv)
         }
         row(o, cols, 189);
     }
-    o << "};\n}  // namespace q9\n";
+    o << "};\n";
     iconv_close(cd);
+    // Characters to bytes: what the encoder writes, which for a character
+    // with two codes (the NEC and IBM extensions) is the one it reads back.
+    iconv_t enc = iconv_open("CP932", "UCS-4BE");
+    if (enc == reinterpret_cast<iconv_t>(-1)) {
+        std::cerr << "q9cp932gen: iconv has no CP932\n";
+        return 1;
+    }
+    std::ostringstream pairs;
+    int count = 0;
+    for (uint32_t cp = 0x80; cp < 0xFFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        iconv(enc, nullptr, nullptr, nullptr, nullptr);
+        char in[4] = {0, 0, static_cast<char>(cp >> 8), static_cast<char>(cp & 0xFF)};
+        char out[8];
+        char* ip = in;
+        char* op = out;
+        size_t il = 4, ol = sizeof out;
+        if (iconv(enc, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0) continue;
+        size_t n = sizeof out - ol;
+        auto* u = reinterpret_cast<unsigned char*>(out);
+        unsigned code = n == 1 ? u[0] : n == 2 ? (unsigned(u[0]) << 8 | u[1]) : 0;
+        if (!code) continue;
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "{0x%04X,0x%04X},", cp, code);
+        pairs << buf << (++count % 6 == 0 ? "\n" : "");
+    }
+    iconv_close(enc);
+    o << "extern const uint16_t kCp932FromUnicode[][2];\nextern const int kCp932FromUnicodeCount;\n"
+      << "const uint16_t kCp932FromUnicode[][2] = {\n" << pairs.str() << "\n};\n"
+      << "const int kCp932FromUnicodeCount = " << count << ";\n}  // namespace q9\n";
     std::ofstream f(argv[1], std::ios::binary);
     f << o.str();
     return f ? 0 : 1;

@@ -36,6 +36,29 @@ TEST(Cp932ToUtf8, KeepsALeadByteForTheNextPiece)
     EXPECT_EQ(conv.finish(), "\xEF\xBF\xBD");
 }
 
+// A file name goes into a CP932 message in CP932: what the system's UTF-8
+// name says, not its bytes read as CP932.
+TEST(MessageFileName, WritesAUtf8NameInCp932)
+{
+    struct Case {
+        const char* name;
+        std::string in, out;
+    } cases[] = {
+        {"ascii stays", "dir/a b.c", "dir/a b.c"},
+        {"kanji", "無題.bmp", "\x96\xB3\x91\xE8.bmp"},
+        {"kana and a full-width digit", "ファイル２", "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\x51"},
+        {"half-width katakana: one byte", "ｱ", "\xB1"},
+        {"NEC extension as CP932 writes it", "Ⅰ", "\x87\x54"},
+        {"IBM extension as CP932 writes it", "ⅰ", "\xFA\x40"},
+        {"a character CP932 lacks", "a😀é.c", "a??.c"},
+        {"CP932 bytes already", "\x96\xB3\x91\xE8.c", "\x96\xB3\x91\xE8.c"},
+        {"an overlong form is no UTF-8", "\xC0\xAF\xE7\x84\xA1", "\xC0\xAF\xE7\x84\xA1"},
+        {"a surrogate is no UTF-8", "\xED\xA0\x80\xE7\x84\xA1", "\xED\xA0\x80\xE7\x84\xA1"},
+        {"a sequence cut at the end", "\xE7\x84\xA1\xE7\x84", "\xE7\x84\xA1\xE7\x84"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(q9::message_file_name(c.in), c.out) << c.name;
+}
+
 TEST(DisplayCharset, LocaleNamesUtf8)
 {
     for (const char* yes : {"C.UTF-8", "ja_JP.utf8", "en_US.UTF-8@euro", "de_DE.Utf-8"})
