@@ -33,6 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (name.find('/') != std::string::npos || name == "..") std::abort();
         q9setup::desktop_entry(name, t.program, t.arguments, s.install_folder);
     }
+    // An accepted title is one key name: no '/' or NUL, no '\' at either end.
+    const std::string& title = s.script.title;
+    if (q9setup::names_one_uninstall_key(title) &&
+        (title.find_first_of(std::string("/\0", 2)) != std::string::npos || title.front() == '\\' ||
+         title.back() == '\\'))
+        std::abort();
     for (const std::string& r : s.script.regs) {
         // A key that is accepted never names a "." or ".." component.
         if (auto key = q9setup::parse_reg_entry(r)) {

@@ -1,6 +1,7 @@
 // Resolution of the script's entries, with every path held inside its folder.
 #include "entries.h"
 
+#include "platform.h"
 #include "safepath.h"
 #include "text.h"
 
@@ -101,6 +102,28 @@ std::optional<RegKey> parse_reg_entry(const std::string& entry)
         return RegKey{r.root, key};
     }
     return std::nullopt;
+}
+
+bool names_one_uninstall_key(const std::string& title)
+{
+    // The parts the store sees between the '\' bytes must each be a name.
+    std::size_t part = 0;
+    auto part_is_a_name = [&](std::size_t end) {
+        std::string_view p = std::string_view(title).substr(part, end - part);
+        return !p.empty() && p != "." && p != "..";
+    };
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(title[i]);
+        if (c == '/' || c == '\\' || c == '\0') return false;
+        if (!q9::is_sjis_lead(c)) continue;
+        if (i + 1 == title.size()) return false;  // half a character
+        const char trail = title[++i];
+        if (trail == '/' || trail == '\0') return false;
+        if (trail != '\\') continue;
+        if (i + 1 == title.size() || !part_is_a_name(i)) return false;
+        part = i + 1;
+    }
+    return part_is_a_name(title.size());
 }
 
 std::string uninstall_key(const std::string& title)

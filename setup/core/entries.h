@@ -47,5 +47,12 @@ std::optional<RegKey> parse_reg_entry(const std::string& entry);
 
 // The uninstall key of a title, below HKEY_LOCAL_MACHINE.
 std::string uninstall_key(const std::string& title);
+// True when the title (CP932) names exactly one key of its own below the
+// Uninstall key in the registry store: no '/', NUL or '\' of its own, not
+// "." or "..". The store splits key paths at every '\' byte, also at the
+// second byte of a two-byte character (ソ, 表), so such a character may stand
+// only inside the title: a title ending in one would name the key that holds
+// the keys of the titles going on after it (一覧表 and 一覧表計算).
+bool names_one_uninstall_key(const std::string& title);
 
 }  // namespace q9setup

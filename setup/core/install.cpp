@@ -148,7 +148,9 @@ Start start_session(Session& s, Ui& ui, const std::string& setup_path)
     s.program_name = setup_path.substr(slash + 1);
     s.script_path = script_path_for(setup_path);
     s.script = load_script(s.script_path);
-    if (s.script.damaged()) {
+    // A title that names another product's uninstall key (or the Uninstall
+    // key itself) would let this run overwrite or remove its registration.
+    if (s.script.damaged() || !names_one_uninstall_key(s.script.title)) {
         report_error(s, ui, q9msg::damaged, Owner::none);
         return Start::damaged;
     }

@@ -183,6 +183,58 @@ TEST_F(SetupSafety, ShortcutsAreNeverWrittenOrDeletedThroughALinkedFolder)
     }
 }
 
+// A Title names the uninstall key; one that would name another product's key,
+// the Uninstall key itself or no key at all ends the run with the
+// damaged-script message before anything is written.
+TEST_F(SetupSafety, ATitleThatIsNotExactlyOneUninstallKeyIsRefused)
+{
+    const std::string uninstall = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+    ASSERT_TRUE(q9::reg_write(q9::RegRoot::local_machine, uninstall + "Victim", "UninstallString",
+                              "\"/opt/Victim/setup\" /r"));
+    ASSERT_TRUE(q9::reg_write(q9::RegRoot::local_machine, uninstall + "Other", "DisplayName", "Other"));
+    const std::string store = reg("HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Windows/CurrentVersion/Uninstall");
+    using namespace std::string_literals;
+    const std::string refused[] = {
+        "Victim/", "/Victim", "Victim\\", "/", "\\", "Vic/tim", ".", "..", "Kit\0x"s,
+        // Names ending in a two-byte character whose second byte is '\' (ソ,
+        // 表), or in half a character: the store would cut them where another
+        // product's key ("一覧表計算") begins.
+        q9setup::to_cp932("一覧表"), q9setup::to_cp932("ソ"), "Kit\x83",
+    };
+    for (const std::string& title : refused) {
+        SCOPED_TRACE(q9setup::to_utf8(title));
+        fs::remove_all(opt("Kit"));
+        script("[Install]\nTitle=" + title + "\nFolder=Kit\n1=prog\n");
+        auto before = listing(store);
+        std::string out;
+        EXPECT_EQ(install({"--folder=" + opt("Kit")}, &out), 1);
+        EXPECT_EQ(out, "設定ﾌｧｲﾙが壊れているか、または見つかりません。\n");
+        EXPECT_FALSE(exists(opt("Kit")));
+        EXPECT_EQ(listing(store), before);
+        // An installed copy of such a script removes nothing either.
+        write_file(opt("Kit") + "setup.INF", "[Install]\nTitle=" + title + "\nFolder=Kit\n1=prog\n");
+        write_file(opt("Kit") + "prog", "prog");
+        EXPECT_EQ(remove(opt("Kit"), &out), 1);
+        EXPECT_EQ(out, "設定ﾌｧｲﾙが壊れているか、または見つかりません。\n");
+        EXPECT_TRUE(exists(opt("Kit") + "prog"));
+        EXPECT_EQ(listing(store), before);
+    }
+    // Two-byte characters with a '\' second byte inside a title are fine: the
+    // product registers and removes its own key only.
+    for (const char* title : {"表計算", "ソフト", "マクロ"}) {
+        SCOPED_TRACE(title);
+        script("[Install]\nTitle=" + q9setup::to_cp932(title) + "\nFolder=Kit\n1=prog\n");
+        auto before = listing(store);
+        std::string out;
+        ASSERT_EQ(install({"--folder=" + opt("Kit")}, &out), 0) << out;
+        EXPECT_TRUE(q9::reg_key_exists(q9::RegRoot::local_machine, uninstall + q9setup::to_cp932(title)));
+        EXPECT_EQ(remove(opt("Kit"), &out), 0) << out;
+        EXPECT_FALSE(q9::reg_key_exists(q9::RegRoot::local_machine, uninstall + q9setup::to_cp932(title)));
+        EXPECT_TRUE(q9::reg_key_exists(q9::RegRoot::local_machine, uninstall + "Victim"));
+        EXPECT_TRUE(q9::reg_key_exists(q9::RegRoot::local_machine, uninstall + "Other"));
+    }
+}
+
 // Sources that are not regular files below the setup's folder: each gives the
 // copy-failure message and leaves no destination. The install runs in a child
 // with a time and file-size limit, so a source that never ends cannot hang
