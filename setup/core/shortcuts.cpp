@@ -101,12 +101,13 @@ std::string group_folder(const Session& s)
     return path.empty() ? path : with_slash(path);
 }
 
-// The main program: file entry 1's destination inside the install folder.
+// The main program: file entry 1's destination, in the install folder or a
+// mapped folder (S!, W!) alike.
 Target main_target(const Session& s)
 {
     if (s.script.files.empty()) return {};
     FileEntry e = resolve_file(s, 1);
-    if (e.where != Where::install || !e.safe()) return {};
+    if (!e.safe()) return {};
     return Target{e.dest, ""};
 }
 

@@ -175,6 +175,41 @@ TEST_F(SetupCycle, WithoutGroupsOneStartMenuShortcutNamedTitle)
     EXPECT_EQ(listing(home_ + "/.local/share/applications"), (std::map<std::string, std::string>{}));
 }
 
+// The single shortcuts point at file entry 1 wherever it went.
+TEST_F(SetupCycle, SingleShortcutsTargetFileEntryOneInTheMappedFolders)
+{
+    kit_file("tool.sh", "#!/bin/sh\n", 0755);
+    struct Case {
+        const char* entry;
+        std::string dest;
+    } cases[] = {
+        {"1=tool.sh,S!tool.sh", home_ + "/.local/lib/tool.sh"},
+        {"1=tool.sh,W!kit/tool.sh", home_ + "/.local/share/kit/tool.sh"},
+        {"1=tool.sh,X!tool.sh", folder_ + "tool.sh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        script(std::string("[Install]\nTitle=Kit\nFolder=Kit\n") + c.entry + "\n");
+        std::string out;
+        ASSERT_EQ(install({"--desktop"}, &out), 0) << out;
+        const std::string want = "Exec=\"" + c.dest + "\"\n";
+        for (const std::string& entry :
+             {home_ + "/.local/share/applications/Kit.desktop", home_ + "/Desktop/Kit.desktop"})
+            EXPECT_NE(read_file(entry).find(want), std::string::npos) << entry;
+        EXPECT_EQ(read_file(reg("HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Windows/CurrentVersion/Uninstall/Kit/"
+                                "DisplayIcon")),
+                  c.dest + ",0");
+        ASSERT_EQ(remove(folder_, &out), 0) << out;
+        EXPECT_FALSE(exists(home_ + "/.local/share/applications/Kit.desktop"));
+        EXPECT_FALSE(exists(home_ + "/Desktop/Kit.desktop"));
+    }
+    // A TSR program in the system folder starts with the session.
+    script("[Install]\nTitle=Kit\nFolder=Kit\nTSR=1\n1=tool.sh,S!tool.sh\n");
+    ASSERT_EQ(install(), 0);
+    EXPECT_NE(read_file(home_ + "/.config/autostart/Kit.desktop").find(home_ + "/.local/lib/tool.sh"),
+              std::string::npos);
+}
+
 TEST_F(SetupCycle, APreviousInstallationIsOfferedAgain)
 {
     std::string other = home_ + "/Tools/Kit";
