@@ -39,9 +39,11 @@ void report(const std::string& line)
     if (channel) channel->send(line);
 }
 
+// A message naming a file: a UTF-8 name is written in CP932, the charset
+// of the message texts.
 void report(std::string_view format, std::string_view path)
 {
-    report(q9::format_message(format, path));
+    report(q9::format_message(format, q9::message_file_name(path)));
 }
 
 int build_year()
@@ -93,12 +95,12 @@ bool load_thumbnail(const char* bitmap, q9::ThumbnailPixels& pixels)
 {
     q9::ThumbnailError e = q9::load_thumbnail(bitmap, pixels);
     if (e == q9::ThumbnailError::none) return true;
-    report(q9::thumbnail_message(e, bitmap));
+    report(q9::thumbnail_message(e, q9::message_file_name(bitmap)));
     report(q9msg::bind_default);
     std::string fallback = q9::program_folder() + "default" + ".bmp";
     e = q9::load_thumbnail(fallback, pixels);
     if (e == q9::ThumbnailError::none) return true;
-    report(q9::thumbnail_message(e, fallback));
+    report(q9::thumbnail_message(e, q9::message_file_name(fallback)));
     return false;
 }
 
@@ -169,6 +171,8 @@ int bind(const char* bitmap, const char* object, const char* package_path)
 
 int main(int argc, char** argv)
 {
+    // Before anything opens a file that could take a closed stream's number.
+    q9::reserve_standard_descriptors();
     q9::ToolMsgSender sender;  // looked up once, before anything else
     channel = &sender;
     q9::show_standard_streams_for_display();

@@ -11,6 +11,7 @@
 #include "atomic_output.h"
 #include "disasm.h"
 #include "display.h"
+#include "platform.h"
 #include "image.h"
 #include "messages.h"
 
@@ -18,6 +19,8 @@ using namespace q9host;
 
 int main(int argc, char** argv)
 {
+    // Before anything opens a file that could take a closed stream's number.
+    q9::reserve_standard_descriptors();
     q9::show_standard_streams_for_display();
     if (int s = q9::answer_help_or_version(q9::Tool::q9dis, argc, argv); s >= 0) return s;
     int i = 1;
@@ -34,7 +37,7 @@ int main(int argc, char** argv)
     std::string error;
     Image image;
     if (!read_whole_file(path, bytes, error) || !load_image(bytes.data(), bytes.size(), image, error)) {
-        std::fprintf(stderr, "q9dis: %s: %s\n", path.c_str(), error.c_str());
+        std::fprintf(stderr, "q9dis: %s: %s\n", q9::message_file_name(path).c_str(), error.c_str());
         return 65;
     }
     std::string listing = format_listing(image, path);
@@ -44,11 +47,11 @@ int main(int argc, char** argv)
         const char* target = argv[i + 1];
         q9::AtomicOutput out;
         if (!out.open(target, {path})) {
-            std::fprintf(stderr, "q9dis: %s\n", format(Q9MSG(cannot_write), target).c_str());
+            std::fprintf(stderr, "q9dis: %s\n", format(Q9MSG(cannot_write), q9::message_file_name(target).c_str()).c_str());
             return 73;
         }
         if (!out.write(listing.data(), listing.size()) || !out.commit()) {
-            std::fprintf(stderr, "q9dis: %s\n", format(Q9MSG(cannot_write), target).c_str());
+            std::fprintf(stderr, "q9dis: %s\n", format(Q9MSG(cannot_write), q9::message_file_name(target).c_str()).c_str());
             return 73;
         }
         return 0;

@@ -5,11 +5,14 @@
 
 #include "cli.h"
 #include "display.h"
+#include "platform.h"
 #include "q9cpp.h"
 #include "toolmsg.h"
 
 int main(int argc, char** argv)
 {
+    // Before anything opens a file that could take a closed stream's number.
+    q9::reserve_standard_descriptors();
     q9::ToolMsgSender channel;
     q9::show_standard_streams_for_display();
     if (int s = q9::answer_help_or_version(q9::Tool::q9cpp, argc, argv); s >= 0) return s;
