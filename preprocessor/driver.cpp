@@ -1,6 +1,7 @@
 // One run of q9cpp: start-up, the file loop over each top-level file, and the
 // end of the run with its exit status.
 #include <array>
+#include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <new>
@@ -15,6 +16,7 @@
 #include "reader.h"
 #include "source.h"
 #include "atomic_output.h"
+#include "display.h"
 
 namespace q9pp {
 
@@ -109,12 +111,19 @@ void file_loop(State& st)
     report_open_level(st);
 }
 
-std::string read_stdin(State& st)
+// Standard input as a file is read: a read that fails (a folder, a closed
+// descriptor, an I/O error) keeps what was read and sets read_error, which
+// ends the run with "can't write" when the source is closed, and leaves the
+// old -o file as it was.
+std::string read_stdin(State& st, bool& read_error)
 {
     std::string data;
     char buf[65536];
+    read_error = false;
     for (;;) {
         ssize_t n = ::read(0, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) read_error = true;
         if (n <= 0) break;
         if (data.size() + static_cast<size_t>(n) > kMaxInputSize) {
             st.input_failed = true;
@@ -142,14 +151,16 @@ void run_steps(State& st, const std::vector<std::string>& args, const Mode& mode
         bool opened = out_file.open(cl.out_path, cl.files);
         if (opened && cl.files.empty() && !mode.in_memory && out_file.replaces(q9::file_identity(0)))
             opened = false;
-        if (!opened) report_fatal(st, Msg::CantOpen, cl.out_path.c_str());
+        if (!opened) report_fatal(st, Msg::CantOpen, q9::message_file_name(cl.out_path).c_str());
         st.out_file = &out_file;
         st.out_fd = out_file.fd();
     } else if (!mode.in_memory) {
         st.out_fd = 1;
     }
     if (cl.files.empty()) {
-        open_stdin_source(st, mode.in_memory ? std::string(mode.input) : read_stdin(st));
+        bool read_error = false;
+        std::string data = mode.in_memory ? std::string(mode.input) : read_stdin(st, read_error);
+        open_stdin_source(st, std::move(data), read_error);
         file_loop(st);
     } else {
         for (const std::string& f : cl.files) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "atomic_output.h"
+#include "display.h"
 #include "messages.h"
 #include "output.h"
 #include "reader.h"
@@ -65,7 +66,7 @@ bool load_file(State& st, const std::string& path, std::string& data, bool& read
     if (st.out_file && st.out_file->replaces(q9::file_identity(fd))) {
         ::close(fd);
         st.input_failed = true;
-        report_fatal(st, Msg::CantOpen, st.out_file_name.c_str());
+        report_fatal(st, Msg::CantOpen, q9::message_file_name(st.out_file_name).c_str());
     }
     data.clear();
     if (S_ISREG(info.st_mode) && info.st_size > 0) data.reserve(static_cast<size_t>(info.st_size));
@@ -83,7 +84,7 @@ bool load_file(State& st, const std::string& path, std::string& data, bool& read
         if (data.size() + static_cast<size_t>(n) > kMaxInputSize) {
             ::close(fd);
             st.input_failed = true;
-            report_fatal(st, Msg::InputTooLarge, path.c_str());
+            report_fatal(st, Msg::InputTooLarge, q9::message_file_name(path).c_str());
         }
         data.append(buf, static_cast<size_t>(n));
     }
@@ -115,17 +116,19 @@ void open_top_source(State& st, const std::string& name)
 {
     std::string data;
     bool read_error = false;
-    if (!load_file(st, name, data, read_error)) {
+    // The name goes into the output's #line lines, which a newline would
+    // break in two: such a file is not opened.
+    if (name.find('\n') != std::string::npos || !load_file(st, name, data, read_error)) {
         st.input_failed = true;
-        report_error(st, Msg::CantOpen, name.c_str());
+        report_error(st, Msg::CantOpen, q9::message_file_name(name).c_str());
         return;
     }
     push_source(st, name, std::move(data), read_error);
 }
 
-void open_stdin_source(State& st, std::string&& data)
+void open_stdin_source(State& st, std::string&& data, bool read_error)
 {
-    push_source(st, "", std::move(data), false);
+    push_source(st, "", std::move(data), read_error);
 }
 
 const std::string& current_name(State& st)

@@ -21,7 +21,7 @@ void push_source(State& st, const std::string& name, std::string&& data, bool re
 void open_top_source(State& st, const std::string& name);
 
 // Opens standard input (already read) as a top-level source named "".
-void open_stdin_source(State& st, std::string&& data);
+void open_stdin_source(State& st, std::string&& data, bool read_error = false);
 
 // The name and line of the innermost source, or of the outermost entry when
 // no source is open.
