@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "atomic_output.h"
+#include "display.h"
 #include "diag.h"
 #include "lexer.h"
 #include "objfile.h"
@@ -45,12 +46,15 @@ void write_object(Compilation& c)
     const CompileOptions& opts = c.opts;
     CompileResult& res = c.result;
     const char* name = opts.object_name.c_str();
+    // The name as the messages show it.
+    const std::string shown_name = q9::message_file_name(opts.object_name);
+    const char* shown = shown_name.c_str();
     q9::AtomicOutput out;
     if (!opts.object_name.empty()) {
         // The source itself (also through a hard link) is never overwritten.
         std::vector<std::string> inputs{opts.source_path.empty() ? std::string("/dev/stdin") : opts.source_path};
-        if (!out.open(opts.object_name, inputs)) {
-            report(c, Msg::fr_S2002, name);
+        if (opts.object_name.size() > kMaxObjectName || !out.open(opts.object_name, inputs)) {
+            report(c, Msg::fr_S2002, shown);
             return;
         }
     }
@@ -68,11 +72,11 @@ void write_object(Compilation& c)
     }
     if (opts.object_name.empty()) return;
     auto write_section = [&](const std::vector<uint8_t>& bytes) { return out.write(bytes.data(), bytes.size()); };
-    if (!write_section(img.header)) report(c, Msg::fr_S2003, name);
-    if (!write_section(img.data)) report(c, Msg::fr_S2004, name);
-    if (!write_section(img.symbols)) report(c, Msg::fr_S2005, name);
+    if (!write_section(img.header)) report(c, Msg::fr_S2003, shown);
+    if (!write_section(img.data)) report(c, Msg::fr_S2004, shown);
+    if (!write_section(img.symbols)) report(c, Msg::fr_S2005, shown);
     if (!write_section(img.code_length) || !out.write(img.code, img.code_size) || !out.commit())
-        report(c, Msg::fr_S2006, name);
+        report(c, Msg::fr_S2006, shown);
     res.object_written = true;
 }
 
@@ -140,8 +144,9 @@ Diagnostic input_error(const char* name, bool too_large)
     CompileOptions quiet;
     Compilation c("", quiet);
     try {
-        if (too_large) report(c, Msg::fr_S1005, name ? name : "-");
-        if (name) report(c, Msg::fr_S2001, name);
+        const std::string shown = name ? q9::message_file_name(name) : std::string("-");
+        if (too_large) report(c, Msg::fr_S1005, shown.c_str());
+        if (name) report(c, Msg::fr_S2001, shown.c_str());
         report(c, Msg::fr_S1002);
     } catch (const CompileStop&) {
     }

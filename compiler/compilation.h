@@ -68,6 +68,10 @@ std::string diagnostic_lines(const CompileResult& r);
 // (S1005). Each stops the compilation before it starts: exit status -1.
 Diagnostic input_error(const char* name, bool too_large = false);
 
+// The longest object file name (-o) q9cc creates. A longer one is refused
+// with S2002, the create message: cut short, it would name another file.
+inline constexpr size_t kMaxObjectName = 255;
+
 // The largest source q9cc reads: a device that never ends (/dev/zero) would
 // otherwise fill the memory.
 inline constexpr size_t kMaxSourceSize = size_t(64) << 20;

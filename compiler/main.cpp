@@ -1,7 +1,6 @@
 // q9cc: compiles one preprocessed macro source into a macro object file.
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "cli.h"
 #include "compilation.h"
 #include "display.h"
+#include "platform.h"
 #include "front_msg.h"
 #include "toolmsg.h"
 
@@ -75,6 +75,8 @@ ReadResult read_all(std::FILE* f, std::string& out)
 
 int main(int argc, char** argv)
 {
+    // Before anything opens a file that could take a closed stream's number.
+    q9::reserve_standard_descriptors();
     // The IDE is looked up before anything else.
     q9::ToolMsgSender sender;
     q9::show_standard_streams_for_display();
@@ -109,7 +111,7 @@ int main(int argc, char** argv)
                 if (!name)
                     std::fprintf(stderr, "%s: no argument for '-%c' option\n", program, 'o');
                 else
-                    opts.object_name.assign(name, std::min<size_t>(std::strlen(name), 255));
+                    opts.object_name = name;  // a name too long is refused when it is created
                 break;
             } else {
                 unknown_option(program, static_cast<unsigned char>(*p));

@@ -117,11 +117,20 @@ TEST_F(Driver, CommandLines)
     EXPECT_NE(r.out.find("'missing.i$'"), std::string::npos);
 }
 
-TEST_F(Driver, LongObjectNameIsCut)
+// A name cut to 255 bytes would name another file: a longer name is refused
+// with the create message, and the file its first 255 bytes name stays.
+TEST_F(Driver, LongObjectNameIsRefused)
 {
-    ToolRun r = run("-o" + std::string(300, 'n') + " ok.i$");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(fs::exists(dir / std::string(255, 'n')));
+    const std::string first = std::string(255, 'n');
+    write(first, "unrelated\n");
+    ToolRun r = run("-o" + first + "n ok.i$");
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out.substr(0, 9), " 1: S2002");
+    std::ifstream kept(dir / first);
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "unrelated");
+    EXPECT_EQ(run("-o" + first + " ok.i$").status, 0);  // 255 bytes fit
 }
 
 }  // namespace
