@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "cli.h"
 #include "display.h"
+#include "platform.h"
 #include "atomic_output.h"
 #include "image.h"
 #include "machine.h"
@@ -35,6 +37,16 @@ bool parse_number(const char* opt, const char* text, uint64_t max, uint64_t& out
     return true;
 }
 
+// On a pipe (q9dev's Run, a pager) the macro's output shows line by line
+// as it is printed, also from a macro that then runs on for a long time; a
+// file or /dev/null keeps the full buffer, which costs nothing per line.
+void line_buffer_pipe_output()
+{
+    struct stat st;
+    if (fstat(1, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+}
+
 int usage()
 {
     std::fputs(Q9MSG(usage_run), stderr);
@@ -45,7 +57,10 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    // Before anything opens a file that could take a closed stream's number.
+    q9::reserve_standard_descriptors();
     // Before the options: their defaults name the standard streams.
+    line_buffer_pipe_output();
     q9::show_standard_streams_for_display();
     if (int s = q9::answer_help_or_version(q9::Tool::q9run, argc, argv); s >= 0) return s;
     RunOptions opt;
@@ -102,22 +117,26 @@ int main(int argc, char** argv)
     if (i + 1 != argc) return usage();
     const std::string path = argv[i];
     opt.program_path = path;
+    // The file names as messages show them (UTF-8 written in CP932).
+    const std::string shown_path = q9::message_file_name(path);
+    const std::string shown_answers = q9::message_file_name(answers_file);
+    const std::string shown_log = q9::message_file_name(log_file);
 
     std::vector<uint8_t> bytes;
     std::string error;
     Image image;
     if (!read_whole_file(path, bytes, error) || !load_image(bytes.data(), bytes.size(), image, error)) {
-        std::fprintf(stderr, "q9run: %s: %s\n", path.c_str(), error.c_str());
+        std::fprintf(stderr, "q9run: %s: %s\n", shown_path.c_str(), error.c_str());
         return kExitBadFile;
     }
     if (!answers_file.empty()) {
         std::vector<uint8_t> text;
         if (!read_whole_file(answers_file, text, error)) {
-            std::fprintf(stderr, "q9run: %s: %s\n", answers_file.c_str(), error.c_str());
+            std::fprintf(stderr, "q9run: %s: %s\n", shown_answers.c_str(), error.c_str());
             return kExitBadFile;
         }
         opt.answers.assign(text.begin(), text.end());
-        opt.answers_name = answers_file;
+        opt.answers_name = shown_answers;
     }
     // The trace file is put in place when the run ends; it never replaces
     // the package or the answers it is made from.
@@ -132,8 +151,8 @@ int main(int argc, char** argv)
         log = log_fd >= 0 ? fdopen(log_fd, "w") : nullptr;
         if (!log) {
             if (log_fd >= 0) close(log_fd);
-            std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(cannot_write), log_file.c_str()).c_str());
-            return kExitUsage;
+            std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(cannot_write), shown_log.c_str()).c_str());
+            return kExitCantWrite;
         }
         opt.service_log = log;
     }
@@ -143,10 +162,10 @@ int main(int argc, char** argv)
         Machine machine(image, opt);
         if (!machine.prepare(error)) {
             // An answers-script message names the script and its line itself.
-            if (!answers_file.empty() && error.rfind(answers_file + " ", 0) == 0)
+            if (!answers_file.empty() && error.rfind(shown_answers + " ", 0) == 0)
                 std::fprintf(stderr, "q9run: %s\n", error.c_str());
             else
-                std::fprintf(stderr, "q9run: %s: %s\n", path.c_str(), error.c_str());
+                std::fprintf(stderr, "q9run: %s: %s\n", shown_path.c_str(), error.c_str());
             if (log) std::fclose(log);
             return kExitBadFile;
         }
@@ -171,7 +190,7 @@ int main(int argc, char** argv)
         log_ok = std::fclose(log) == 0 && log_ok;
         if (!log_ok) log_out.discard();
         if (!log_ok || !log_out.commit()) {
-            std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(cannot_write), log_file.c_str()).c_str());
+            std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(cannot_write), shown_log.c_str()).c_str());
             status = kExitCantWrite;
         }
     }

@@ -20,6 +20,10 @@ namespace fs = std::filesystem;
 
 const std::string kOld = "old bytes that must survive\n";
 
+// An object file name one byte longer than a name q9cc creates; the file
+// named by its first 255 bytes must stay as it is.
+const std::string kName255(255, 'g');
+
 // The fixture: a small macro built through every stage, a large one whose
 // outputs run past a small file-size limit, and old output files.
 struct Fixture {
@@ -40,6 +44,8 @@ struct Fixture {
         write_text(s.dir + "inc.h", kOld);
         for (const char* name : {"good.i$", "good.o$", "good.q9p", "good.asm", "good.log"})
             write_text(s.dir + name, kOld);
+        write_text(s.dir + kName255, kOld);
+        write_text(s.dir + "new\nline.c", "int main() { return 0; }\n");
         EXPECT_EQ(link((s.dir + "hello.c").c_str(), (s.dir + "hello_link.c").c_str()), 0);
     }
 };
@@ -54,7 +60,7 @@ std::set<std::string> listing(const std::string& dir)
     return names;
 }
 
-enum class Limit { none, small_file, full_stdout, full_stderr };
+enum class Limit { none, small_file, full_stdout, full_stderr, closed_stdin, closed_stdout, closed_stderr, folder_stdin };
 
 // Runs a kit program through the shell when a limit is wanted: a file-size
 // limit stands in for a full disk (writes past it fail with EFBIG), and
@@ -63,9 +69,13 @@ Ran run_limited(std::vector<std::string> argv, const std::string& dir, Limit lim
 {
     argv[0] = kit(argv[0]);
     if (limit == Limit::none) return run_program(argv, dir);
-    std::string script = limit == Limit::small_file    ? "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\""
-                         : limit == Limit::full_stdout ? "exec \"$0\" \"$@\" >/dev/full"
-                                                       : "exec \"$0\" \"$@\" 2>/dev/full";
+    std::string script = limit == Limit::small_file      ? "trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\""
+                         : limit == Limit::full_stdout   ? "exec \"$0\" \"$@\" >/dev/full"
+                         : limit == Limit::full_stderr   ? "exec \"$0\" \"$@\" 2>/dev/full"
+                         : limit == Limit::closed_stdin  ? "exec \"$0\" \"$@\" <&-"
+                         : limit == Limit::closed_stdout ? "exec \"$0\" \"$@\" >&-"
+                         : limit == Limit::closed_stderr ? "exec \"$0\" \"$@\" 2>&-"
+                                                         : "exec \"$0\" \"$@\" <.";
     argv.insert(argv.begin(), {"/bin/sh", "-c", script});
     return run_program(argv, dir);
 }
@@ -89,8 +99,17 @@ const Hostile kHostile[] = {
     {"preprocessor output hits a full disk", {"q9cpp", "-o", "good.i$", "big.c"}, Limit::small_file, 1, "",
      "good.i$"},
     {"preprocessor standard output is full", {"q9cpp", "big.c"}, Limit::full_stdout, 1, "", nullptr},
+    {"preprocessor standard input is a folder", {"q9cpp", "-o", "good.i$"}, Limit::folder_stdin, 1, "can't write",
+     "good.i$"},
+    {"preprocessor standard input is closed", {"q9cpp", "-o", "good.i$"}, Limit::closed_stdin, 1, "can't write",
+     "good.i$"},
+    // Its #line lines would break in two.
+    {"preprocessor input name holds a newline", {"q9cpp", "-o", "good.i$", "new\nline.c"}, Limit::none, 1,
+     "can't open: 'new\nline.c'", "good.i$"},
     {"compiler output is its input", {"q9cc", "-o", "hello.i$", "hello.i$"}, Limit::none, 255, "S2002",
      "hello.i$"},
+    {"compiler object name longer than 255 bytes", {"q9cc", "-o", kName255 + "g", "hello.i$"}, Limit::none, 255,
+     "S2002", kName255.c_str()},
     {"compiler input is missing", {"q9cc", "-o", "good.o$", "missing.i$"}, Limit::none, 255, "S2001", "good.o$"},
     {"compiler output hits a full disk", {"q9cc", "-o", "good.o$", "big.i$"}, Limit::small_file, 255, "S200",
      "good.o$"},
@@ -102,8 +121,10 @@ const Hostile kHostile[] = {
      "missing.o$", "good.q9p"},
     {"binder package hits a full disk", {"q9bind", "hello.bmp", "big.o$", "good.q9p"}, Limit::small_file, 255,
      "good.q9p", "good.q9p"},
-    {"runner trace is its package", {"q9run", "-l", "hello.q9p", "hello.q9p"}, Limit::none, 64, "hello.q9p",
+    {"runner trace is its package", {"q9run", "-l", "hello.q9p", "hello.q9p"}, Limit::none, 73, "hello.q9p",
      "hello.q9p"},
+    {"runner trace in a missing folder", {"q9run", "-l", "nowhere/t.log", "hello.q9p"}, Limit::none, 73,
+     "nowhere/t.log", nullptr},
     {"runner trace of a missing package", {"q9run", "-l", "good.log", "missing.q9p"}, Limit::none, 65,
      "missing.q9p", "good.log"},
     {"runner standard output is full", {"q9run", "hello.q9p"}, Limit::full_stdout, 73, "cannot write", nullptr},
@@ -111,6 +132,8 @@ const Hostile kHostile[] = {
     {"listing is its package", {"q9dis", "hello.q9p", "hello.q9p"}, Limit::none, 73, "hello.q9p", "hello.q9p"},
     {"listing of a missing package", {"q9dis", "missing.q9p", "good.asm"}, Limit::none, 65, "missing.q9p",
      "good.asm"},
+    {"listing in a missing folder", {"q9dis", "hello.q9p", "nowhere/t.asm"}, Limit::none, 73, "nowhere/t.asm",
+     nullptr},
     {"listing hits a full disk", {"q9dis", "big.q9p", "good.asm"}, Limit::small_file, 73, "good.asm", "good.asm"},
     {"listing to a full standard output", {"q9dis", "hello.q9p"}, Limit::full_stdout, 73, "cannot write", nullptr},
 };
@@ -159,6 +182,43 @@ TEST(Outputs, GoodRunsReplaceOldFilesWhole)
     EXPECT_TRUE(read_text(d + "good.asm") == run_limited({"q9dis", "big.q9p"}, d, Limit::none).out);
     // Devices are written as they are.
     EXPECT_EQ(run_limited({"q9dis", "big.q9p", "/dev/null"}, d, Limit::none).status, 0);
+}
+
+// A file opened while standard error or output is closed would take its
+// number and get the messages or the macro's output: each tool keeps the
+// numbers taken, and a write to the closed stream still fails as before.
+TEST(Outputs, ClosedStandardStreamsGetNothingIntoFiles)
+{
+    Fixture f;
+    const std::string& d = f.s.dir;
+    write_text(d + "err.c", "#error oops\nint x;\n");
+    EXPECT_EQ(run_limited({"q9cpp", "-o", "open.i$", "err.c"}, d, Limit::none).status, 1);
+    Ran cpp = run_limited({"q9cpp", "-o", "closed.i$", "err.c"}, d, Limit::closed_stderr);
+    EXPECT_EQ(cpp.status, 1);
+    EXPECT_EQ(read_text(d + "closed.i$"), read_text(d + "open.i$"));
+
+    Ran run = run_limited({"q9run", "-l", "closed.log", "hello.q9p"}, d, Limit::closed_stdout);
+    EXPECT_EQ(run.status, 73) << run.err;  // the macro's output did not reach standard output
+    EXPECT_NE(run.err.find("cannot write '-'"), std::string::npos) << run.err;
+    EXPECT_EQ(read_text(d + "closed.log"), "");
+
+    // The listing goes to the closed standard output, not into the object.
+    Ran cc = run_limited({"q9cc", "-d", "-o", "closed.o$", "hello.i$"}, d, Limit::closed_stdout);
+    EXPECT_EQ(cc.status, 255);
+    EXPECT_NE(cc.err.find("S2006"), std::string::npos) << cc.err;
+    EXPECT_TRUE(read_text(d + "closed.o$") == read_text(d + "hello.o$"));
+
+    Ran dis = run_limited({"q9dis", "hello.q9p"}, d, Limit::closed_stdout);
+    EXPECT_EQ(dis.status, 73);
+
+    // A file the macro opens does not become its standard output.
+    Build opener = build_macro(d, "opener", "#include <q9macro.h>\nint main()\n{\n    FILE *f;\n"
+                                             "    f = fopen(\"made.txt\", \"w\");\n    printf(\"to stdout\\n\");\n    fflush(stdout);\n"
+                                             "    fputs(\"in the file\\n\", f);\n    return 0;\n}\n");
+    ASSERT_TRUE(opener.ok) << opener.messages;
+    Ran made = run_limited({"q9run", "opener.q9p"}, d, Limit::closed_stdout);
+    EXPECT_EQ(made.status, 73) << made.err;
+    EXPECT_EQ(read_text(d + "made.txt"), "in the file\n");
 }
 
 }  // namespace
