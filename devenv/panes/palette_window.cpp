@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <algorithm>
 
 #include "pane_text.h"
+#include "title_width.h"
 
 namespace q9dev {
 
@@ -18,6 +20,7 @@ int du_x(int units) { return units * 2; }
 int du_y(int units) { return units * 2; }
 
 constexpr int kLeftSwatch = 1901, kRightSwatch = 1902, kFirstPen = 1903;
+constexpr int kColumnsWidth = 23, kColumnsHeight = 27 + 12 * 7 + 10 + 3;  // dialog units
 
 }  // namespace
 
@@ -28,19 +31,21 @@ PaletteWindow::PaletteWindow(ThumbnailPicture& picture, const q9::PenPalette& pa
 {
     setWindowTitle(pane_text(q9msg::palette_title));
     setObjectName(QStringLiteral("paletteWindow"));
-    setFixedSize(du_x(23), du_y(27 + 12 * 7 + 10 + 3));
+    const int width = std::max(du_x(kColumnsWidth), title_bar_width(*this));
+    left_ = (width - du_x(kColumnsWidth)) / 2;
+    setFixedSize(width, du_y(kColumnsHeight));
 }
 
-QRect PaletteWindow::swatchRect(int id)
+QRect PaletteWindow::swatchRect(int id) const
 {
-    if (id == kLeftSwatch) return {du_x(4), du_y(5), du_x(9), du_y(10)};
-    if (id == kRightSwatch) return {du_x(9), du_y(10), du_x(9), du_y(10)};
+    if (id == kLeftSwatch) return {left_ + du_x(4), du_y(5), du_x(9), du_y(10)};
+    if (id == kRightSwatch) return {left_ + du_x(9), du_y(10), du_x(9), du_y(10)};
     int k = id - kFirstPen;
     int x = k % 2 == 0 ? 12 : 1;
-    return {du_x(x), du_y(27 + 12 * (k / 2)), du_x(9), du_y(10)};
+    return {left_ + du_x(x), du_y(27 + 12 * (k / 2)), du_x(9), du_y(10)};
 }
 
-int PaletteWindow::penAt(const QPoint& point)
+int PaletteWindow::penAt(const QPoint& point) const
 {
     for (int k = 0; k < 16; ++k)
         if (swatchRect(kFirstPen + k).contains(point)) return k;
@@ -53,7 +58,7 @@ void PaletteWindow::paintEvent(QPaintEvent*)
     p.fillRect(rect(), palette().color(QPalette::Window));
     QStyleOptionFrame frame;
     frame.initFrom(this);
-    frame.rect = QRect(du_x(1), du_y(2), du_x(21), du_y(22));
+    frame.rect = QRect(left_ + du_x(1), du_y(2), du_x(21), du_y(22));
     frame.frameShape = QFrame::Box;
     frame.state |= QStyle::State_Sunken;
     frame.lineWidth = 1;

@@ -17,9 +17,9 @@ public:
 
     // Where swatch id 1901 (left colour), 1902 (right colour) or 1903 + k
     // (pen colour k) lies in the window.
-    static QRect swatchRect(int id);
+    QRect swatchRect(int id) const;
     // The pen colour under a point, or -1.
-    static int penAt(const QPoint& point);
+    int penAt(const QPoint& point) const;
 
 Q_SIGNALS:
     void coloursChanged();
@@ -31,6 +31,9 @@ protected:
 private:
     ThumbnailPicture& picture_;
     const q9::PenPalette& palette_;
+    // The swatches' column pair sits in the middle of a window made wide
+    // enough for its title bar.
+    int left_ = 0;
 };
 
 // A pen colour (0x00BBGGRR) as a Qt colour.

@@ -9,6 +9,7 @@
 
 #include "digit_field.h"
 #include "pane_text.h"
+#include "title_width.h"
 
 namespace q9dev {
 
@@ -65,6 +66,8 @@ PropertyDialog::PropertyDialog(const Item& item, QWidget* parent) : QDialog(pare
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
+    // The fields alone would leave the frame too narrow for the title.
+    setMinimumWidth(title_bar_width(*this));
 }
 
 PropertyValues PropertyDialog::values() const

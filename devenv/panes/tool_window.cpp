@@ -7,6 +7,7 @@
 
 #include "item_table.h"
 #include "pane_text.h"
+#include "title_width.h"
 
 // The icons live in the library's resources, which a static library must
 // register itself (outside any namespace).
@@ -45,6 +46,8 @@ ToolWindow::ToolWindow(QWidget* owner) : QWidget(owner, Qt::Tool), group_(new QB
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setSpacing(2);
+    // A window widened for its title keeps the buttons together in its middle.
+    grid->setAlignment(Qt::AlignHCenter);
     group_->setExclusive(true);
     for (const ToolButton& b : kButtons) {
         auto* button = new QToolButton(this);
@@ -60,8 +63,10 @@ ToolWindow::ToolWindow(QWidget* owner) : QWidget(owner, Qt::Tool), group_(new QB
     }
     connect(group_, &QButtonGroup::idClicked, this, &ToolWindow::toolClicked);
     showTool(0);
+    // The buttons alone would leave the frame too narrow for the title.
+    setMinimumWidth(title_bar_width(*this));
     adjustSize();
-    setFixedSize(sizeHint());
+    setFixedSize(size());
 }
 
 QAbstractButton* ToolWindow::button(int tool) const { return group_->button(tool); }

@@ -13,6 +13,7 @@
 #include "digit_field.h"
 #include "document_panes.h"
 #include "property_dialog.h"
+#include "title_check.h"
 #include "tool_window.h"
 
 using namespace q9dev;
@@ -255,6 +256,19 @@ private Q_SLOTS:
             for (int i = 0; i < c.presses; ++i) QTest::keyClick(field, c.key);
             QCOMPARE(field->text(), QString::fromLatin1(c.end));
         }
+    }
+
+    void dialogAndToolWindowHoldTheirTitles()
+    {
+        add(kPushButton, 100, 20, "B");
+        PropertyDialog d(table_[0], canvas_);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QCOMPARE(d.windowTitle(), QStringLiteral("コントロールのプロパティ"));
+        QVERIFY(q9dev_test::holds_title(d));
+        QWidget* tools = pane_->toolWindow();
+        QCOMPARE(tools->windowTitle(), QStringLiteral("ｺﾝﾄﾛｰﾙ"));
+        QVERIFY(q9dev_test::holds_title(*tools));
     }
 
     void propertyFieldsBySeparator()

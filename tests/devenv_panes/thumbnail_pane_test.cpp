@@ -10,6 +10,7 @@
 
 #include "palette_window.h"
 #include "thumbnail_pane.h"
+#include "title_check.h"
 
 using namespace q9dev;
 
@@ -164,17 +165,29 @@ private Q_SLOTS:
         PaletteWindow* palette = pane_->paletteWindow();
         QVERIFY(palette->isVisible());
         QCOMPARE(palette->parentWidget(), main_.get());
-        QTest::mouseClick(palette, Qt::LeftButton, {}, PaletteWindow::swatchRect(1903 + 6).center());
-        QTest::mouseClick(palette, Qt::RightButton, {}, PaletteWindow::swatchRect(1903 + 11).center());
+        QTest::mouseClick(palette, Qt::LeftButton, {}, palette->swatchRect(1903 + 6).center());
+        QTest::mouseClick(palette, Qt::RightButton, {}, palette->swatchRect(1903 + 11).center());
         QCOMPARE(doc_->picture.left_colour, 6);
         QCOMPARE(doc_->picture.right_colour, 11);
-        QCOMPARE(PaletteWindow::penAt(PaletteWindow::swatchRect(1901).center()), -1);
+        QCOMPARE(palette->penAt(palette->swatchRect(1901).center()), -1);
         stroke(pane_, {cell_point(1, 1)});
         QCOMPARE(doc_->picture.pixel({1, 1}), 6);
         pane_->hide();
         QVERIFY(!palette->isVisible());
         pane_->show();
         QVERIFY(palette->isVisible());
+    }
+
+    void paletteWindowHoldsItsTitle()
+    {
+        PaletteWindow* palette = pane_->paletteWindow();
+        QCOMPARE(palette->windowTitle(), QStringLiteral("ﾊﾟﾚｯﾄ"));
+        QVERIFY(q9dev_test::holds_title(*palette));
+        // The swatches stay in the middle of the wider window (the column
+        // pair itself has 2 pixels more on its right).
+        const int left = palette->swatchRect(1903 + 1).left();
+        const int right = palette->width() - palette->swatchRect(1903).right() - 1;
+        QVERIFY(qAbs(right - left - 2) <= 1);
     }
 
     void importReducesToPenColours()
