@@ -1,6 +1,7 @@
 // The install run's steps.
 #include "install.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,6 +43,17 @@ bool make_install_folders(Session& s, Ui& ui, const std::string& folder)
         if (!folder_made(s, ui, dir, make_folder(dir, false))) return false;
     }
     return true;
+}
+
+// The folders along an absolute path (itself included) that do not exist.
+std::vector<std::string> missing_folders(const std::string& path)
+{
+    std::vector<std::string> out;
+    for (std::string f = normal_path(path); f.size() > 1; f = f.substr(0, std::max<std::size_t>(f.rfind('/'), 1))) {
+        struct stat st;
+        if (lstat(f.c_str(), &st) != 0) out.push_back(f);
+    }
+    return out;
 }
 
 // Opens the folder a destination goes into, making the folders below its
@@ -183,12 +195,19 @@ bool accept_destination(Session& s, Ui& ui, const std::string& folder_utf8)
         return false;
     }
     s.install_folder = with_slash(normal_path(folder));
-    std::string innermost = normal_path(folder);
-    struct stat st;
-    bool existed = stat(innermost.c_str(), &st) == 0;
-    if (!make_install_folders(s, ui, folder)) return false;
+    const std::string innermost = normal_path(folder);
+    const std::vector<std::string> missing = missing_folders(innermost);
+    const bool made = make_install_folders(s, ui, folder);
+    for (const std::string& f : missing) {
+        struct stat st;
+        if (lstat(f.c_str(), &st) == 0) s.ok_made.push_back(f);
+    }
+    if (!made) return false;
     std::uint64_t tenth = tenth_of_free_space(innermost);
-    if (!existed) rmdir(innermost.c_str());
+    // The copy steps make the innermost folder for real. One an OK made (this
+    // or an earlier one the user went back from) goes again when empty, so a
+    // Cancel leaves none behind; one that was there before is the user's.
+    if (std::find(s.ok_made.begin(), s.ok_made.end(), innermost) != s.ok_made.end()) rmdir(innermost.c_str());
     if (tenth < kLowSpaceTenth) {
         std::string text = format1(q9msg::low_space, std::to_string(megabytes_of_tenth(tenth)));
         if (ui.message(Box::question, text, s.script.title, Owner::dialog) != Answer::yes) return false;

@@ -3,6 +3,7 @@
 // Qt dialogs implement with real boxes and the unattended mode with printing.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "places.h"
 #include "script.h"
@@ -39,6 +40,7 @@ struct Session {
     std::string install_folder;  // ends in '/'
     bool start_menu = true;      // the user's choices in the destination dialog
     bool desktop = false;
+    std::vector<std::string> ok_made;  // folders the destination dialog's OKs made
     bool failed = false;         // a step failed (the unattended exit status)
 };
 

@@ -153,6 +153,30 @@ TEST_F(SetupFolders, DestinationChecks)
     EXPECT_EQ(s.install_folder, home_ + "/a/b/Kit/");
 }
 
+// An OK removes the innermost folder again when it is empty, also when an
+// earlier OK (refused later, by the free-space question) made it: a Cancel
+// then leaves no empty install folder behind. A folder that was there before
+// the dialog is the user's and stays.
+TEST_F(SetupFolders, AnOkLeavesNoEmptyInnermostFolder)
+{
+    q9setup::Session s;
+    s.places = places_;
+    s.script.title = "Kit";
+    RecordingUi ui;
+    ASSERT_TRUE(q9setup::accept_destination(s, ui, home_ + "/w/new/deeper"));
+    EXPECT_TRUE(fs::is_directory(home_ + "/w/new"));
+    EXPECT_FALSE(exists(home_ + "/w/new/deeper"));
+    // Had the free-space question been answered No, the user could go back one
+    // level, OK again (the folder goes) and cancel.
+    ASSERT_TRUE(q9setup::accept_destination(s, ui, home_ + "/w/new"));
+    EXPECT_FALSE(exists(home_ + "/w/new"));
+    EXPECT_TRUE(fs::is_directory(home_ + "/w"));
+
+    fs::create_directories(home_ + "/mine");
+    ASSERT_TRUE(q9setup::accept_destination(s, ui, home_ + "/mine"));
+    EXPECT_TRUE(fs::is_directory(home_ + "/mine"));
+}
+
 TEST(SetupFreeSpace, MeasuredIn64Bits)
 {
     // 50 MB free: the question names about 50 megabytes.
