@@ -7,11 +7,13 @@
 #include "channel_bridge.h"
 #include "main_window.h"
 #include "platform.h"
+#include "qt_translations.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("q9dev"));
+    q9dev::install_qt_translations(app);  // without them Qt's own texts stay English
     const QStringList args = app.arguments();
     const QString file = args.size() > 1 ? QFileInfo(args[1]).absoluteFilePath() : QString();
 
