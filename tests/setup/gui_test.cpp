@@ -13,8 +13,11 @@
 #include "core/install.h"
 #include "core/text.h"
 #include "gui/dialogs.h"
+#include "gui/qt_texts.h"
 #include "gui/qt_ui.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -193,6 +196,25 @@ private slots:
         QVERIFY(!fs::exists(home_ + "/removed"));
         QTest::mouseClick(d.close_button(), Qt::LeftButton);
         QVERIFY(!d.isVisible());
+    }
+
+    // Qt's own buttons and the folder browser speak Japanese like the rest.
+    void qt_standard_texts_are_japanese()
+    {
+        QTranslator* japanese = load_qt_japanese(*QCoreApplication::instance());
+        QVERIFY(japanese);
+        QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+        QFileDialog files(nullptr, QString(), QString::fromStdString(home_));
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.setFileMode(QFileDialog::Directory);
+        QCOMPARE(box.button(QDialogButtonBox::Yes)->text(), u8("はい(&Y)"));
+        QCOMPARE(box.button(QDialogButtonBox::No)->text(), u8("いいえ(&N)"));
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), u8("キャンセル"));
+        QCOMPARE(files.findChild<QLabel*>("lookInLabel")->text(), u8("アドレス:"));
+        QCOMPARE(files.findChild<QLabel*>("fileNameLabel")->text(), u8("ディレクトリ:"));
+        // Taken away again, so the other tests see the boxes as they set them.
+        QCoreApplication::removeTranslator(japanese);
+        delete japanese;
     }
 
     void message_boxes_have_their_icon_caption_and_buttons()
