@@ -98,6 +98,11 @@ void DocumentSession::resetUntitled()
 bool DocumentSession::load(const QString& path, bool make_current)
 {
     LoadOutcome out = load_text(fs_bytes(path), items_);
+    last_limit_ = out.limit;
+    // The current file grown past a limit is told about once, not at every
+    // activation: its present stamp is taken as known.
+    if (out.limit != SourceLimit::none && fs_bytes(path) == state_.path && state_.source_stamp != 0)
+        state_.source_stamp = q9::last_write_time(state_.path);
     if (!out.result.ok()) return false;
     setEditorText(out.loaded.text);
     if (make_current) {

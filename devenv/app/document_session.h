@@ -10,6 +10,7 @@
 #include "document.h"
 #include "item_table.h"
 #include "table_item_lines.h"
+#include "text_file.h"
 #include "thumbnail_store.h"
 
 namespace q9dev {
@@ -39,9 +40,11 @@ public:
     void loadTemplate();
     // Untitled, unmodified, no time stamp; the thumbnail reset.
     void resetUntitled();
-    // Loads a source into the editor. False when it cannot be read (the
-    // document then stays as it was).
+    // Loads a source into the editor. False when it cannot be read or passes
+    // a size limit (the document then stays as it was; lastLoadLimit() tells
+    // which limit).
     bool load(const QString& path, bool make_current);
+    SourceLimit lastLoadLimit() const { return last_limit_; }
     // Saves the document (text, then thumbnail) to path and makes it current.
     // With rebuild_items the item table is first rebuilt from the text.
     // Returns an empty string on success, else what went wrong.
@@ -93,6 +96,7 @@ private:
     TableItemLines items_;
     ThumbnailDocument thumbnail_;
     QByteArray pending_;
+    SourceLimit last_limit_ = SourceLimit::none;
 };
 
 }  // namespace q9dev

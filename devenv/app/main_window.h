@@ -130,6 +130,7 @@ private:
     bool saveTo(const QString& path, bool thumbnail_despite_text = false);
     void savePrompt();
     bool loadText(const QString& path, bool make_current);
+    void tellSourceTooLarge(const QString& path);
     bool checkSourceChanged();
     bool checkThumbnailChanged();
     void find();

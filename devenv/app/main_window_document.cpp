@@ -77,12 +77,26 @@ void MainWindow::openPath(const QString& path)
 void MainWindow::openPathNow(const QString& path)
 {
     const QString full = QFileInfo(path).absoluteFilePath();
-    if (!loadText(full, true))
-        status_->showTransient(u"ﾌｧｲﾙ '%1' を開けません。"_qs.arg(full));
+    if (!loadText(full, true)) {
+        if (doc_->lastLoadLimit() != SourceLimit::none) tellSourceTooLarge(full);
+        else status_->showTransient(u"ﾌｧｲﾙ '%1' を開けません。"_qs.arg(full));
+    }
     doc_->loadThumbnail(full);
     addRecent(full);
     updateTitle();
     status_->showCaret(editor_->caretLine(), editor_->caretByteColumn());
+}
+
+void MainWindow::tellSourceTooLarge(const QString& path)
+{
+    const SourceLimit limit = doc_->lastLoadLimit();
+    const char* text = limit == SourceLimit::bytes ? q9msg::source_too_many_bytes
+                       : limit == SourceLimit::lines ? q9msg::source_too_many_lines
+                                                     : q9msg::source_too_many_items;
+    QString message = decode_cp932(QByteArrayView(text));
+    message.replace(message.indexOf(u"%s"_qs), 2, path);
+    message.replace(message.indexOf(u"%s"_qs), 2, QString::number(qulonglong(source_limit_value(limit))));
+    QMessageBox::warning(this, message_text(q9msg::caption_app), message);
 }
 
 bool MainWindow::loadText(const QString& path, bool make_current)
@@ -153,7 +167,11 @@ bool MainWindow::checkSourceChanged()
     }
     case DocumentSession::Change::reload: break;
     }
-    loadText(doc_->currentPath(), true);
+    if (!loadText(doc_->currentPath(), true)) {
+        // Grown past a limit: the text in the editor stays, and so does its stamp.
+        if (doc_->lastLoadLimit() != SourceLimit::none) tellSourceTooLarge(doc_->currentPath());
+        return false;
+    }
     if (panes_[1]) panes_[1]->update();
     return true;
 }

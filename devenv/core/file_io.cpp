@@ -50,20 +50,23 @@ std::string write_target(const std::string& path)
 
 }  // namespace
 
-FileResult read_file(const std::string& path, std::string& out)
+FileResult read_file(const std::string& path, std::string& out, std::size_t max_bytes)
 {
     Fd f{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (f.fd < 0) return fail(FileError::open);
     struct stat st;
     if (fstat(f.fd, &st) != 0) return fail(FileError::open);
     if (!S_ISREG(st.st_mode)) return {FileError::open, EINVAL};
+    if (static_cast<uint64_t>(st.st_size) > max_bytes) return {FileError::too_large, EFBIG};
     out.clear();
+    out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = read(f.fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return fail(FileError::read);
         if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > max_bytes) return {FileError::too_large, EFBIG};
         out.append(buf, static_cast<size_t>(n));
     }
     return {};

@@ -3,6 +3,8 @@
 // renamed over the target, so a crash or a full disk never leaves half a
 // file and a failed save never loses the old one. Failures are values.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,7 @@ enum class FileError {
     write,   // writing the temporary file failed (disk full ...)
     sync,    // it could not be flushed to disk
     rename,  // it could not replace the target
+    too_large,  // the file holds more bytes than the reader takes
 };
 
 struct FileResult {
@@ -25,8 +28,9 @@ struct FileResult {
 };
 
 // Reads a regular file whole; FIFOs, devices and folders are refused
-// without waiting on them.
-FileResult read_file(const std::string& path, std::string& out);
+// without waiting on them. A file of more than max_bytes is too_large, found
+// from its size before it is read (and again should it grow meanwhile).
+FileResult read_file(const std::string& path, std::string& out, std::size_t max_bytes = SIZE_MAX);
 
 // Replaces path by bytes through a temporary file in the same folder. A
 // symbolic link is kept and its target replaced; an existing file keeps its

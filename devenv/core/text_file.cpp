@@ -1,6 +1,8 @@
 // Load and save passes over source lines, and loading and saving a source.
 #include "text_file.h"
 
+#include <cerrno>
+
 #include "platform.h"
 
 namespace q9dev {
@@ -96,11 +98,42 @@ LoadedText reparse_text(std::string_view editor_text, ItemLines& writer, ItemLin
     return load_pass(save_pass(editor_text, writer), reader);
 }
 
+std::size_t source_limit_value(SourceLimit limit)
+{
+    switch (limit) {
+    case SourceLimit::none: break;
+    case SourceLimit::bytes: return kMaxSourceBytes;
+    case SourceLimit::lines: return kMaxSourceLines;
+    case SourceLimit::item_lines: return kMaxItemLines;
+    }
+    return 0;
+}
+
+SourceLimit source_limit(std::string_view bytes, const ItemLines& items)
+{
+    if (bytes.size() > kMaxSourceBytes) return SourceLimit::bytes;
+    std::size_t lines = 0, item_lines = 0, start = 0;
+    while (start < bytes.size()) {
+        std::size_t lf = bytes.find('\n', start);
+        std::size_t end = lf == std::string_view::npos ? bytes.size() : lf;
+        if (++lines > kMaxSourceLines) return SourceLimit::lines;
+        std::string_view line = bytes.substr(start, end - start);
+        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (items.is_item_line(line) && ++item_lines > kMaxItemLines)
+            return SourceLimit::item_lines;
+        start = end + 1;
+    }
+    return SourceLimit::none;
+}
+
 LoadOutcome load_text(const std::string& path, ItemLines& items)
 {
     LoadOutcome o;
     std::string bytes;
-    o.result = read_file(path, bytes);
+    o.result = read_file(path, bytes, kMaxSourceBytes);
+    if (o.result.error == FileError::too_large) o.limit = SourceLimit::bytes;
+    if (o.result.ok()) o.limit = source_limit(bytes, items);
+    if (o.limit != SourceLimit::none) o.result = {FileError::too_large, EFBIG};
     if (!o.result.ok()) return o;
     o.loaded = load_pass(bytes, items);
     o.stamp = q9::last_write_time(path);

@@ -18,6 +18,20 @@
 
 namespace q9dev {
 
+// The largest source the editor takes. Larger ones are refused with a message
+// rather than frozen on: the editor holds each line as a block of its own,
+// several hundred bytes beside the text. Macro sources are far smaller.
+inline constexpr std::size_t kMaxSourceBytes = 4 * 1024 * 1024;
+inline constexpr std::size_t kMaxSourceLines = 100000;
+// Item lines beyond the table's 256 are kept and written back unchanged;
+// each costs a parse on every load, save and pane switch.
+inline constexpr std::size_t kMaxItemLines = 4096;
+
+// Which limit a source passes, if any.
+enum class SourceLimit { none, bytes, lines, item_lines };
+// The limit's number, as the message names it.
+std::size_t source_limit_value(SourceLimit limit);
+
 // Lines of a file: LF ends a line and a CR just before it is dropped; a last
 // line without a line end is taken whole; an empty file has no lines.
 std::vector<std::string> split_file_lines(std::string_view bytes);
@@ -55,12 +69,18 @@ std::size_t rebuild_items(std::string_view editor_text, ItemLines& items);
 LoadedText reparse_text(std::string_view editor_text, ItemLines& writer, ItemLines& reader);
 
 struct LoadOutcome {
-    FileResult result;
+    FileResult result;  // too_large with the limit when a limit is passed
+    SourceLimit limit = SourceLimit::none;
     LoadedText loaded;
     int64_t stamp = 0;  // the file's last-write time, taken after reading
 };
 
+// The limit file bytes pass (bytes, then lines, then item lines), or none.
+SourceLimit source_limit(std::string_view file_bytes, const ItemLines& items);
+
 // Loads a source: on failure nothing, the item table included, is touched.
+// A source past a limit is refused (FileError::too_large) before its item
+// lines are taken.
 LoadOutcome load_text(const std::string& path, ItemLines& items);
 
 struct SaveOutcome {

@@ -18,6 +18,7 @@
 #include "platform.h"
 #include "source_editor.h"
 #include "status_line.h"
+#include "text_file.h"
 #include "thumbnail.h"
 
 namespace {
@@ -232,6 +233,57 @@ private Q_SLOTS:
         w.editor()->insertPlainText(u"int w;\n"_qs);
         w.runCommand(q9dev::kCmdSave);  // no question: would hang here if one opened
         QVERIFY(!w.isModified());
+    }
+
+    void aSourcePastALimitIsRefusedWithAMessage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray item("q9CreateItem(hwnd, ITEM_BUTTON, IDC_BUTTON1, 100, \"OK\", 40);\r\n");
+        const auto bytes = qsizetype(q9dev::kMaxSourceBytes);
+        QTest::newRow("bytes at the limit") << QByteArray(bytes - 2, 'x') + "\r\n" << QString();
+        QTest::newRow("one byte more") << QByteArray(bytes - 1, 'x') + "\r\n"
+                                       << u"を超えるため開けません。"_qs.prepend(QString::number(bytes) + u" ﾊﾞｲﾄ"_qs);
+        QTest::newRow("lines at the limit") << QByteArray(qsizetype(q9dev::kMaxSourceLines), '\n') << QString();
+        QTest::newRow("a line more") << QByteArray(qsizetype(q9dev::kMaxSourceLines) + 1, '\n')
+                                     << QString::number(q9dev::kMaxSourceLines) + u" 行を超えるため開けません。"_qs;
+        QTest::newRow("item lines at the limit") << item.repeated(qsizetype(q9dev::kMaxItemLines)) << QString();
+        QTest::newRow("an item line more")
+            << item.repeated(qsizetype(q9dev::kMaxItemLines) + 1)
+            << u"q9CreateItem の行が "_qs + QString::number(q9dev::kMaxItemLines) + u" 行を超えるため開けません。"_qs;
+    }
+
+    void aSourcePastALimitIsRefusedWithAMessage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString dir = q9test::fresh_folder(u"limits"_qs);
+        const QString small = dir + u"/small.c"_qs, big = dir + u"/big.c"_qs;
+        q9test::write_bytes(small, "int small;\r\n");
+        q9test::write_bytes(big, bytes);
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.openPath(small);
+        QString shown;
+        q9test::on_next_modal([&](QWidget* box) {
+            shown = qobject_cast<QMessageBox*>(box)->text();
+            q9test::answer_message_box(box, true);
+        }, message.isEmpty() ? 500 : 10000);
+        QElapsedTimer t;
+        t.start();
+        w.openPath(big);
+        const qint64 ms = t.elapsed();
+        if (message.isEmpty()) {
+            QCOMPARE(w.currentPath(), big);
+            QVERIFY2(ms < 10000, qPrintable(QString::number(ms)));
+            QTest::qWait(600);  // the item table's limit message may come, and is answered
+            return;
+        }
+        // Refused at once, with the message; the open document stays.
+        QVERIFY2(shown.startsWith(u"ﾌｧｲﾙ '"_qs + big + u"'は "_qs), qPrintable(shown));
+        QVERIFY2(shown.endsWith(message), qPrintable(shown));
+        QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
+        QCOMPARE(w.currentPath(), small);
+        QCOMPARE(w.editor()->toPlainText(), u"int small;\n"_qs);
     }
 
     void aSecondStartDoesNotWaitForAnOpenQuestion()

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -222,6 +223,55 @@ TEST_F(TextFiles, OnlyRegularFilesAreRead)
     EXPECT_TRUE(l.result.ok());
     EXPECT_EQ(l.loaded.text, "");
     EXPECT_TRUE(items.items.empty());
+}
+
+// Sources just over a limit are refused before anything is taken; just
+// under it they load.
+TEST_F(TextFiles, SourcesPastALimitAreRefused)
+{
+    const std::string item = "q9CreateItem(hwnd, ITEM_BUTTON, IDC_BUTTON1, 100, \"OK\", 40);\r\n";
+    auto repeat = [](const std::string& s, size_t n) {
+        std::string r;
+        r.reserve(s.size() * n);
+        for (size_t i = 0; i < n; ++i) r += s;
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        SourceLimit limit;
+    } cases[] = {
+        {"bytes at the limit", std::string(kMaxSourceBytes - 2, 'x') + "\r\n", SourceLimit::none},
+        {"one byte more", std::string(kMaxSourceBytes - 1, 'x') + "\r\n", SourceLimit::bytes},
+        {"lines at the limit", repeat("\n", kMaxSourceLines), SourceLimit::none},
+        {"a line more, without its end", repeat("\n", kMaxSourceLines) + "x", SourceLimit::lines},
+        {"item lines at the limit", repeat(item, kMaxItemLines), SourceLimit::none},
+        {"an item line more", repeat(item, kMaxItemLines) + item, SourceLimit::item_lines},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("big.c", c.bytes);
+        FakeItems items(1u << 20);
+        items.items = {"(kept)"};
+        LoadOutcome l = load_text(path("big.c"), items);
+        EXPECT_EQ(l.limit, c.limit);
+        if (c.limit == SourceLimit::none) {
+            EXPECT_TRUE(l.result.ok());
+            EXPECT_EQ(l.loaded.text.size() + std::count(l.loaded.text.begin(), l.loaded.text.end(), '\n'),
+                      c.bytes.size() + std::count(c.bytes.begin(), c.bytes.end(), '\n') -
+                          std::count(c.bytes.begin(), c.bytes.end(), '\r') + (c.bytes.back() != '\n'));
+        } else {
+            EXPECT_EQ(l.result.error, FileError::too_large);
+            EXPECT_EQ(items.items, std::vector<std::string>{"(kept)"});  // nothing was taken
+        }
+    }
+    EXPECT_EQ(source_limit_value(SourceLimit::bytes), kMaxSourceBytes);
+    EXPECT_EQ(source_limit_value(SourceLimit::item_lines), kMaxItemLines);
+    // A reader's own limit.
+    put("five.c", "12345");
+    std::string out;
+    EXPECT_EQ(read_file(path("five.c"), out, 4).error, FileError::too_large);
+    EXPECT_TRUE(read_file(path("five.c"), out, 5).ok());
 }
 
 }  // namespace
