@@ -18,8 +18,10 @@
 #include "atomic_output.h"
 #include "binder_msg.h"
 #include "cli.h"
+#include "descriptors.h"
 #include "display.h"
-#include "platform.h"
+#include "file_places.h"
+#include "message_text.h"
 #include "thumbnail.h"
 #include "toolmsg.h"
 

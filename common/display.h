@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "cp932.h"         // the converter, once declared here
+#include "message_text.h"  // message_file_name, once declared here
+
 namespace q9 {
 
 enum class Charset { cp932, utf8 };
@@ -17,24 +20,6 @@ Charset display_charset(int fd);
 
 // True when a locale name such as "ja_JP.UTF-8" or "C.utf8" names UTF-8.
 bool locale_names_utf8(const char* name);
-
-// CP932 to UTF-8 over a stream of pieces: a lead byte at the end of one
-// piece is kept for the next. Bytes with no character become U+FFFD.
-class Cp932ToUtf8 {
-public:
-    std::string convert(std::string_view piece);
-    // What is left at the end of the stream (a lone lead byte: U+FFFD).
-    std::string finish();
-
-private:
-    int pending_ = -1;
-};
-
-// A file name as the tools put it into a message line, whose text is CP932:
-// a name in UTF-8 (as the system names files) is written in CP932, each
-// character CP932 lacks as '?'. A name that is not UTF-8 (CP932 already, or
-// other bytes) is kept as it is, and so is plain ASCII.
-std::string message_file_name(std::string_view name);
 
 // Puts a CP932-to-UTF-8 converter in front of stdout and stderr where
 // display_charset() says UTF-8. Called once at the start of a program,

@@ -1,5 +1,5 @@
 #include "registry.h"
-#include "platform.h"
+#include "descriptors.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Loading, checking and writing the 64 x 64 thumbnail bitmap.
 #include "thumbnail.h"
 
 #include <algorithm>
@@ -141,16 +142,6 @@ ThumbnailError parse_thumbnail(const unsigned char* data, std::size_t size, Thum
             return k;
         },
         out);
-}
-
-std::string format_message(std::string_view format, std::string_view arg)
-{
-    std::size_t at = format.find("%s");
-    if (at == std::string_view::npos) return std::string(format);
-    std::string s(format.substr(0, at));
-    s += arg;
-    s += format.substr(at + 2);
-    return s;
 }
 
 std::string thumbnail_message(ThumbnailError error, std::string_view path)

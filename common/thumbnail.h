@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "message_text.h"  // format_message, once declared here
+
 namespace q9 {
 
 inline constexpr int kThumbSide = 64;
@@ -50,8 +52,5 @@ uint64_t dib_pixel_bytes(int bit_count, uint32_t width, uint32_t height);
 // information header, the palette as 16 blue-green-red-0 entries, pixels.
 std::vector<unsigned char> thumbnail_file_bytes(const ThumbnailPixels& pixels,
                                                 const PenPalette& palette);
-
-// Replaces the first "%s" of a message format by arg; no length limit.
-std::string format_message(std::string_view format, std::string_view arg);
 
 }  // namespace q9

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 #include "atomic_output.h"
-#include "display.h"
+#include "message_text.h"
 #include "diag.h"
 #include "lexer.h"
 #include "objfile.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display.h"
+#include "message_text.h"
 #include "state.h"
 
 namespace q9cc {

@@ -11,7 +11,7 @@
 #include "cli.h"
 #include "compilation.h"
 #include "display.h"
-#include "platform.h"
+#include "descriptors.h"
 #include "front_msg.h"
 #include "toolmsg.h"
 

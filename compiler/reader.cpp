@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "diag.h"
-#include "platform.h"
+#include "cp932.h"
 #include "state.h"
 
 namespace q9cc {
@@ -58,11 +58,12 @@ size_t rewrite(const char* in, size_t n, char* out)
     while (first < n && static_cast<unsigned char>(in[first]) < 0x81) ++first;
     std::memcpy(out, in, first);
     size_t o = first;
+    const std::string_view line(in, n);
     for (size_t i = first; i < n; ++i) {
-        unsigned char c = static_cast<unsigned char>(in[i]);
-        if (q9::is_sjis_lead(c) && i + 1 < n) {
+        if (q9::cp932::char_length(line, i) == 2) {
             if (in[i + 1] == '\\') {
-                o += static_cast<size_t>(std::snprintf(out + o, 9, "\\x%02X\\x5C", c));
+                o += static_cast<size_t>(
+                    std::snprintf(out + o, 9, "\\x%02X\\x5C", static_cast<unsigned char>(in[i])));
             } else {
                 out[o++] = in[i];
                 out[o++] = in[i + 1];

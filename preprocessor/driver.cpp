@@ -16,7 +16,7 @@
 #include "reader.h"
 #include "source.h"
 #include "atomic_output.h"
-#include "display.h"
+#include "message_text.h"
 
 namespace q9pp {
 

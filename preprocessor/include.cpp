@@ -2,7 +2,7 @@
 #include <string>
 
 #include "directives.h"
-#include "display.h"
+#include "message_text.h"
 #include "macros.h"
 #include "messages.h"
 #include "reader.h"

@@ -5,7 +5,7 @@
 
 #include "cli.h"
 #include "display.h"
-#include "platform.h"
+#include "descriptors.h"
 #include "q9cpp.h"
 #include "toolmsg.h"
 

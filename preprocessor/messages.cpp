@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "display.h"
+#include "message_text.h"
 #include "q9cpp_msgtable.h"
 
 namespace q9pp {

@@ -78,7 +78,11 @@ CommandLine parse_command_line(State& st, const std::vector<std::string>& args)
         case 'y': {
             char c = rest.empty() ? '\0' : rest[0];
             if (c != '\0' && c != '0' && c != '1' && c != '2') usage(st);
-            st.lead = c == '0' ? &kLeadSjis : c == '1' ? &kLeadWide : c == '2' ? &kLeadWider : &kLeadNone;
+            namespace cp = q9::cp932;
+            st.lead = c == '0'   ? &cp::kLeadCp932
+                      : c == '1' ? &cp::kLeadWide
+                      : c == '2' ? &cp::kLeadWider
+                                 : &cp::kLeadNone;
             break;
         }
         default: usage(st);

@@ -4,7 +4,7 @@
 
 #include "atomic_output.h"
 #include "messages.h"
-#include "platform.h"
+#include "descriptors.h"
 
 namespace q9pp {
 

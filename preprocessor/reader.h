@@ -74,7 +74,7 @@ void push_back_text(State& st, const char* s, size_t n);
 
 inline bool is_lead(const State& st, int c)
 {
-    return (*st.lead)[static_cast<unsigned char>(c)];
+    return q9::cp932::is_lead(*st.lead, static_cast<unsigned char>(c));
 }
 
 // Reads one token into the work buffer at the token start pointer.

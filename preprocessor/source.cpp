@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "atomic_output.h"
-#include "display.h"
+#include "message_text.h"
 #include "messages.h"
 #include "output.h"
 #include "reader.h"

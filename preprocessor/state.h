@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cp932.h"
 #include "q9cpp.h"
 
 namespace q9 {
@@ -61,18 +62,9 @@ struct Stop {
     int status;
 };
 
-// Which bytes start a double-byte character: a constant table per -y choice.
-using LeadTable = std::array<bool, 256>;
-constexpr LeadTable make_lead_table(int first, int last, int first2, int last2)
-{
-    LeadTable t{};
-    for (int c = 0; c < 256; ++c) t[c] = (c >= first && c <= last) || (c >= first2 && c <= last2);
-    return t;
-}
-inline constexpr LeadTable kLeadSjis = make_lead_table(0x81, 0x9F, 0xE0, 0xFC);  // -y0, the default
-inline constexpr LeadTable kLeadWide = make_lead_table(0x81, 0xFC, 1, 0);        // -y1
-inline constexpr LeadTable kLeadWider = make_lead_table(0x81, 0xFD, 1, 0);       // -y2
-inline constexpr LeadTable kLeadNone = make_lead_table(1, 0, 1, 0);              // -y
+// Which bytes start a double-byte character: a constant table per -y choice
+// (options.cpp).
+using q9::cp932::LeadTable;
 
 struct Source {
     std::string data;          // the whole file, read at open
@@ -148,7 +140,7 @@ struct State {
     int last_kind = 0;
     bool literal_closed = false;
     bool directive_mode = false;
-    const LeadTable* lead = &kLeadSjis;  // lead bytes of double-byte characters (-y)
+    const LeadTable* lead = &q9::cp932::kLeadCp932;  // lead bytes of double-byte characters (-y)
 
     // conditional stack
     int cond_depth = 0;

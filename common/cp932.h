@@ -1,0 +1,110 @@
+// CP932 (Shift-JIS) characters: which bytes begin and end a two-byte
+// character, the step over one character, and conversion to and from UTF-8
+// through the table the build generates (tools/cp932gen.cpp).
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace q9::cp932 {
+
+// True for a byte that begins a two-byte character.
+constexpr bool is_lead(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// True for a byte that can end a two-byte character.
+constexpr bool is_trail(unsigned char c)
+{
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
+
+// The bytes of the character at s[i]: 2 for a lead byte with a byte after
+// it (whatever that byte is), else 1.
+constexpr std::size_t char_length(std::string_view s, std::size_t i)
+{
+    return is_lead(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+}
+
+// As char_length, but 2 only when the byte after the lead byte is a trail
+// byte: a lead byte before anything else stands alone.
+constexpr std::size_t pair_length(std::string_view s, std::size_t i)
+{
+    return is_lead(static_cast<unsigned char>(s[i])) && i + 1 < s.size() &&
+                   is_trail(static_cast<unsigned char>(s[i + 1]))
+               ? 2
+               : 1;
+}
+
+// A set of lead bytes, for the tools whose -y option chooses which bytes
+// begin a two-byte character.
+using LeadTable = std::array<bool, 256>;
+
+constexpr LeadTable make_lead_table(int first, int last, int first2, int last2)
+{
+    LeadTable t{};
+    for (int c = 0; c < 256; ++c) t[c] = (c >= first && c <= last) || (c >= first2 && c <= last2);
+    return t;
+}
+
+inline constexpr LeadTable kLeadCp932 = make_lead_table(0x81, 0x9F, 0xE0, 0xFC);  // is_lead's bytes
+inline constexpr LeadTable kLeadWide = make_lead_table(0x81, 0xFC, 1, 0);         // 0x81-0xFC
+inline constexpr LeadTable kLeadWider = make_lead_table(0x81, 0xFD, 1, 0);        // 0x81-0xFD
+inline constexpr LeadTable kLeadNone = make_lead_table(1, 0, 1, 0);               // single bytes only
+
+constexpr bool is_lead(const LeadTable& leads, unsigned char c)
+{
+    return leads[c];
+}
+
+// The character of one byte, or of a lead and a trail byte, as a code point;
+// nullopt where CP932 has none (a lead byte alone, 0x80, 0xA0, 0xFD-0xFF).
+std::optional<char32_t> decode(unsigned char byte);
+std::optional<char32_t> decode(unsigned char lead, unsigned char trail);
+
+// The bytes CP932 writes for a code point (lead << 8 | trail, or the one
+// byte), nullopt for one it cannot hold.
+std::optional<uint16_t> encode(char32_t cp);
+
+// CP932 to UTF-8 over a stream of pieces: a lead byte at the end of one
+// piece is kept for the next. Bytes with no character become U+FFFD; the
+// byte after a lead byte that makes no pair is read again on its own.
+class Cp932ToUtf8 {
+public:
+    std::string convert(std::string_view piece);
+    // What is left at the end of the stream (a lone lead byte: U+FFFD).
+    std::string finish();
+
+private:
+    int pending_ = -1;
+};
+
+// A whole text from CP932 to UTF-8, as Cp932ToUtf8 does it.
+std::string to_utf8(std::string_view cp932);
+
+// A UTF-8 text in CP932, each character CP932 lacks as `unmappable`;
+// nullopt when the text is not well-formed UTF-8 (overlong forms and
+// surrogates included).
+std::optional<std::string> from_utf8(std::string_view utf8, char unmappable = '?');
+
+// Appends the UTF-8 form of a code point (up to U+FFFF).
+void append_utf8(std::string& out, char32_t cp);
+
+}  // namespace q9::cp932
+
+namespace q9 {
+
+// The earlier name of cp932::is_lead, for callers not yet moved to it.
+constexpr bool is_sjis_lead(unsigned char c)
+{
+    return cp932::is_lead(c);
+}
+
+// The converter's earlier place.
+using cp932::Cp932ToUtf8;
+
+}  // namespace q9
