@@ -4,8 +4,8 @@
 #include "build_plan.h"
 #include "output_text.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "file_names.h"
+
 #include <cctype>
 #include <string>
 
@@ -35,16 +35,13 @@ int number_at(const std::string& s, size_t i, size_t* end = nullptr)
 std::vector<RunStep> build_steps(const QString& program_folder, const QString& source_path,
                                  bool listing)
 {
-    const BuildPlan plan = plan_build(QFile::encodeName(source_path).toStdString(),
-                                      QFile::encodeName(program_folder).toStdString(), listing);
+    const BuildPlan plan = plan_build(file_name_bytes(source_path), file_name_bytes(program_folder), listing);
     std::vector<RunStep> steps;
     for (const BuildStep& s : plan.steps) {
         RunStep r;
-        r.program = QFile::decodeName(QByteArray::fromStdString(s.program));
-        for (size_t i = 1; i < s.argv.size(); ++i)
-            r.arguments << QFile::decodeName(QByteArray::fromStdString(s.argv[i]));
-        for (const std::string& f : s.delete_after)
-            r.delete_after << QFile::decodeName(QByteArray::fromStdString(f));
+        r.program = decode_file_name(s.program);
+        for (size_t i = 1; i < s.argv.size(); ++i) r.arguments << decode_file_name(s.argv[i]);
+        for (const std::string& f : s.delete_after) r.delete_after << decode_file_name(f);
         r.result_counts = s.counts;
         steps.push_back(r);
     }
@@ -53,8 +50,9 @@ std::vector<RunStep> build_steps(const QString& program_folder, const QString& s
 
 QString package_path(const QString& source_path)
 {
-    const QFileInfo info(source_path);
-    return info.absolutePath() + u'/' + info.completeBaseName() + u".q9p"_qs;
+    const QString name = last_part(source_path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return folder_of(source_path) + u'/' + (dot < 0 ? name : name.left(dot)) + u".q9p"_qs;
 }
 
 RunStep run_step(const QString& program_folder, const QString& package_name)

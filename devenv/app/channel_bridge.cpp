@@ -1,7 +1,7 @@
 // Tool messages and activation requests from the channel, as Qt signals.
 #include "channel_bridge.h"
 
-#include <QFile>
+#include "file_names.h"
 
 #include "main_window.h"
 
@@ -60,7 +60,7 @@ void connect_channel(ChannelBridge& channel, MainWindow& window)
                          if (window.isMinimized()) window.showNormal();
                          window.raise();
                          window.activateWindow();
-                         if (!path.isEmpty()) window.openWhenFree(QFile::decodeName(path));
+                         if (!path.isEmpty()) window.openWhenFree(decode_file_name(path));
                      });
 }
 

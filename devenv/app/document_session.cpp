@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "document_panes.h"
+#include "file_names.h"
 #include "platform.h"
 #include "source_editor.h"
 #include "text_codec.h"
@@ -15,7 +16,7 @@
 namespace q9dev {
 namespace {
 
-std::string fs_bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string fs_bytes(const QString& path) { return file_name_bytes(path); }
 
 QString error_text(const FileResult& r)
 {
@@ -66,7 +67,7 @@ void DocumentSession::thumbnailLoaded(const ThumbnailProblem& problem)
     if (on_thumbnail_replaced) on_thumbnail_replaced();
 }
 
-QString DocumentSession::currentPath() const { return QFile::decodeName(QByteArray::fromStdString(state_.path)); }
+QString DocumentSession::currentPath() const { return decode_file_name(state_.path); }
 
 QByteArray DocumentSession::editorBytes() const { return encode_cp932(editor_->toPlainText()); }
 
@@ -142,7 +143,7 @@ QString DocumentSession::save(const QString& path, bool rebuild_items, bool thum
     if (thumbnail_.save(fs_bytes(path)) != ThumbnailSave::ok) {
         // The drawing is not on disk: the document stays modified.
         editor_->document()->setModified(true);
-        return u"thumbnail: "_qs + QString::fromStdString(thumbnail_path(fs_bytes(path)));
+        return u"thumbnail: "_qs + display_file_name(decode_file_name(thumbnail_path(fs_bytes(path))));
     }
     return {};
 }
@@ -189,12 +190,12 @@ DocumentSession::Change DocumentSession::thumbnailChange()
 
 QString DocumentSession::thumbnailPath() const
 {
-    return QFile::decodeName(QByteArray::fromStdString(thumbnail_path(thumbnail_.source_path())));
+    return decode_file_name(thumbnail_path(thumbnail_.source_path()));
 }
 
 QString DocumentSession::thumbnailPathFor(const QString& source_path) const
 {
-    return QFile::decodeName(QByteArray::fromStdString(thumbnail_path(fs_bytes(source_path))));
+    return decode_file_name(thumbnail_path(fs_bytes(source_path)));
 }
 
 void DocumentSession::reloadThumbnail() { thumbnailLoaded(thumbnail_.load(thumbnail_.source_path())); }

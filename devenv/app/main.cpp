@@ -1,10 +1,9 @@
 // q9dev: the macro development environment. One instance per user: a second
 // start hands its file to the running window and exits with 0.
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 
 #include "channel_bridge.h"
+#include "file_names.h"
 #include "main_window.h"
 #include "platform.h"
 #include "qt_translations.h"
@@ -14,17 +13,19 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("q9dev"));
     q9dev::install_qt_translations(app);  // without them Qt's own texts stay English
-    const QStringList args = app.arguments();
-    const QString file = args.size() > 1 ? QFileInfo(args[1]).absoluteFilePath() : QString();
+    // The file's name as the bytes it was given (Qt's own arguments are
+    // taken out of argv by now); app.arguments() would lose bytes that are
+    // not UTF-8.
+    const QString file = argc > 1 ? q9dev::absolute_file_name(q9dev::decode_file_name(QByteArrayView(argv[1])))
+                                  : QString();
 
     q9dev::ChannelBridge channel;
     if (channel.start() == q9::ToolMsgReceiver::Start::other_instance) {
-        const QByteArray path = QFile::encodeName(file);
-        if (q9::toolmsg_request_activation(std::string_view(path.data(), size_t(path.size()))))
-            return 0;
+        const std::string path = q9dev::file_name_bytes(file);
+        if (q9::toolmsg_request_activation(std::string_view(path))) return 0;  // the path, not a socket
     }
 
-    q9dev::MainWindow window(QString::fromStdString(q9::program_folder()));
+    q9dev::MainWindow window(q9dev::decode_file_name(q9::program_folder()));
     q9dev::connect_channel(channel, window);
     window.show();
     if (!file.isEmpty()) window.openPath(file);

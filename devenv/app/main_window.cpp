@@ -16,6 +16,7 @@
 #include "channel_bridge.h"
 #include "document_panes.h"
 #include "document_session.h"
+#include "file_names.h"
 #include "output_pane.h"
 #include "process_runner.h"
 #include "source_editor.h"
@@ -65,7 +66,7 @@ protected:
 MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     : QMainWindow(parent),
       program_folder_(program_folder),
-      kit_names_(load_kit_names(program_folder.toStdString())),
+      kit_names_(load_kit_names(file_name_bytes(program_folder))),
       settings_(new Settings(read_settings())),
       runner_(new ProcessRunner(this)),
       hand_over_timer_(new QTimer(this))
@@ -101,7 +102,7 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
         // The rule's text is CP932, the path the file system's own bytes.
         const std::string text = q9::thumbnail_message(problem.error, "\x01");
         show_thumbnail_problem(t, decode_cp932(QByteArrayView(text.data(), qsizetype(text.size())))
-                                      .replace(QChar(1), QFile::decodeName(QByteArray::fromStdString(problem.path))));
+                                      .replace(QChar(1), display_file_name(decode_file_name(problem.path))));
     };
 
     client->relayout = [this] { layoutPanes(settings_->output_height); };
@@ -219,7 +220,7 @@ void MainWindow::selectSourcePane() { switchPane(0); }
 
 void MainWindow::updateTitle()
 {
-    setWindowTitle(QFileInfo(doc_->currentPath()).fileName() + (isModified() ? u"*"_qs : QString()) +
+    setWindowTitle(display_file_name(last_part(doc_->currentPath())) + (isModified() ? u"*"_qs : QString()) +
                    u" - Q9dev"_qs);
 }
 
@@ -311,7 +312,9 @@ bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
     if (urls.isEmpty() || !urls.first().isLocalFile()) return false;
     raise();
     activateWindow();
-    const QString path = urls.first().toLocalFile();
+    // The URL's percent-encoding holds the name's bytes, UTF-8 or not.
+    const QString path = decode_file_name(
+        QByteArray::fromPercentEncoding(urls.first().path(QUrl::FullyEncoded).toLatin1()));
     QTimer::singleShot(0, this, [this, path] { openPath(path); });
     return true;
 }

@@ -1,13 +1,11 @@
 // The build commands of the main window: Build, Build with listing, Batch
 // build, Run and Stop, and the jumps from the output pane to the source.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include "build_steps.h"
 #include "build_plan.h"
 #include "document_session.h"
+#include "file_names.h"
 #include "main_window.h"
 #include "output_pane.h"
 #include "process_runner.h"
@@ -53,8 +51,8 @@ void MainWindow::batchBuild()
     output_->clearText();
     output_->repaint();
     batch_queue_.clear();
-    for (const std::string& name : batch_sources(QFile::encodeName(QDir::currentPath()).toStdString()))
-        batch_queue_ << QFile::decodeName(QByteArray::fromStdString(name));
+    for (const std::string& name : batch_sources(file_name_bytes(current_folder())))
+        batch_queue_ << decode_file_name(name);
     job_ = Job::batch;
     batchBuildNext();
 }
@@ -67,8 +65,7 @@ void MainWindow::batchBuildNext()
         return;
     }
     const QString name = batch_queue_.takeFirst();
-    runBuildOf(QDir::current().absoluteFilePath(name), false,
-               bytes(batch_start_line(QFile::encodeName(name).toStdString())));
+    runBuildOf(absolute_file_name(name), false, bytes(batch_start_line(file_name_bytes(name))));
 }
 
 void MainWindow::runBuildOf(const QString& source, bool listing, const QByteArray& start_line)
@@ -76,8 +73,7 @@ void MainWindow::runBuildOf(const QString& source, bool listing, const QByteArra
     output_->appendBytes(start_line);
     listing_ = listing;
     setBusy(true);
-    runner_->start(QFileInfo(source).absolutePath(), build_steps(program_folder_, source, listing),
-                   false);
+    runner_->start(folder_of(source), build_steps(program_folder_, source, listing), false);
 }
 
 void MainWindow::run()
@@ -87,20 +83,21 @@ void MainWindow::run()
     // (Save As of an untitled document) ends it here.
     if (!save() || !doc_->isTitled()) return;
     // Build first when the package is missing or older than the source.
-    const QFileInfo src(doc_->currentPath());
-    const QFileInfo package(package_path(src.absoluteFilePath()));
-    if (!package.exists() || package.lastModified() < src.lastModified()) {
+    const QString src = absolute_file_name(doc_->currentPath());
+    const QString package = package_path(src);
+    const int64_t package_stamp = file_stamp(package);
+    if (package_stamp == 0 || package_stamp < file_stamp(src)) {
         output_->clearText();
         job_ = Job::run_build;
-        runBuildOf(src.absoluteFilePath(), false, bytes(build_start_line()));
+        runBuildOf(src, false, bytes(build_start_line()));
         return;
     }
     output_->clearText();
     job_ = Job::run;
-    output_->appendText(kRunLine.arg(package.fileName()));
+    output_->appendText(kRunLine.arg(display_file_name(last_part(package))));
     doc_->resetStreamDecoder();
     setBusy(true);
-    runner_->start(src.absolutePath(), {run_step(program_folder_, package.fileName())}, true);
+    runner_->start(folder_of(src), {run_step(program_folder_, last_part(package))}, true);
 }
 
 void MainWindow::stop() { runner_->stop(); }

@@ -10,6 +10,7 @@
 #include "command_table.h"
 #include "devenv_text_msg.h"
 #include "dialogs.h"
+#include "file_names.h"
 #include "document_session.h"
 #include "main_window.h"
 #include "output_pane.h"
@@ -52,13 +53,14 @@ void MainWindow::openDialog()
 {
     selectSourcePane();
     savePrompt();
+    // The dialog works on Qt's own names: a folder that is not UTF-8 is not offered.
     QString folder = QFile::decodeName(QByteArray::fromStdString(settings_->open_folder));
     if (folder.isEmpty() || !QDir(folder).exists()) folder = program_folder_ + u"src"_qs;
     const QString path = QFileDialog::getOpenFileName(this, u"ｿｰｽﾌｧｲﾙを開く"_qs, folder, kFilter,
                                                       nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty()) return;
-    QDir::setCurrent(QFileInfo(path).absolutePath());
-    settings_->open_folder = QFile::encodeName(QFileInfo(path).absolutePath()).toStdString();
+    set_current_folder(folder_of(path));
+    settings_->open_folder = file_name_bytes(folder_of(path));
     openPathNow(path);
     editor_->setFocus();
 }
@@ -66,7 +68,7 @@ void MainWindow::openDialog()
 void MainWindow::openPath(const QString& path)
 {
     if (busy()) return;
-    QDir::setCurrent(QFileInfo(path).absolutePath());
+    set_current_folder(folder_of(path));
     selectSourcePane();
     savePrompt();
     openPathNow(path);
@@ -76,10 +78,10 @@ void MainWindow::openPath(const QString& path)
 // two even when the text could not be read.
 void MainWindow::openPathNow(const QString& path)
 {
-    const QString full = QFileInfo(path).absoluteFilePath();
+    const QString full = absolute_file_name(path);
     if (!loadText(full, true)) {
         if (doc_->lastLoadLimit() != SourceLimit::none) tellSourceTooLarge(full);
-        else status_->showTransient(u"ﾌｧｲﾙ '%1' を開けません。"_qs.arg(full));
+        else status_->showTransient(u"ﾌｧｲﾙ '%1' を開けません。"_qs.arg(display_file_name(full)));
     }
     doc_->loadThumbnail(full);
     addRecent(full);
@@ -94,7 +96,7 @@ void MainWindow::tellSourceTooLarge(const QString& path)
                        : limit == SourceLimit::lines ? q9msg::source_too_many_lines
                                                      : q9msg::source_too_many_items;
     QString message = decode_cp932(QByteArrayView(text));
-    message.replace(message.indexOf(u"%s"_qs), 2, path);
+    message.replace(message.indexOf(u"%s"_qs), 2, display_file_name(path));
     message.replace(message.indexOf(u"%s"_qs), 2, QString::number(qulonglong(source_limit_value(limit))));
     QMessageBox::warning(this, message_text(q9msg::caption_app), message);
 }
@@ -131,12 +133,12 @@ bool MainWindow::saveTo(const QString& path, bool thumbnail_despite_text)
     bool write_thumbnail = true;
     if (doc_->thumbnailReplacesRejected(path))
         write_thumbnail = ask(this, message_text(q9msg::caption_bitmap),
-                              message_text(q9msg::ask_replace_bitmap, doc_->thumbnailPathFor(path)));
+                              message_text(q9msg::ask_replace_bitmap, display_file_name(doc_->thumbnailPathFor(path))));
     const QString error = doc_->save(path, current_pane_ == 0, thumbnail_despite_text, write_thumbnail);
     updateTitle();
     if (!error.isEmpty()) {
         QMessageBox::critical(this, u"保存"_qs,
-                              u"ﾌｧｲﾙ '%1' を保存できませんでした。\n%2"_qs.arg(path, error));
+                              u"ﾌｧｲﾙ '%1' を保存できませんでした。\n%2"_qs.arg(display_file_name(path), error));
         return false;
     }
     addRecent(doc_->currentPath());
@@ -146,7 +148,7 @@ bool MainWindow::saveTo(const QString& path, bool thumbnail_despite_text)
 void MainWindow::savePrompt()
 {
     if (!isModified()) return;
-    const QString text = u"ﾌｧｲﾙ '%1'は変更されています。保存しますか？"_qs.arg(doc_->currentPath());
+    const QString text = u"ﾌｧｲﾙ '%1'は変更されています。保存しますか？"_qs.arg(display_file_name(doc_->currentPath()));
     if (doc_->isTitled() && doc_->thumbnailStamp() != 0) {
         if (ask(this, u"上書保存"_qs, text)) saveTo(doc_->currentPath());
     } else if (ask(this, u"新規保存"_qs, text)) {
@@ -161,7 +163,7 @@ bool MainWindow::checkSourceChanged()
     case DocumentSession::Change::ask: {
         const QString text =
             u"ﾌｧｲﾙ '%1'は他のｱﾌﾟﾘｹｰｼｮﾝで変更されています。再読み込みしますか？"_qs.arg(
-                doc_->currentPath());
+                display_file_name(doc_->currentPath()));
         if (!ask(this, u"更新"_qs, text)) return false;
         break;
     }
@@ -182,7 +184,8 @@ bool MainWindow::checkThumbnailChanged()
     case DocumentSession::Change::none: return false;
     case DocumentSession::Change::ask: {
         const QString text =
-            u"ﾌｧｲﾙ '%1'は他のｱﾌﾟﾘｹｰｼｮﾝで変更されています。再読み込みしますか？"_qs.arg(doc_->thumbnailPath());
+            u"ﾌｧｲﾙ '%1'は他のｱﾌﾟﾘｹｰｼｮﾝで変更されています。再読み込みしますか？"_qs.arg(
+                display_file_name(doc_->thumbnailPath()));
         if (!ask(this, u"更新"_qs, text)) return false;
         break;
     }

@@ -9,6 +9,7 @@
 
 #include "command_table.h"
 #include "devenv_text_msg.h"
+#include "file_names.h"
 #include "document_session.h"
 #include "main_window.h"
 #include "output_pane.h"
@@ -135,7 +136,7 @@ void MainWindow::rebuildRecentMenu()
         none->setData(kCmdRecentFirst);
     }
     for (size_t i = 0; i < recent.size(); ++i) {
-        const QString label = QString::fromStdString(recent_item_text(int(i), recent[i]));
+        const QString label = display_file_name(decode_file_name(recent_item_text(int(i), recent[i])));
         QAction* a = file->addAction(label);
         const int id = kCmdRecentFirst + int(i);
         a->setData(id);
@@ -147,7 +148,7 @@ void MainWindow::rebuildRecentMenu()
 
 void MainWindow::addRecent(const QString& path)
 {
-    add_recent(QFile::encodeName(path).toStdString());
+    add_recent(file_name_bytes(path));
 }
 
 void MainWindow::runCommand(int id)
@@ -169,7 +170,7 @@ void MainWindow::runCommand(int id)
     case Action::save_as: saveAs(); return;
     case Action::open_recent: {
         const auto recent = read_recent_files();
-        return openPath(QFile::decodeName(QByteArray::fromStdString(recent[size_t(d.recent_index)])));
+        return openPath(decode_file_name(recent[size_t(d.recent_index)]));
     }
     case Action::exit: close(); return;
     case Action::undo:

@@ -1,8 +1,9 @@
 // Child processes of a build or a run, one at a time.
 #include "process_runner.h"
 
-#include <QDir>
-#include <QFile>
+#include <unistd.h>
+
+#include "file_names.h"
 
 namespace q9dev {
 
@@ -41,7 +42,21 @@ void ProcessRunner::startNext()
     const RunStep& step = steps_[next_];
     if (process_) process_->deleteLater();  // we may be inside its signal
     process_ = new QProcess(this);
-    process_->setWorkingDirectory(folder_);
+    // QProcess would pass names as UTF-8; the child starts from the bytes
+    // instead: it enters the folder and runs the program itself.
+    child_folder_ = file_name_bytes(folder_);
+    child_args_.assign({file_name_bytes(step.program)});
+    for (const QString& a : step.arguments) child_args_.push_back(file_name_bytes(a));
+    child_argv_.clear();
+    for (std::string& a : child_args_) child_argv_.push_back(a.data());
+    child_argv_.push_back(nullptr);
+    process_->setChildProcessModifier([this] {
+        // Between fork and exec: async-signal-safe calls only.
+        if (::chdir(child_folder_.c_str()) != 0) ::_exit(127);
+        ::execv(child_argv_[0], child_argv_.data());
+        // Not startable: QProcess's own exec of the program fails as well,
+        // and reports it as a program that could not be started.
+    });
     process_->setProcessChannelMode(forward_ ? QProcess::MergedChannels
                                              : QProcess::ForwardedChannels);
     process_->setStandardInputFile(QProcess::nullDevice());
@@ -64,8 +79,7 @@ void ProcessRunner::stepEnded(int exit_code, QProcess::ExitStatus status)
         if (!rest.isEmpty()) Q_EMIT output(rest);
     }
     const RunStep& step = steps_[next_++];
-    QDir dir(folder_);
-    for (const QString& f : step.delete_after) QFile::remove(dir.filePath(f));
+    for (const QString& f : step.delete_after) remove_file(folder_ + u'/' + f);
     const bool ok = status == QProcess::NormalExit && exit_code == 0;
     last_exit_code_ = status == QProcess::NormalExit ? exit_code : -1;
     if (stopped_ || (step.result_counts && !ok)) return finish(false);

@@ -6,11 +6,14 @@
 #include <QProcess>
 #include <QStringList>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace q9dev {
 
 // One child process of a build, and the files to delete after it ends.
+// Names are file names as file_names.h keeps them: the child gets their
+// bytes exactly, also where they are not UTF-8.
 struct RunStep {
     QString program;            // a full path (the kit folder's program)
     QStringList arguments;      // passed as they are, never through a shell
@@ -46,6 +49,11 @@ private:
     void finish(bool ok);
 
     QProcess* process_ = nullptr;
+    // The running step's argument vector and folder as bytes, made before
+    // the fork: the child only reads them.
+    std::vector<std::string> child_args_;
+    std::vector<char*> child_argv_;
+    std::string child_folder_;
     QString folder_;
     std::vector<RunStep> steps_;
     size_t next_ = 0;

@@ -9,10 +9,16 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
+#include <csignal>
+#include <filesystem>
+#include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
 
 #include "app_test_support.h"
 #include "channel_bridge.h"
+#include "file_names.h"
 #include "command_table.h"
 #include "main_window.h"
 #include "platform.h"
@@ -33,6 +39,48 @@ void change_on_disk(const QString& path, const QByteArray& bytes)
         q9test::write_bytes(path, bytes);
         if (q9::last_write_time(path.toStdString()) == before) std::this_thread::sleep_for(5ms);
     } while (q9::last_write_time(path.toStdString()) == before);
+}
+
+// Writes a file whose name may not be UTF-8 (QFile would encode it as UTF-8).
+void write_raw(const QByteArray& path, const QByteArray& bytes)
+{
+    std::FILE* f = std::fopen(path.constData(), "wb");
+    QVERIFY(f);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+    std::fclose(f);
+}
+
+QByteArray read_raw(const QByteArray& path)
+{
+    QByteArray out;
+    if (std::FILE* f = std::fopen(path.constData(), "rb")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, qsizetype(n));
+        std::fclose(f);
+    }
+    return out;
+}
+
+// Starts q9dev with arguments given as bytes (QProcess would pass them as UTF-8)
+// and waits for it while the event loop runs; its exit status, or -1.
+int run_q9dev_with(const QByteArray& arg, int timeout_ms)
+{
+    const QByteArray program = QFile::encodeName(q9test::kit_folder() + u"q9dev"_qs);
+    char* argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(arg.constData()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return -1;
+    QElapsedTimer t;
+    t.start();
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (t.elapsed() > timeout_ms) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        QTest::qWait(20);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class DocumentTest : public QObject {
@@ -284,6 +332,64 @@ private Q_SLOTS:
         QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
         QCOMPARE(w.currentPath(), small);
         QCOMPARE(w.editor()->toPlainText(), u"int small;\n"_qs);
+    }
+
+    // Names from the host's disks are CP932 bytes, not UTF-8.
+    void fileNamesThatAreNotUtf8KeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("base");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("CP932 ソ") << QByteArray("\x83\x5c") << u"ソ.c"_qs;
+        QTest::newRow("a lone 0xFF") << QByteArray("a\xff" "b") << QString();
+    }
+
+    void fileNamesThatAreNotUtf8KeepTheirBytes()
+    {
+        QFETCH(QByteArray, base);
+        QFETCH(QString, shown);
+        // Qt's own removal leaves such names behind: the folder is emptied here.
+        const QByteArray dir = QFile::encodeName(q9test::fresh_folder(u"rawnames-"_qs + QString::fromLatin1(base.toHex())));
+        for (const auto& e : std::filesystem::directory_iterator(dir.toStdString())) std::filesystem::remove_all(e);
+        const QByteArray source = dir + '/' + base + ".c";
+        write_raw(source, "int main()\r\n{\r\n    return 0;\r\n}\r\n");
+        const QString path = q9dev::decode_file_name(source);
+        q9dev::MainWindow w(q9test::kit_folder());
+        q9dev::ChannelBridge channel;
+        QCOMPARE(channel.start(), q9::ToolMsgReceiver::Start::listening);
+        q9dev::connect_channel(channel, w);
+
+        // Handed over by a second q9dev started with the name's bytes.
+        QCOMPARE(run_q9dev_with(source, 20000), 0);
+        QTRY_COMPARE(w.currentPath(), path);
+        QCOMPARE(q9dev::file_name_bytes(w.currentPath()), source.toStdString());
+        QCOMPARE(w.editor()->toPlainText(), u"int main()\n{\n    return 0;\n}\n"_qs);
+        if (!shown.isEmpty()) QCOMPARE(w.windowTitle(), shown + u" - Q9dev"_qs);
+
+        // Edited and saved under the same bytes, and nothing under another name.
+        w.editor()->insertPlainText(u"/* edited */\n"_qs);
+        w.runCommand(q9dev::kCmdSave);
+        QVERIFY(!w.isModified());
+        QCOMPARE(read_raw(source), QByteArray("/* edited */\r\nint main()\r\n{\r\n    return 0;\r\n}\r\n"));
+        QCOMPARE(read_raw(dir + '/' + base + ".bmp").size(), 2166);  // its thumbnail beside it
+
+        // The build's tools are given the bytes: the package has the source's name.
+        w.runCommand(q9dev::kCmdBuild);
+        QVERIFY(q9test::wait_job(w));
+        QVERIFY2(q9test::output_lines(w).contains(u"ビルドは正常終了しました。"_qs),
+                 qPrintable(q9test::output_lines(w).join(u'|')));
+        QVERIFY(q9::last_write_time((dir + '/' + base + ".q9p").toStdString()) != 0);
+        // .c, .bmp, .q9p and nothing else (Qt's own listing leaves such names out).
+        const std::filesystem::path folder(dir.toStdString());
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 3);
+
+        // Opened again from the recent-file list.
+        w.runCommand(q9dev::kCmdNew);
+        QVERIFY(w.currentPath() != path);
+        Q_EMIT w.popupMenu(0)->aboutToShow();
+        w.runCommand(q9dev::kCmdRecentFirst);
+        QCOMPARE(w.currentPath(), path);
+        QVERIFY(w.editor()->toPlainText().startsWith(u"/* edited */"_qs));
+        std::filesystem::remove_all(dir.toStdString());
     }
 
     void aSecondStartDoesNotWaitForAnOpenQuestion()

@@ -4,6 +4,7 @@
 
 #include "build_steps.h"
 #include "dialogs.h"
+#include "file_names.h"
 #include "kit_names.h"
 #include "syntax_highlighter.h"
 #include "window_settings.h"
@@ -13,6 +14,36 @@ namespace {
 class ParseTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void fileNamesKeepEveryByte()
+    {
+        const struct {
+            QByteArray bytes;
+            QString shown;
+        } cases[] = {
+            {"/src/a.c", u"/src/a.c"_qs},
+            {"/\xe6\x97\xa5\xe6\x9c\xac/a.c", u"/日本/a.c"_qs},           // UTF-8 as it is
+            {"/\xf0\x9f\x98\x80.c", u"/\U0001F600.c"_qs},                    // beyond the BMP
+            {"/u/\x83\x5c.c", u"/u/ソ.c"_qs},                                  // CP932 from the host
+            {"/\xe6\x97\xa5/\x93\xfa\x96\x7b.c", u"/日/日本.c"_qs},        // one part each way
+            {"a\xff" "b.c", QString()},
+            {"\xc0\x80", QString()},                // an overlong NUL
+            {"\xed\xa0\x80", QString()},           // a UTF-8 surrogate
+            {"\xe3\x81", QString()},                // a cut sequence
+            {"\xf4\x90\x80\x80", QString()},      // past U+10FFFF
+        };
+        for (const auto& c : cases) {
+            const QString name = q9dev::decode_file_name(c.bytes);
+            QCOMPARE(q9dev::encode_file_name(name), c.bytes);
+            if (!c.shown.isNull()) QCOMPARE(q9dev::display_file_name(name), c.shown);
+            // Qt's own decoding of the same bytes loses them.
+            if (c.bytes.toStdString() != QFile::decodeName(c.bytes).toUtf8().toStdString())
+                QVERIFY(QFile::encodeName(QFile::decodeName(c.bytes)) != c.bytes);
+        }
+        QCOMPARE(q9dev::folder_of(q9dev::decode_file_name(QByteArray("/a/\xff/b.c"))),
+                 q9dev::decode_file_name(QByteArray("/a/\xff")));
+        QCOMPARE(q9dev::package_path(q9dev::decode_file_name(QByteArray("/a/x.y.c"))), u"/a/x.y.q9p"_qs);
+    }
+
     void kitHeaderNames()
     {
         const char* header =
