@@ -12,8 +12,6 @@
 #include "sys_call.h"
 #include "xops.h"
 
-
-
 namespace q9host {
 
 using namespace vm;
@@ -41,7 +39,7 @@ template <bool Stepped>
 void Machine::execute(int32_t pc)
 {
     static void* const labels[] = {
-#define Q9_LABEL(n) &&L_##n,
+#define Q9_LABEL(n, ...) &&L_##n,
         Q9_XOPS(Q9_LABEL)
 #undef Q9_LABEL
     };
@@ -732,10 +730,120 @@ void Machine::execute(int32_t pc)
     L_SUB_IMM: set_int(B, in->a); set_int(A, wrap_sub(as_int(A), in->a)); NEXT();
     L_MUL_IMM: set_int(B, in->a); set_int(A, wrap_mul(as_int(A), in->a)); NEXT();
 
-#include "exec_pairs.inc"
+    // Negations with their branch, two fused handlers in one, and jumps
+    // threaded into the compare they go to.
+#define Q9_NOT_BRANCH(K, SET)                                                           \
+    L_NOT_##K##_JZ: {                                                                   \
+        const bool was = truth(A);                                                      \
+        SET(A, was ? 0 : 1);                                                            \
+        if (was) TAKE();                                                                \
+        NEXT();                                                                         \
+    }                                                                                   \
+    L_NOT_##K##_JNZ: {                                                                  \
+        const bool was = truth(A);                                                      \
+        SET(A, was ? 0 : 1);                                                            \
+        if (!was) TAKE();                                                               \
+        NEXT();                                                                         \
+    }
+    Q9_NOT_BRANCH(C, set_chr)
+    Q9_NOT_BRANCH(I, set_int)
+#undef Q9_NOT_BRANCH
+    // `if (!array[local])`: the element read (the one instruction that can
+    // fail), negated, then the branch
+    L_INDEX_LO_IND_C_NOT_JZ:
+    L_INDEX_LO_IND_C_NOT_JNZ: {
+        int32_t v = rd32(FRAME(in->b));
+        set_int(B, v);
+        const bool was = *addr(static_cast<uint32_t>(wrap_add(in->a, wrap_mul(v, in->c))), 1) != 0;
+        set_chr(A, was ? 0 : 1);
+        if (was == (in->xop == X_INDEX_LO_IND_C_NOT_JZ)) TAKE();
+        NEXT();
+    }
+    // Two handlers in one: the first half's operands as in its own handler,
+    // the second half's in r3, r4 and d. Their register writes that the
+    // rest of the path overwrites unread are left out (in->dead).
+#define Q9_INDEX_STCONST(K, N, SET)                                                     \
+    L_INDEX_LO_STCONST_##K: {                                                           \
+        int32_t v = rd32(FRAME(in->b));                                                 \
+        if (LIVE(2)) set_int(B, v);                                                  \
+        const uint32_t p = static_cast<uint32_t>(wrap_add(in->a, wrap_mul(v, in->c)));   \
+        if (LIVE(4)) {                                                               \
+            Value& k = R[in->r3];                                                       \
+            k.i = in->d;                                                                \
+            k.tag = in->r4;                                                             \
+        }                                                                               \
+        /* (a failing store ends the run: the address register it would */             \
+        /* have held is never read) */                                                  \
+        if constexpr (N == 1)                                                           \
+            *addr(p, 1) = static_cast<uint8_t>(in->d);                                  \
+        else                                                                            \
+            std::memcpy(addr(p, 4), &in->d, 4);                                         \
+        if (LIVE(1)) SET(A, in->d);                                                  \
+        NEXT();                                                                         \
+    }
+    Q9_INDEX_STCONST(C, 1, set_chr)
+    Q9_INDEX_STCONST(I, 4, set_int)
+#undef Q9_INDEX_STCONST
+#define Q9_LOCALS_STORED(NAME, F)                                                       \
+    L_##NAME##_ST: {                                                                    \
+        const int32_t v = rd32(FRAME(in->a)), w = rd32(FRAME(in->c));                   \
+        if (LIVE(2)) set_int(B, w);                                                  \
+        const int32_t r = F(v, w);                                                      \
+        if (LIVE(1)) set_int(A, r);                                                  \
+        wr32(FRAME(in->d), r);                                                          \
+        if (LIVE(4)) set_int(R[in->r3], r);                                          \
+        NEXT();                                                                         \
+    }
+    Q9_LOCALS_STORED(LDLO2_ADD, wrap_add)
+    Q9_LOCALS_STORED(LDLO2_SUB, wrap_sub)
+    Q9_LOCALS_STORED(LDLO2_MUL, wrap_mul)
+#undef Q9_LOCALS_STORED
+    L_LDLO_ADDIMM_ST: {
+        const int32_t r = wrap_add(rd32(FRAME(in->a)), in->b);
+        if (LIVE(2)) set_int(B, in->c);
+        if (LIVE(1)) set_int(A, r);
+        wr32(FRAME(in->d), r);
+        if (LIVE(4)) set_int(R[in->r3], r);
+        NEXT();
+    }
+    L_LDLO_ADDIMM_PUSH_CALL: {
+        const int32_t v = wrap_add(rd32(FRAME(in->a)), in->b);
+        set_int(B, in->c);
+        set_int(A, v);
+        // room for the argument and the linkage in one check; when there
+        // is none, the push or else the call (the pair's last) fails
+        if (uint64_t(sp) + 16 > send) [[unlikely]] {
+            PUSH_ROOM(4);
+            wr32(M + sp, v);
+            sp += 4;
+            throw RunError{Q9MSG(rt_stack_overflow), -1, in->steps - in->lead - 1};
+        }
+        wr32(M + sp, v);
+        sp += 4;
+        wr32(M + sp, static_cast<int32_t>(in->next_x - code));
+        wr32(M + sp + 4, static_cast<int32_t>(fb));
+        wr32(M + sp + 8, static_cast<int32_t>(sp));
+        fb = sp = sp + 12;
+        TAKE();
+    }
+
+    // A jump running the compare and branch it goes to: first the path the
+    // jump enters is paid, as the jump would pay it.
+#define Q9_THREADED(n, ...)                                                                  \
+    L_J_##n: {                                                                            \
+        int64_t t_;                                                                     \
+        if (__builtin_sub_overflow(left, int64_t(in->d), &t_)) [[unlikely]] {           \
+            in = code + in->b;                                                          \
+            goto L_stepped_from_here;                                                   \
+        }                                                                               \
+        left = t_;                                                                      \
+        goto L_##n;                                                                     \
+    }
+    Q9_THREADABLE(Q9_THREADED, , Plain)
+#undef Q9_THREADED
     } catch (RunError& e) {
         const int32_t at = static_cast<int32_t>(in - code);
-        if (static_cast<XOp>(in->xop) == X_CALL_EX) {
+        if (handler_info(in->xop).flow == Flow::System) {
             // From the system function, or from macro code it called back,
             // which kept the step count itself.
             if (e.pc < 0) e.pc = at + in->fault;

@@ -5,6 +5,7 @@
 #include "superinstr.h"
 
 #include <array>
+#include <optional>
 
 #include "xops.h"
 
@@ -54,79 +55,35 @@ bool pair(const ExecInstr& x, const ExecInstr& y, int32_t code_end, ExecInstr& o
     return true;
 }
 
-// The threaded form of a handler, or X_END when a jump cannot run it.
-XOp threaded_form(int xop)
+// The threaded form of a handler, or none when a jump cannot run it: the
+// rows of Q9_THREADABLE, paired by name.
+std::optional<XOp> threaded_form(int xop)
 {
-    static const std::array<uint16_t, 1u << 10> table = [] {
-        std::array<uint16_t, 1u << 10> t{};
-        t.fill(X_END);
-        const XOp plain[] = {
-#define Q9_NAME(n) X_##n,
-            Q9_THREADABLE(Q9_NAME, )
-        };
-        const XOp threaded[] = {Q9_THREADABLE(Q9_NAME, J_)
+    static const std::array<std::optional<XOp>, kXOpCount> table = [] {
+        std::array<std::optional<XOp>, kXOpCount> t{};
+#define Q9_NAME(n, ...) X_##n,
+        const XOp plain[] = {Q9_THREADABLE(Q9_NAME, , Plain)};
+        const XOp threaded[] = {Q9_THREADABLE(Q9_NAME, J_, Jumped)};
 #undef Q9_NAME
-        };
-        static_assert(sizeof plain == sizeof threaded);
-        for (size_t i = 0; i < sizeof plain / sizeof plain[0]; ++i) t[plain[i]] = threaded[i];
+        static_assert(std::size(plain) == std::size(threaded));
+        for (size_t i = 0; i < std::size(plain); ++i) t[plain[i]] = threaded[i];
         return t;
     }();
-    return xop >= 0 && static_cast<size_t>(xop) < table.size() ? static_cast<XOp>(table[static_cast<size_t>(xop)]) : X_END;
+    return xop >= 0 && xop < kXOpCount ? table[static_cast<size_t>(xop)] : std::nullopt;
 }
 
-// How a handler uses registers, as far as the dead-write search needs it:
-// the handlers listed read none and write the registers given (before they
-// can leave their path); those not listed count as reading every register.
-struct RegisterUse {
-    bool known = false;
-    bool leaves = false;  // may go elsewhere than next_x after its writes
-    int writes[3] = {-1, -1, -1};
-};
-
-// The paired handlers that write r1, r2 and r3 and never leave their path.
-bool is_stored_pair(XOp op)
+// The register fields r1..r3 of h named in a READS or WRITES mask, -1 for
+// those it does not name.
+std::array<int, 3> registers(const ExecInstr& h, uint8_t mask)
 {
-    return op == X_INDEX_LO_STCONST_C || op == X_INDEX_LO_STCONST_I || op == X_LDLO2_ADD_ST ||
-           op == X_LDLO2_SUB_ST || op == X_LDLO2_MUL_ST || op == X_LDLO_ADDIMM_ST;
+    return {mask & kR1 ? h.r1 : -1, mask & kR2 ? h.r2 : -1, mask & kR3 ? h.r3 : -1};
 }
 
-bool is_local_compare(XOp op)
+// A handler the dead-write search can pass: it reads no register as it
+// found it, writes only named fields, and goes on to next_x or its branch.
+bool passable(const HandlerInfo& info)
 {
-    return (op >= X_CLT_LO_JZ && op <= X_CNE_LOLO_JNZ) || (op >= X_J_CLT_LO_JZ && op <= X_J_CNE_LOLO_JNZ);
-}
-
-RegisterUse register_use(const ExecInstr& h)
-{
-    RegisterUse u;
-    const XOp op = static_cast<XOp>(h.xop);
-    auto set = [&](std::initializer_list<int> regs) {
-        u.known = true;
-        int i = 0;
-        for (int r : regs) u.writes[i++] = r;
-    };
-    if (is_stored_pair(op)) {
-        set({h.r1, h.r2, h.r3});
-        return u;
-    }
-    switch (op) {
-    case X_INC_LO_C: case X_INC_LO_I: case X_INC_LO_D:
-    case X_LDLO_IND_C: case X_LDLO_IND_I: case X_LDLO_IND_D:
-    case X_LDGL_IND_C: case X_LDGL_IND_I: case X_LDGL_IND_D:
-        set({h.r1});
-        break;
-    case X_LDLO_ADDIMM: case X_LDLO2_ADD: case X_LDLO2_SUB: case X_LDLO2_MUL:
-    case X_INDEX_LO: case X_INDEX_LO_IND_C: case X_INDEX_LO_IND_I: case X_INDEX_LO_IND_D:
-    case X_STCONST_C_LO: case X_STCONST_C_GL: case X_STCONST_I_LO: case X_STCONST_I_GL:
-        set({h.r1, h.r2});
-        break;
-    default:
-        if (is_local_compare(op)) {
-            set({h.r1, h.r2});
-            u.leaves = true;
-        }
-        break;
-    }
-    return u;
+    return info.reads == kNone && !(info.writes & kRAny) && !info.ends_path();
 }
 
 // Whether register r, as the handlers before `at` left it, is written again
@@ -138,15 +95,16 @@ RegisterUse register_use(const ExecInstr& h)
 bool overwritten_from(const ExecInstr* at, int r, int depth)
 {
     for (; at && depth > 0; --depth) {
-        if (at->xop == X_JMP) {
+        const HandlerInfo& info = handler_info(at->xop);
+        if (info.flow == Flow::Jump) {
             at = at->to;
             continue;
         }
-        const RegisterUse u = register_use(*at);
-        if (!u.known) return false;
-        for (int w : u.writes)
+        if (!passable(info)) return false;
+        for (int w : registers(*at, info.writes))
             if (w == r) return true;
-        if (u.leaves) return overwritten_from(at->to, r, depth - 1) && overwritten_from(at->next_x, r, depth - 1);
+        if (info.flow == Flow::Branch)
+            return overwritten_from(at->to, r, depth - 1) && overwritten_from(at->next_x, r, depth - 1);
         at = at->next_x;
     }
     return false;
@@ -159,20 +117,22 @@ void drop_dead_writes(std::vector<ExecInstr>& x, int32_t code_end)
     constexpr int kDepth = 8;
     for (int32_t a = kFirstAddress; a < code_end; ++a) {
         ExecInstr& h = x[static_cast<size_t>(a)];
-        const XOp op = static_cast<XOp>(h.xop);
+        const HandlerInfo& info = handler_info(h.xop);
         uint8_t dead = 0;
-        if (is_stored_pair(op)) {
-            // r1, r2 and r3 are three different registers, except that the
-            // constant's register of a stored constant may be the index's
-            // (r3 == r2), written last.
-            if (overwritten_from(h.next_x, h.r1, kDepth)) dead |= 1;
-            if (h.r2 == h.r3 || overwritten_from(h.next_x, h.r2, kDepth)) dead |= 2;
-            if (overwritten_from(h.next_x, h.r3, kDepth)) dead |= 4;
-        } else if (is_local_compare(op)) {
-            // the result (r1) and the compared value (r2), then the branch
-            for (int bit = 1; bit <= 2; ++bit) {
-                const int r = bit == 1 ? h.r1 : h.r2;
-                if (overwritten_from(h.to, r, kDepth) && overwritten_from(h.next_x, r, kDepth)) dead |= bit;
+        if (info.drops_dead) {
+            // A write is dead when every way on writes the register again
+            // before anything reads it. The handlers write r1, r2 and r3 as
+            // three different registers, except that r3 may be r2 (the
+            // constant's register of a stored constant may be the index's),
+            // written last, which leaves the write of r2 dead.
+            const std::array<int, 3> regs = registers(h, info.writes);
+            for (int i = 0; i < 3; ++i) {
+                const int r = regs[static_cast<size_t>(i)];
+                if (r < 0) continue;
+                const bool again = (i == 1 && r == regs[2]) ||
+                                   (overwritten_from(h.next_x, r, kDepth) &&
+                                    (info.flow != Flow::Branch || overwritten_from(h.to, r, kDepth)));
+                if (again) dead |= static_cast<uint8_t>(1u << i);
             }
         }
         h.dead = dead;
@@ -200,13 +160,13 @@ void thread_jumps(std::vector<ExecInstr>& x, int32_t code_end, const std::functi
         // copy's path costs more: such jumps stay as they are.
         if (h.xop != X_JMP || !h.to || returns_here(a)) continue;
         const ExecInstr& t = *h.to;
-        const XOp j = threaded_form(t.xop);
-        if (j == X_END) continue;
+        const std::optional<XOp> j = threaded_form(t.xop);
+        if (!j) continue;
         // The copy pays for the path the jump entered (d), then runs the
         // compare with the target's own links and charges; when d is more
         // than is left, the step-by-step code takes over at the target (b).
         ExecInstr c = t;
-        c.xop = j;
+        c.xop = *j;
         c.d = t.cost;
         c.b = static_cast<int32_t>(&t - base);
         c.entry_ok = false;
