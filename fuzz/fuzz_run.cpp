@@ -38,16 +38,13 @@ Outcome run(const q9host::Image& image, q9host::RunOptions opt, bool step_by_ste
     Outcome o;
     {
         q9host::Machine m(image, opt);
-        std::string error;
-        o.prepared = m.prepare(error);
+        const q9host::RunResult r = m.run();
+        o.prepared = r.end != q9host::RunEnd::setup_failed;
         if (o.prepared) {
-            try {
-                o.status = m.run_main();
-            } catch (const q9host::RunError& e) {
-                o.error = m.describe(e);
-                o.failed = true;
-            }
-            o.steps = m.steps();
+            o.failed = r.end == q9host::RunEnd::runtime_error;
+            o.status = r.status;
+            o.error = o.failed ? r.message : "";
+            o.steps = r.steps;
         }
     }
     if (out) {

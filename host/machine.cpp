@@ -118,6 +118,23 @@ std::string Machine::describe(const RunError& e) const
     return format(Q9MSG(runtime), e.pc < 0 ? 0 : e.pc, e.text.c_str());
 }
 
+RunResult Machine::run()
+{
+    RunResult r;
+    if (!prepare(r.message)) {
+        r.end = RunEnd::setup_failed;
+        return r;
+    }
+    try {
+        r.status = run_main();
+    } catch (const RunError& e) {
+        r.end = RunEnd::runtime_error;
+        r.message = describe(e);
+    }
+    r.steps = steps();
+    return r;
+}
+
 int32_t Machine::run_main()
 {
     // A double result converts as the machine's own conversion does: one

@@ -24,12 +24,33 @@ struct Value {
     uint8_t tag = KindInt;
     double d = 0;
 
-    static Value chr(int32_t v) { return {static_cast<int8_t>(v), KindChr, 0}; }
     static Value integer(int32_t v) { return {v, KindInt, 0}; }
     static Value dbl(double v) { return {0, KindDbl, v}; }
 };
 
-// A run-time error: one line of text; the machine adds where it happened.
+// How a run ended, as the library gives it to its callers.
+enum class RunEnd {
+    finished,       // main returned
+    setup_failed,   // the memory layout did not fit, or the answers script was refused
+    runtime_error,  // a run-time error (the step limit included) stopped it
+};
+
+struct RunResult {
+    RunEnd end = RunEnd::finished;
+    int32_t status = 0;   // main's result, when finished
+    std::string message;  // why it did not finish: the line q9run prints after
+                          // "q9run: " (a setup message without the file's name)
+    uint64_t steps = 0;   // instructions run, `nop` and `line` markers included, the
+                          // same with fused handlers as step by step; a run stopped
+                          // by the step limit has run exactly the limit
+    bool ok() const { return end == RunEnd::finished; }
+};
+
+// A run-time error inside the library: one line of text; the machine adds
+// where it happened. It is thrown from wherever the error is found (the
+// interpreter, a system function, memory access, a callback from qsort) up
+// to Machine::run, which turns it into a RunResult; it never leaves the
+// library.
 struct RunError {
     std::string text;
     int32_t pc = -1;  // address of the failing instruction, once known
@@ -135,12 +156,8 @@ public:
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    // Sets up memory; false with a message when the layout does not fit.
-    bool prepare(std::string& error);
-    // Calls main and returns its result; throws RunError.
-    int32_t run_main();
-    // Formats a RunError as the one-line message q9run prints.
-    std::string describe(const RunError& e) const;
+    // Sets up memory, loads the answers script and calls main. Once per machine.
+    RunResult run();
 
     // Calls the macro function at code address `target` with int arguments
     // (first argument first) and returns register 0. Used by qsort/bsearch.
@@ -181,19 +198,21 @@ public:
     FileTable& files() { return *files_; }
     HostServices& services() { return *services_; }
     Value& reg(int i) { return regs_[i]; }
-    uint32_t sp() const { return sp_; }
-    uint32_t stack_base() const { return stack_base_; }
     uint32_t host_area() const { return host_area_; }
-    // Instructions run so far, `nop` and `line` markers included, the same
-    // with fused handlers as step by step; a run stopped by the step limit
-    // has run exactly the limit.
+    LibState& lib() { return lib_; }
+
+private:
+    // Sets up memory; false with a message when the layout does not fit.
+    bool prepare(std::string& error);
+    // Calls main and returns its result; throws RunError.
+    int32_t run_main();
+    // Formats a RunError as the one-line message q9run prints.
+    std::string describe(const RunError& e) const;
+    // Instructions run so far.
     uint64_t steps() const
     {
         return static_cast<uint64_t>(step_budget_start()) - static_cast<uint64_t>(steps_left_);
     }
-    LibState& lib() { return lib_; }
-
-private:
     void translate(std::vector<ExecInstr>& out, bool fuse) const;
     template <bool Stepped>
     void execute(int32_t pc);

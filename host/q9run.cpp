@@ -160,21 +160,22 @@ int main(int argc, char** argv)
     int status;
     {
         Machine machine(image, opt);
-        if (!machine.prepare(error)) {
+        const RunResult run = machine.run();
+        switch (run.end) {
+        case RunEnd::setup_failed:
             // An answers-script message names the script and its line itself.
-            if (!answers_file.empty() && error.rfind(shown_answers + " ", 0) == 0)
-                std::fprintf(stderr, "q9run: %s\n", error.c_str());
+            if (!answers_file.empty() && run.message.rfind(shown_answers + " ", 0) == 0)
+                std::fprintf(stderr, "q9run: %s\n", run.message.c_str());
             else
-                std::fprintf(stderr, "q9run: %s: %s\n", shown_path.c_str(), error.c_str());
+                std::fprintf(stderr, "q9run: %s: %s\n", shown_path.c_str(), run.message.c_str());
             if (log) std::fclose(log);
             return kExitBadFile;
-        }
-        try {
-            status = machine.run_main();
-        } catch (const RunError& e) {
+        case RunEnd::runtime_error:
             std::fflush(stdout);
-            std::fprintf(stderr, "q9run: %s\n", machine.describe(e).c_str());
+            std::fprintf(stderr, "q9run: %s\n", run.message.c_str());
             status = kExitRuntime;
+            break;
+        case RunEnd::finished: status = run.status; break;
         }
     }
     // Output that did not reach its file is a failure, whatever main returned.

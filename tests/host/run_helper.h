@@ -49,18 +49,14 @@ inline RunResult run_bytes(const std::vector<uint8_t>& bytes, q9host::RunOptions
     opt.in = in;
     {
         q9host::Machine m(image, opt);
-        std::string err;
-        if (!m.prepare(err)) {
+        const q9host::RunResult run = m.run();
+        if (run.end == q9host::RunEnd::setup_failed) {
             r.loaded = false;
-            r.load_error = err;
+            r.load_error = run.message;
         } else {
-            try {
-                r.status = m.run_main();
-            } catch (const q9host::RunError& e) {
-                r.error = m.describe(e);
-                r.status = 70;
-            }
-            r.steps = m.steps();
+            r.status = run.end == q9host::RunEnd::runtime_error ? 70 : run.status;
+            r.error = run.end == q9host::RunEnd::runtime_error ? run.message : "";
+            r.steps = run.steps;
         }
     }
     r.out = slurp(out);
