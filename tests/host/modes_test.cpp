@@ -107,6 +107,12 @@ const Program kPrograms[] = {
          "load lo ax 4\nload lo bx 0\nind int bx\nload int cx 5\nadd int bx cx\nmov int ax bx\n" +
          print_int("ax") + print_int("cx") + "load lo ax 0\ninc int ax 1\njmp int ax &loop\ndone:\nnop\n"
          "load int ax 0\nret\n", ""},
+    {"a compare's registers written again by loads, pops and pushes on both ways",
+     std::string(kFormats) + "func main 8\nload sp 8\nline 2\nload lo ax 0\nload int bx 0\nmov int ax bx\n"
+         "loop:\nnop\nload lo ax 0\nind int ax\nload int bx 4\nclt int ax bx\njz int ax &done\n"
+         "load int cx 2\npush reg cx\npop reg bx\nmov reg dx ax\n" + print_int("dx") + print_int("cx") +
+         "load lo ax 0\ninc int ax 1\njmp int ax &loop\ndone:\nnop\nmov sp ex\nload int bx 9\n" + print_int("bx") +
+         "mov reg fx ax\n" + print_int("fx") + "load int ax 0\nret\n", ""},
     {"long runs of markers at a jump target", "func main\nload int cx 3\nloop:\n" + markers(300) +
          "load int dx 1\nsub int cx dx\njnz int cx &loop\n" + markers(260) + "load int ax 0\nret\n", ""},
     {"a constant added to a local stays in its register",
