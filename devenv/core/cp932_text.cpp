@@ -143,23 +143,58 @@ int code_of(const Tables& t, char32_t c)
 
 }  // namespace
 
-std::u32string cp932_decode(std::string_view bytes)
+namespace {
+
+// Hands each character of the bytes to put, in order.
+template <class Put>
+void decode_each(std::string_view bytes, Put&& put)
 {
     const Tables& t = tables();
-    std::u32string out;
-    out.reserve(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
         if (q9::is_sjis_lead(b) && i + 1 < bytes.size()) {
             char32_t c = t.pair[b << 8 | static_cast<unsigned char>(bytes[i + 1])];
             if (c != kNone) {
-                out += c;
+                put(c);
                 ++i;
                 continue;
             }
         }
-        out += t.single[b] != kNone ? t.single[b] : kCp932RawPlane + b;
+        put(t.single[b] != kNone ? t.single[b] : kCp932RawPlane + b);
     }
+}
+
+// One character into r: its bytes, or '?' counted as unmappable.
+void encode_one(const Tables& t, char32_t c, Cp932Encoded& r)
+{
+    int code = code_of(t, c);
+    if (code < 0) {
+        r.bytes += '?';
+        ++r.unmappable;
+    } else {
+        put_code(r.bytes, code);
+    }
+}
+
+void put_utf16(std::u16string& out, char32_t c)
+{
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
+    if (c < 0x10000) {
+        out += static_cast<char16_t>(c);
+    } else {
+        c -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (c >> 10));
+        out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    }
+}
+
+}  // namespace
+
+std::u32string cp932_decode(std::string_view bytes)
+{
+    std::u32string out;
+    out.reserve(bytes.size());
+    decode_each(bytes, [&out](char32_t c) { out += c; });
     return out;
 }
 
@@ -168,15 +203,7 @@ Cp932Encoded cp932_encode(std::u32string_view text)
     const Tables& t = tables();
     Cp932Encoded r;
     r.bytes.reserve(text.size());
-    for (char32_t c : text) {
-        int code = code_of(t, c);
-        if (code < 0) {
-            r.bytes += '?';
-            ++r.unmappable;
-        } else {
-            put_code(r.bytes, code);
-        }
-    }
+    for (char32_t c : text) encode_one(t, c, r);
     return r;
 }
 
@@ -246,16 +273,7 @@ std::u16string utf16_from(std::u32string_view text)
 {
     std::u16string out;
     out.reserve(text.size());
-    for (char32_t c : text) {
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
-        if (c < 0x10000) {
-            out += static_cast<char16_t>(c);
-        } else {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        }
-    }
+    for (char32_t c : text) put_utf16(out, c);
     return out;
 }
 
@@ -289,14 +307,32 @@ Cp932Encoded utf8_to_cp932(std::string_view utf8)
     return cp932_encode(utf32_from_utf8(utf8));
 }
 
+// The editor's whole text goes through these two: straight between bytes and
+// UTF-16, without a UTF-32 copy four times the text's size.
 std::u16string cp932_to_utf16(std::string_view bytes)
 {
-    return utf16_from(cp932_decode(bytes));
+    std::u16string out;
+    out.reserve(bytes.size());
+    decode_each(bytes, [&out](char32_t c) { put_utf16(out, c); });
+    return out;
 }
 
-Cp932Encoded utf16_to_cp932(std::u16string_view utf16)
+Cp932Encoded utf16_to_cp932(std::u16string_view s)
 {
-    return cp932_encode(utf32_from_utf16(utf16));
+    const Tables& t = tables();
+    Cp932Encoded r;
+    r.bytes.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = kReplacement;
+        }
+        encode_one(t, c, r);
+    }
+    return r;
 }
 
 }  // namespace q9dev
