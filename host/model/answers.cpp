@@ -1,0 +1,378 @@
+// The strict answers-script reader and the taking of answers: see answers.h.
+#include "answers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "model_msg.h"
+#include "sysfunc_table.h"
+
+namespace q9model {
+
+namespace {
+
+constexpr int32_t kFirstService = 1000;  // numbers below are the C library
+constexpr int kMaxItemNumber = 256;      // IDC_...1 to IDC_...256
+
+struct Token {
+    bool is_string = false;
+    std::string text;  // a string's contents, or the bare token
+    std::string raw;   // as written, for messages
+};
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Splits a line into tokens; false on a string without its closing quote
+// (bad then holds the rest of the line).
+bool tokenize(std::string_view line, std::vector<Token>& out, std::string& bad)
+{
+    size_t i = 0;
+    for (;;) {
+        while (i < line.size() && is_space(line[i])) ++i;
+        if (i >= line.size() || (line[i] == '#' && !out.empty())) return true;
+        Token t;
+        size_t start = i;
+        if (line[i] == '"' && !out.empty()) {
+            t.is_string = true;
+            ++i;
+            while (i < line.size() && line[i] != '"') {
+                char c = line[i++];
+                if (c == '\\' && i < line.size()) {
+                    char e = line[i++];
+                    c = e == 'n' ? '\n' : e == 't' ? '\t' : e == '0' ? '\0' : e;
+                }
+                t.text += c;
+            }
+            if (i >= line.size()) {
+                bad = std::string(line.substr(start));
+                return false;
+            }
+            ++i;
+        } else {
+            while (i < line.size() && !is_space(line[i])) ++i;
+            t.text = std::string(line.substr(start, i - start));
+        }
+        t.raw = std::string(line.substr(start, i - start));
+        out.push_back(std::move(t));
+    }
+}
+
+bool number_of(const Token& t, double& v)
+{
+    if (t.is_string || t.text.empty()) return false;
+    char* end = nullptr;
+    v = std::strtod(t.text.c_str(), &end);
+    return *end == 0 && std::isfinite(v);
+}
+
+bool is_int(double v) { return v == std::floor(v) && v >= INT32_MIN && v <= INT32_MAX; }
+
+// The host services by name, for the line's first word.
+const q9::SysFunc* service_named(std::string_view name, size_t& index)
+{
+    static const std::vector<size_t> sorted = [] {
+        std::vector<size_t> v;
+        for (size_t i = 0; i < static_cast<size_t>(q9::kSysFuncCount); ++i)
+            if (q9::kSysFuncs[i].number >= kFirstService) v.push_back(i);
+        std::sort(v.begin(), v.end(), [](size_t a, size_t b) { return std::strcmp(q9::kSysFuncs[a].name, q9::kSysFuncs[b].name) < 0; });
+        return v;
+    }();
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
+                               [](size_t a, std::string_view n) { return std::string_view(q9::kSysFuncs[a].name) < n; });
+    if (it == sorted.end() || q9::kSysFuncs[*it].name != name) return nullptr;
+    index = *it;
+    return &q9::kSysFuncs[*it];
+}
+
+}  // namespace
+
+std::optional<int32_t> item_id(std::string_view token)
+{
+    static const struct {
+        const char* prefix;
+        int32_t base;
+    } kinds[] = {{"IDC_EDIT", 1000}, {"IDC_RADIO", 2000}, {"IDC_CHECK", 3000}, {"IDC_LIST", 4000}, {"IDC_BUTTON", 5000}};
+    auto digits = [](std::string_view s, int64_t limit) -> std::optional<int64_t> {
+        if (s.empty() || s.size() > 10 || (s.size() > 1 && s[0] == '0')) return std::nullopt;
+        int64_t v = 0;
+        for (char c : s) {
+            if (c < '0' || c > '9') return std::nullopt;
+            v = v * 10 + (c - '0');
+        }
+        if (v > limit) return std::nullopt;
+        return v;
+    };
+    for (const auto& k : kinds) {
+        size_t n = std::strlen(k.prefix);
+        if (token.substr(0, n) != k.prefix) continue;
+        auto v = digits(token.substr(n), kMaxItemNumber);
+        if (!v || *v < 1) return std::nullopt;
+        return k.base + static_cast<int32_t>(*v);
+    }
+    auto v = digits(token, INT32_MAX);
+    if (!v) return std::nullopt;
+    return static_cast<int32_t>(*v);
+}
+
+struct AnswersParser {
+    AnswersLoad& load;
+    int line_no = 0;
+
+    bool fail(AnswersError e, std::string token)
+    {
+        load.error = e;
+        load.line = line_no;
+        load.token = std::move(token);
+        return false;
+    }
+
+    bool service_line(const std::vector<Token>& tokens)
+    {
+        const std::string& name = tokens[0].text;
+        size_t index = 0;
+        const q9::SysFunc* sig = service_named(name, index);
+        if (!sig) return fail(AnswersError::unknown_service, name);
+        std::vector<AnswerValue> values;
+        for (size_t i = 1; i < tokens.size(); ++i) {
+            AnswerValue v;
+            v.is_string = tokens[i].is_string;
+            v.text = tokens[i].text;
+            if (!v.is_string && !number_of(tokens[i], v.number)) return fail(AnswersError::unreadable, tokens[i].raw);
+            values.push_back(std::move(v));
+        }
+        auto raw = [&](size_t k) { return tokens[k + 1].raw; };
+        size_t k = 0;
+        if (sig->result != 'v') {
+            if (values.empty()) return fail(AnswersError::missing, name);
+            if (values[0].is_string || ((sig->result == 'i' || sig->result == 'o') && !is_int(values[0].number)))
+                return fail(AnswersError::wrong_kind, raw(0));
+            k = 1;
+        }
+        for (const char* p = sig->params; *p && k < values.size(); ++p) {
+            switch (*p) {
+            case 'Q':
+                if (k + 1 >= values.size()) return fail(AnswersError::missing, name);
+                for (size_t j = k; j < k + 2; ++j)
+                    if (values[j].is_string) return fail(AnswersError::wrong_kind, raw(j));
+                k += 2;
+                break;
+            case 'b':
+                if (!values[k].is_string) return fail(AnswersError::wrong_kind, raw(k));
+                ++k;
+                break;
+            case 'D':
+            case 'I':
+                for (; k < values.size(); ++k)
+                    if (values[k].is_string || (*p == 'I' && !is_int(values[k].number)))
+                        return fail(AnswersError::wrong_kind, raw(k));
+                break;
+            default: break;  // an argument the service only reads
+            }
+        }
+        if (k < values.size()) return fail(AnswersError::too_many, name);
+        AnswersScript& s = load.script;
+        s.by_service_[index].push_back(static_cast<uint32_t>(s.answers_.size()));
+        s.answers_.push_back({{sig->number, std::move(values), line_no}, line_no, name});
+        return true;
+    }
+
+    // An event's values: `shape` has one letter per value: t item, s string,
+    // n number, i integer; letters after '|' may be left out.
+    bool values_of(const std::vector<Token>& tokens, const char* shape, std::vector<double>& nums, std::string& text,
+                   int32_t& id)
+    {
+        const std::string& word = tokens[0].text;
+        size_t k = 1;
+        bool optional = false;
+        for (const char* p = shape; *p; ++p) {
+            if (*p == '|') {
+                optional = true;
+                continue;
+            }
+            if (k >= tokens.size()) {
+                if (optional) break;
+                return fail(AnswersError::missing, word);
+            }
+            const Token& t = tokens[k++];
+            double v = 0;
+            if (*p == 't') {
+                auto got = t.is_string ? std::nullopt : item_id(t.text);
+                if (!got) return fail(AnswersError::bad_item, t.raw);
+                id = *got;
+            } else if (*p == 's') {
+                if (!t.is_string) return fail(AnswersError::wrong_kind, t.raw);
+                text = t.text;
+            } else if (t.is_string) {
+                return fail(AnswersError::wrong_kind, t.raw);
+            } else if (!number_of(t, v)) {
+                return fail(AnswersError::unreadable, t.raw);
+            } else if (*p == 'i' && !is_int(v)) {
+                return fail(AnswersError::wrong_kind, t.raw);
+            } else {
+                nums.push_back(v);
+            }
+        }
+        if (k < tokens.size()) return fail(AnswersError::too_many, word);
+        return true;
+    }
+
+    bool event_line(const std::vector<Token>& tokens)
+    {
+        static const struct {
+            const char* word;
+            const char* shape;
+        } kEvents[] = {{"@click", "t"}, {"@edit", "ts"}, {"@check", "ti"}, {"@choose", "ti"},
+                       {"@close", ""},  {"@pick", "nn|i"}, {"@cancel", ""}};
+        const std::string& word = tokens[0].text;
+        const auto* e = std::find_if(std::begin(kEvents), std::end(kEvents), [&](const auto& x) { return word == x.word; });
+        if (e == std::end(kEvents)) return fail(AnswersError::unknown_event, word);
+        std::vector<double> nums;
+        std::string text;
+        int32_t id = 0;
+        if (!values_of(tokens, e->shape, nums, text, id)) return false;
+        AnswersScript& s = load.script;
+        if (word == "@pick" || word == "@cancel") {
+            Pick p;
+            p.picked = word == "@pick";
+            if (p.picked) p.p = {nums[0], nums[1]};
+            if (nums.size() > 2) p.obj = static_cast<Handle>(nums[2]);
+            s.picks_.push_back({p, line_no, word});
+            return true;
+        }
+        Event ev;
+        ev.id = id;
+        ev.text = std::move(text);
+        if (word == "@click") ev.kind = EventKind::click;
+        if (word == "@edit") ev.kind = EventKind::edit;
+        if (word == "@check") ev.kind = EventKind::check, ev.value = static_cast<int32_t>(nums[0]);
+        if (word == "@choose") ev.kind = EventKind::choose, ev.value = static_cast<int32_t>(nums[0]);
+        if (word == "@close") ev.kind = EventKind::close;
+        s.events_.push_back({std::move(ev), line_no, word});
+        return true;
+    }
+
+    bool line(std::string_view text)
+    {
+        std::vector<Token> tokens;
+        std::string bad;
+        if (!tokenize(text, tokens, bad)) return fail(AnswersError::unreadable, bad);
+        if (tokens.empty() || tokens[0].text[0] == '#') return true;
+        return tokens[0].text[0] == '@' ? event_line(tokens) : service_line(tokens);
+    }
+};
+
+AnswersLoad parse_answers(std::string_view text)
+{
+    AnswersLoad load;
+    AnswersParser parser{load};
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) nl = text.size();
+        ++parser.line_no;
+        if (!parser.line(text.substr(pos, nl - pos))) {
+            load.script = AnswersScript{};  // nothing of a bad script is used
+            return load;
+        }
+        pos = nl + 1;
+    }
+    return load;
+}
+
+AnswersScript::AnswersScript()
+    : by_service_(static_cast<size_t>(q9::kSysFuncCount)), next_(static_cast<size_t>(q9::kSysFuncCount))
+{
+}
+
+const Answer* AnswersScript::take(int32_t service)
+{
+    const q9::SysFunc* sig = q9::find_sysfunc(service);
+    if (!sig) return nullptr;
+    size_t index = static_cast<size_t>(sig - q9::kSysFuncs);
+    if (next_[index] >= by_service_[index].size()) return nullptr;
+    Entry<Answer>& e = answers_[by_service_[index][next_[index]++]];
+    e.used = true;
+    return &e.value;
+}
+
+std::optional<Event> AnswersScript::take_event()
+{
+    if (next_event_ >= events_.size()) return std::nullopt;
+    Entry<Event>& e = events_[next_event_++];
+    e.used = true;
+    return e.value;
+}
+
+std::optional<Pick> AnswersScript::take_pick()
+{
+    if (next_pick_ >= picks_.size()) return std::nullopt;
+    Entry<Pick>& e = picks_[next_pick_++];
+    e.used = true;
+    return e.value;
+}
+
+std::vector<UnusedAnswer> AnswersScript::unused() const
+{
+    std::vector<UnusedAnswer> out;
+    auto collect = [&](const auto& list) {
+        for (const auto& e : list)
+            if (!e.used) out.push_back({e.line, e.what});
+    };
+    collect(answers_);
+    collect(events_);
+    collect(picks_);
+    std::sort(out.begin(), out.end(), [](const UnusedAnswer& a, const UnusedAnswer& b) { return a.line < b.line; });
+    return out;
+}
+
+namespace {
+
+std::string printf_text(const char* fmt, const char* a, int n, const char* b)
+{
+    int len = std::snprintf(nullptr, 0, fmt, a, n, b);
+    std::string out(static_cast<size_t>(std::max(len, 0)) + 1, '\0');
+    std::snprintf(out.data(), out.size(), fmt, a, n, b);
+    out.resize(static_cast<size_t>(std::max(len, 0)));
+    return out;
+}
+
+std::string with_token(const char* fmt, const std::string& token)
+{
+    int len = std::snprintf(nullptr, 0, fmt, token.c_str());
+    std::string out(static_cast<size_t>(std::max(len, 0)) + 1, '\0');
+    std::snprintf(out.data(), out.size(), fmt, token.c_str());
+    out.resize(static_cast<size_t>(std::max(len, 0)));
+    return out;
+}
+
+#define MODEL_MSG(name) (japanese ? ::q9msg::model_##name##_ja : ::q9msg::model_##name##_en)
+
+}  // namespace
+
+std::string AnswersLoad::message(std::string_view file_name, bool japanese) const
+{
+    const char* text = "";
+    switch (error) {
+    case AnswersError::none: return "";
+    case AnswersError::unreadable: text = MODEL_MSG(answers_unreadable); break;
+    case AnswersError::unknown_service: text = MODEL_MSG(answers_unknown); break;
+    case AnswersError::unknown_event: text = MODEL_MSG(answers_unknown_event); break;
+    case AnswersError::too_many: text = MODEL_MSG(answers_too_many); break;
+    case AnswersError::missing: text = MODEL_MSG(answers_missing); break;
+    case AnswersError::wrong_kind: text = MODEL_MSG(answers_wrong_kind); break;
+    case AnswersError::bad_item: text = MODEL_MSG(answers_bad_item); break;
+    }
+    std::string file(file_name);
+    return printf_text(MODEL_MSG(answers_error), file.c_str(), line, with_token(text, token).c_str());
+}
+
+std::string unused_message(const UnusedAnswer& u, std::string_view file_name, bool japanese)
+{
+    std::string file(file_name);
+    return printf_text(MODEL_MSG(answers_unused), file.c_str(), u.line, u.what.c_str());
+}
+
+}  // namespace q9model

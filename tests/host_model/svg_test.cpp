@@ -1,0 +1,98 @@
+// The SVG writer: a golden file of a small drawing, the number format, what
+// is left out, and a large drawing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "svg.h"
+
+namespace {
+
+using namespace q9model;
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// One object of every kind, a group, a hidden layer, a dummy and a layer at 1:2.
+Drawing small_drawing()
+{
+    Drawing d;
+    d.set_paper_type(4);  // A4: 297 x 210
+    d.make_point({5, 5}, {0, 2, 0, 0});
+    d.make_line({{10, 10}, {50, 10}}, {0, 2, 0, 0});
+    d.make_crcl({{100, 100}, 20, 0, 0}, {0, 14, 1, 50});
+    d.make_crcl({{50, 150}, 10, 0, 270}, {0, 6, 0, 0});
+    d.make_elip({{200, 50}, 30, 10, 30, 0, 0}, {0, 3, 4, 0});
+    d.make_elip({{200, 150}, 20, 10, 0, 0, 90}, {0, 5, 0, 0});
+    const Point triangle[] = {{250, 20}, {280, 20}, {265, 45.5}};
+    d.make_polygon(triangle, {0, 2, 2, 0});
+    const Point path[] = {{120, 180}, {140, 200}, {160, 180}};
+    d.make_polyline(path, {0, 2, 3, 0});
+    const Point curve[] = {{10, 50}, {10, 70}, {30, 70}, {30, 50}};
+    d.make_bezier(curve, {0, 2, 0, 0});
+    d.make_text({{20, 180}, 5, 3, 90, 0, "A<&\x82\xa0"}, {0, 2, 0, 0});
+    Handle a = d.make_line({{60, 60}, {70, 60}}, {0, 9, 0, 0});
+    Handle b = d.make_line({{60, 62}, {70, 62}}, {0, 9, 0, 0});
+    const Handle members[] = {a, b};
+    d.make_group(members);
+    LayerInfo hidden;
+    d.layer_info(9, hidden);
+    hidden.visible = 0;
+    d.set_layer_info(9, hidden);
+    d.make_point({1, 1}, {9, 2, 0, 0});
+    d.make_dummy_line({{0, 0}, {297, 210}});
+    d.set_scale(1, 2);
+    d.make_line({{0, 0}, {100, -0.0001}}, {1, 2, 0, 0});
+    return d;
+}
+
+TEST(Svg, GoldenSmallDrawing)
+{
+    std::string svg = write_svg(small_drawing(), q9::kDefaultPenPalette);
+    std::string golden = read_file(std::string(Q9_SOURCE_DIR) + "tests/host_model/golden/small.svg");
+    EXPECT_EQ(svg, golden) << svg;
+}
+
+TEST(Svg, LeavesOutHiddenLayersAndDummies)
+{
+    std::string svg = write_svg(small_drawing(), q9::kDefaultPenPalette);
+    // line, arc, earc, polygon, polyline, Bezier, the two grouped lines, the 1:2 line
+    EXPECT_EQ(count(svg, "<path"), 9u);
+    EXPECT_EQ(count(svg, "<circle"), 2u);   // the visible point and the circle
+    EXPECT_EQ(svg.find("M 0 210 L 297 0"), std::string::npos);  // the dummy
+    EXPECT_EQ(svg, write_svg(small_drawing(), q9::kDefaultPenPalette));
+}
+
+TEST(Svg, PaletteAndNumbers)
+{
+    Drawing d;
+    d.make_line({{1.0 / 3, -0.0004}, {2.5, 297}}, {0, 1, 0, 0});
+    q9::PenPalette palette{};
+    palette[1] = 0x00336699;  // blue 0x33, green 0x66, red 0x99
+    std::string svg = write_svg(d, palette);
+    EXPECT_NE(svg.find("<path d=\"M 0.333 297 L 2.5 0\" fill=\"none\" stroke=\"#996633\""), std::string::npos) << svg;
+}
+
+TEST(Svg, LargeDrawing)
+{
+    Drawing d;
+    for (int i = 0; i < 100'000; ++i) d.make_line({{i * 0.001, 0}, {i * 0.001, 100}}, {0, 2, 0, 0});
+    std::string svg = write_svg(d, q9::kDefaultPenPalette);
+    EXPECT_EQ(count(svg, "<path"), 100'000u);
+    EXPECT_NE(svg.find("M 99.999 297 L 99.999 197"), std::string::npos);
+}
+
+}  // namespace
