@@ -6,13 +6,13 @@
 #include "file_names.h"
 #include "main_window.h"
 #include "platform.h"
-#include "qt_translations.h"
+#include "qt_catalogue.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("q9dev"));
-    q9dev::install_qt_translations(app);  // without them Qt's own texts stay English
+    q9::install_qt_japanese(app);  // without them Qt's own texts stay English
     // The file's name as the bytes it was given (Qt's own arguments are
     // taken out of argv by now); app.arguments() would lose bytes that are
     // not UTF-8.

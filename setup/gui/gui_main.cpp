@@ -7,7 +7,7 @@
 #include "core/install.h"
 #include "core/uninstall.h"
 #include "dialogs.h"
-#include "qt_texts.h"
+#include "qt_catalogue.h"
 #include "qt_ui.h"
 #include "setup_msg.h"
 
@@ -55,7 +55,7 @@ int run(Session& s, QtUi& ui, const Options& o, const std::string& self)
 int gui_main(int argc, char** argv, const Options& options, const std::string& self)
 {
     QApplication app(argc, argv);
-    load_qt_japanese(app);
+    q9::install_qt_japanese(app);
     QtUi ui;
     Session s;
     s.places = detect_places();

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "headless_test_main.h"
-#include "qt_translations.h"
+#include "qt_catalogue.h"
 
 class QtTranslationsTest : public QObject {
     Q_OBJECT
@@ -20,7 +20,7 @@ private Q_SLOTS:
         before.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(before.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
 
-        QVERIFY(q9dev::install_qt_translations(*qApp));
+        QVERIFY(q9::install_qt_japanese(*qApp));
         QMessageBox box;
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(box.button(QMessageBox::Yes)->text(), QStringLiteral("はい(&Y)"));

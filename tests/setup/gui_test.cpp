@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,7 @@
 #include "core/install.h"
 #include "core/text.h"
 #include "gui/dialogs.h"
-#include "gui/qt_texts.h"
+#include "qt_catalogue.h"
 #include "gui/qt_ui.h"
 
 #include <QDialogButtonBox>
@@ -201,7 +202,7 @@ private slots:
     // Qt's own buttons and the folder browser speak Japanese like the rest.
     void qt_standard_texts_are_japanese()
     {
-        QTranslator* japanese = load_qt_japanese(*QCoreApplication::instance());
+        QTranslator* japanese = q9::install_qt_japanese(*QCoreApplication::instance());
         QVERIFY(japanese);
         QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
         QFileDialog files(nullptr, QString(), QString::fromStdString(home_));
