@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic
   tcc mcpp lua5.4 python3 time
   dpkg-dev file
+  nlohmann-json3-dev
 )
 missing=()
 for p in "${packages[@]}"; do
