@@ -1,4 +1,4 @@
-// Whole-or-nothing output files: a temporary beside the target, renamed over it.
+// Whole-or-nothing output files: a synced temporary beside the target, renamed over it.
 #include "atomic_output.h"
 
 #include <cerrno>
@@ -64,6 +64,17 @@ int create_temporary(int dir_fd, std::string& temp, mode_t mode)
     return -1;
 }
 
+// Makes the rename itself reach the disk. The folder is reached through a
+// descriptor for its path only, which cannot be synced; one that cannot be
+// opened for reading is left unsynced, as the file in it already is synced.
+void sync_folder(int dir_fd)
+{
+    int d = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0) return;
+    fsync(d);
+    ::close(d);
+}
+
 }  // namespace
 
 FileIdentity file_identity(const std::string& path)
@@ -83,63 +94,104 @@ AtomicOutput::~AtomicOutput()
     discard();
 }
 
-bool AtomicOutput::open(const std::string& target, const std::vector<std::string>& inputs)
+bool AtomicOutput::fail(WriteError e)
+{
+    if (result_.ok()) result_ = {e, errno};
+    return false;
+}
+
+bool AtomicOutput::open(const std::string& path, const std::vector<std::string>& inputs, FileMode mode,
+                        Durability durability)
 {
     discard();
-    failed_ = false;
-    target_ = resolve_link(target);
+    result_ = {};
+    sync_ = durability == Durability::synced;
+    const std::string target = resolve_link(path);
     target_id_ = FileIdentity{};
     struct stat st;
-    bool exists = stat(target_.c_str(), &st) == 0;
+    bool exists = stat(target.c_str(), &st) == 0;
     if (exists) {
         target_id_ = identity_of(st);
         for (const std::string& in : inputs)
-            if (same_file(target_id_, file_identity(in))) return false;
+            if (same_file(target_id_, file_identity(in))) return fail(WriteError::same_as_input);
     }
     if (exists && !S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode)) return false;
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ >= 0) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        errno = EISDIR;
+        if (S_ISDIR(st.st_mode)) return fail(WriteError::create);
+        fd_ = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) return fail(WriteError::create);
+        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
         direct_ = true;
-        return fd_ >= 0;
+        return true;
     }
-    // A replaced file keeps its permissions; a new one gets the usual 0666
-    // less the umask, as a plain create would.
-    const std::string folder = folder_of(target_);
-    name_ = target_.substr(folder.size());
+    const std::string folder = folder_of(target);
+    name_ = target.substr(folder.size());
     dir_fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd_ < 0) return false;
-    fd_ = create_temporary(dir_fd_, temp_, 0666);
+    if (dir_fd_ < 0) return fail(WriteError::create);
+    return start_temporary(exists ? &st : nullptr, mode);
+}
+
+bool AtomicOutput::open_in(int folder_fd, const std::string& name, FileMode mode, Durability durability)
+{
+    discard();
+    result_ = {};
+    sync_ = durability == Durability::synced;
+    target_id_ = FileIdentity{};
+    name_ = name;
+    dir_fd_ = ::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
+    if (dir_fd_ < 0) return fail(WriteError::create);
+    struct stat st;
+    bool exists = fstatat(dir_fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+    if (exists) target_id_ = identity_of(st);
+    return start_temporary(exists ? &st : nullptr, mode);
+}
+
+// The temporary in dir_fd_, with the permission bits the target will have.
+bool AtomicOutput::start_temporary(const struct stat* replaced, FileMode mode)
+{
+    fd_ = create_temporary(dir_fd_, temp_, mode.keep ? 0666 : 0600);
     if (fd_ < 0) {
+        fail(WriteError::create);
         discard();
         return false;
     }
-    if (exists) fchmod(fd_, st.st_mode & 07777);
+    if (!mode.keep) {
+        if (fchmod(fd_, mode.bits) != 0) {
+            fail(WriteError::create);
+            discard();
+            return false;
+        }
+    } else if (replaced) {
+        fchmod(fd_, replaced->st_mode & 07777);
+    }
     direct_ = false;
     return true;
 }
 
 bool AtomicOutput::write(const void* data, size_t n)
 {
-    if (fd_ < 0 || failed_) return false;
-    if (!write_all(fd_, data, n)) failed_ = true;
-    return !failed_;
+    if (fd_ < 0 || failed()) return false;
+    return write_all(fd_, data, n) || fail(WriteError::write);
 }
 
 bool AtomicOutput::commit()
 {
-    if (fd_ < 0) return false;
-    bool ok = !failed_;
-    if (::close(fd_) != 0) ok = false;
+    if (fd_ < 0) {
+        errno = EBADF;
+        return fail(WriteError::create);
+    }
+    // A device or FIFO written directly has nothing to sync or rename.
+    if (sync_ && !direct_ && !failed() && fsync(fd_) != 0) fail(WriteError::sync);
+    if (::close(fd_) != 0) fail(WriteError::write);
     fd_ = -1;
-    if (direct_) return ok;
-    if (ok && ::renameat(dir_fd_, temp_.c_str(), dir_fd_, name_.c_str()) != 0) ok = false;
-    if (!ok) ::unlinkat(dir_fd_, temp_.c_str(), 0);
+    if (direct_) return !failed();
+    if (!failed() && ::renameat(dir_fd_, temp_.c_str(), dir_fd_, name_.c_str()) != 0) fail(WriteError::rename);
+    if (failed()) ::unlinkat(dir_fd_, temp_.c_str(), 0);
+    else if (sync_) sync_folder(dir_fd_);
     temp_.clear();
     ::close(dir_fd_);
     dir_fd_ = -1;
-    failed_ = !ok;
-    return ok;
+    return !failed();
 }
 
 void AtomicOutput::discard()
@@ -150,6 +202,31 @@ void AtomicOutput::discard()
     temp_.clear();
     if (dir_fd_ >= 0) ::close(dir_fd_);
     dir_fd_ = -1;
+}
+
+namespace {
+
+WriteResult write_whole(AtomicOutput& out, bool opened, std::string_view bytes)
+{
+    if (opened && out.write(bytes.data(), bytes.size())) out.commit();
+    out.discard();
+    return out.result();
+}
+
+}  // namespace
+
+WriteResult write_file_atomic(const std::string& path, std::string_view bytes, FileMode mode)
+{
+    AtomicOutput out;
+    bool opened = out.open(path, {}, mode);
+    return write_whole(out, opened, bytes);
+}
+
+WriteResult write_file_atomic_in(int folder_fd, const std::string& name, std::string_view bytes, FileMode mode)
+{
+    AtomicOutput out;
+    bool opened = out.open_in(folder_fd, name, mode);
+    return write_whole(out, opened, bytes);
 }
 
 }  // namespace q9

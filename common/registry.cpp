@@ -1,5 +1,5 @@
 #include "registry.h"
-#include "descriptors.h"
+#include "atomic_output.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -190,20 +190,8 @@ bool reg_write(RegRoot root, std::string_view key, std::string_view name, std::s
     if (!valid_name(name)) return false;
     Fd dir(open_key(root, key, true));
     if (dir.fd < 0) return false;
-    std::string final_name(name);
-    std::string tmp;
-    Fd fd;
-    for (int attempt = 0; attempt < 100 && fd.fd < 0; ++attempt) {
-        tmp = "." + final_name + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        fd.fd = openat(dir.fd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd.fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd.fd < 0) return false;
-    bool ok = write_all(fd.fd, bytes.data(), bytes.size()) && fsync(fd.fd) == 0;
-    ok = close(fd.release()) == 0 && ok;
-    if (ok && renameat(dir.fd, tmp.c_str(), dir.fd, final_name.c_str()) == 0) return true;
-    unlinkat(dir.fd, tmp.c_str(), 0);
-    return false;
+    // Only the registry's own user reads the values.
+    return write_file_atomic_in(dir.fd, std::string(name), bytes, FileMode::exactly(0600)).ok();
 }
 
 bool reg_delete_value(RegRoot root, std::string_view key, std::string_view name)

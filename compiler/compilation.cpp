@@ -21,6 +21,11 @@
 
 namespace q9cc {
 
+// The object file is the build's intermediate file, made again from its
+// source whenever it is missing: it goes unsynced, which would cost as much
+// time as compiling a small source.
+constexpr q9::Durability kObjectDurability = q9::Durability::rebuildable;
+
 Compilation::Compilation(std::string_view source, const CompileOptions& options) : opts(options)
 {
     reader.source = source;
@@ -53,7 +58,7 @@ void write_object(Compilation& c)
     if (!opts.object_name.empty()) {
         // The source itself (also through a hard link) is never overwritten.
         std::vector<std::string> inputs{opts.source_path.empty() ? std::string("/dev/stdin") : opts.source_path};
-        if (opts.object_name.size() > kMaxObjectName || !out.open(opts.object_name, inputs)) {
+        if (opts.object_name.size() > kMaxObjectName || !out.open(opts.object_name, inputs, q9::FileMode::keep_existing(), kObjectDurability)) {
             report(c, Msg::fr_S2002, shown);
             return;
         }

@@ -146,9 +146,12 @@ void run_steps(State& st, const std::vector<std::string>& args, const Mode& mode
     if (cl.has_out) {
         // An output that is one of the inputs (also through a hard link, or
         // standard input) is refused before anything is read or written.
-        // A refused output is dropped when out_file goes out of scope.
+        // A refused output is dropped when out_file goes out of scope. The
+        // output is the build's intermediate file, made again whenever it is
+        // missing, so it goes unsynced (a sync costs more than the run).
         st.out_file_name = cl.out_path;
-        bool opened = out_file.open(cl.out_path, cl.files);
+        bool opened = out_file.open(cl.out_path, cl.files, q9::FileMode::keep_existing(),
+                                    q9::Durability::rebuildable);
         if (opened && cl.files.empty() && !mode.in_memory && out_file.replaces(q9::file_identity(0)))
             opened = false;
         if (!opened) report_fatal(st, Msg::CantOpen, q9::message_file_name(cl.out_path).c_str());

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "atomic_output.h"
 #include "bitmap_fixture.h"
@@ -81,6 +82,101 @@ TEST(AtomicOutput, WritesTargetsOfTheLongestPathAndName)
         for (const auto& e : std::filesystem::directory_iterator(folder)) entries += e.is_regular_file();
         EXPECT_EQ(entries, 1u);
     }
+}
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+mode_t file_mode(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> folder_names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The whole-bytes form: a new file, a replaced one keeping its bits, bits
+// given, and a link that stays while the file it leads to is replaced.
+TEST(AtomicOutput, WritesWholeFilesWithTheirPermissionBits)
+{
+    const std::string root = q9test::scratch_folder();
+    ASSERT_FALSE(root.empty());
+    const std::string file = root + "/a.txt";
+    ASSERT_TRUE(q9::write_file_atomic(file, "one").ok());
+    EXPECT_EQ(file_text(file), "one");
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    ASSERT_TRUE(q9::write_file_atomic(file, "two").ok());
+    EXPECT_EQ(file_text(file), "two");
+    EXPECT_EQ(file_mode(file), 0640u);
+    ASSERT_TRUE(q9::write_file_atomic(file, "three", q9::FileMode::exactly(0755)).ok());
+    EXPECT_EQ(file_mode(file), 0755u);
+    ASSERT_EQ(symlink("a.txt", (root + "/link").c_str()), 0);
+    ASSERT_TRUE(q9::write_file_atomic(root + "/link", "four").ok());
+    EXPECT_EQ(file_text(file), "four");
+    struct stat st;
+    ASSERT_EQ(lstat((root + "/link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(folder_names(root), (std::vector<std::string>{"a.txt", "link"}));
+}
+
+// Failures are values naming the step and errno; the old file stays.
+TEST(AtomicOutput, ReportsWhatFailed)
+{
+    const std::string root = q9test::scratch_folder();
+    ASSERT_FALSE(root.empty());
+    q9::WriteResult r = q9::write_file_atomic(root + "/missing/a.txt", "x");
+    EXPECT_EQ(r.error, q9::WriteError::create);
+    EXPECT_EQ(r.sys_errno, ENOENT);
+    r = q9::write_file_atomic(root, "x");  // a folder
+    EXPECT_EQ(r.error, q9::WriteError::create);
+    const std::string input = root + "/in.c";
+    ASSERT_TRUE(q9::write_file_atomic(input, "source").ok());
+    q9::AtomicOutput out;
+    EXPECT_FALSE(out.open(input, {input}));
+    EXPECT_EQ(out.result().error, q9::WriteError::same_as_input);
+    EXPECT_EQ(file_text(input), "source");
+    // Writing to a closed output fails and says so.
+    q9::AtomicOutput never;
+    EXPECT_FALSE(never.commit());
+    EXPECT_FALSE(never.result().ok());
+    EXPECT_EQ(folder_names(root), (std::vector<std::string>{"in.c"}));
+}
+
+// In a folder given by descriptor nothing is followed: a link named as the
+// target is itself replaced, and the file it led to is untouched.
+TEST(AtomicOutput, InAFolderDescriptorReplacesTheEntryItself)
+{
+    const std::string root = q9test::scratch_folder();
+    ASSERT_FALSE(root.empty());
+    ASSERT_TRUE(q9::write_file_atomic(root + "/other", "kept").ok());
+    ASSERT_EQ(symlink("other", (root + "/entry").c_str()), 0);
+    int dir = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dir, 0);
+    EXPECT_TRUE(q9::write_file_atomic_in(dir, "entry", "new", q9::FileMode::exactly(0600)).ok());
+    q9::AtomicOutput out;
+    ASSERT_TRUE(out.open_in(dir, "streamed", q9::FileMode::exactly(0644)));
+    close(dir);  // the output keeps a folder descriptor of its own
+    EXPECT_TRUE(out.write("a", 1));
+    EXPECT_TRUE(out.write("b", 1));
+    EXPECT_TRUE(out.commit());
+    EXPECT_EQ(file_text(root + "/other"), "kept");
+    struct stat st;
+    ASSERT_EQ(lstat((root + "/entry").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(file_text(root + "/entry"), "new");
+    EXPECT_EQ(file_text(root + "/streamed"), "ab");
+    EXPECT_EQ(file_mode(root + "/streamed"), 0644u);
+    EXPECT_EQ(folder_names(root), (std::vector<std::string>{"entry", "other", "streamed"}));
 }
 
 }  // namespace
