@@ -326,9 +326,13 @@ Handle Drawing::make_group(std::span<const Handle> members)
             members.begin() + static_cast<std::ptrdiff_t>(i))
             return fail(DrawError::bad_shape), 0;
     }
+    int32_t depth = 0;
+    for (Handle m : members) depth = std::max(depth, find(m)->depth + 1);
+    if (depth > kMaxGroupDepth) return fail(DrawError::too_deep), 0;
     Attr a = find(members[0])->attr;
     Handle g = add(ObjKind::group, a, Members(members.begin(), members.end()), false);
     if (g == 0) return 0;
+    objects_[static_cast<size_t>(g) - 1].depth = depth;
     recording_ = true;  // the members' parent changes belong to the same operation
     for (Handle m : members) {
         touch(m);

@@ -37,6 +37,7 @@ inline constexpr int32_t kLineTypeCount = 5;       // solid, dashed, dotted, das
 inline constexpr int32_t kMaxLineWidth = 1'000;    // hundredths of a millimetre
 inline constexpr int32_t kPaperTypeCount = 5;      // A0 to A4, landscape
 inline constexpr size_t kUndoDepth = 256;          // operations kept for undo
+inline constexpr int32_t kMaxGroupDepth = 32;      // groups within groups, so walking one stays shallow
 
 // Defaults of the host state.
 inline constexpr int32_t kDefaultPen = 2;          // black in the default palette
@@ -59,6 +60,7 @@ enum class DrawError {
     table_full,    // kMaxObjects handles were given out
     bad_mode,      // a mode the kit does not define
     undo_blocked,  // a later operation changed what the undo would restore
+    too_deep,      // a group would hold groups more than kMaxGroupDepth levels deep
     nothing,       // nothing to undo or to take back from the selection
 };
 
@@ -73,6 +75,7 @@ struct Object {
     Attr attr;
     Shape shape;
     Handle parent = 0;   // the group holding it, 0 at the top
+    int32_t depth = 0;   // a group: 1 + its deepest member's depth (never lowered)
     bool alive = false;  // false once deleted (or undone): the handle stays dead
     bool dummy = false;  // a construction object: never listed, drawn or undone
     bool echo = false;   // highlighted (q9EchoObject)

@@ -164,6 +164,27 @@ TEST(Drawing, GroupsMoveCopyAndDissolve)
     EXPECT_FALSE(d.ungroup(c));
 }
 
+TEST(Drawing, GroupsNestOnlySoDeep)
+{
+    // Walking a group (moving, copying, drawing it) goes down its levels, so
+    // a macro cannot nest groups without end.
+    Drawing d;
+    Handle inner = d.make_point({0, 0}, kAttr);
+    for (int32_t level = 1; level <= kMaxGroupDepth; ++level) {
+        const Handle one[] = {inner};
+        inner = d.make_group(one);
+        ASSERT_NE(inner, 0) << level;
+    }
+    const Handle one[] = {inner};
+    EXPECT_EQ(d.make_group(one), 0);
+    EXPECT_EQ(d.last_error(), DrawError::too_deep);
+    Handle copy = d.copy(inner, 1, 0);
+    ASSERT_NE(copy, 0);
+    const Handle copied[] = {copy};
+    EXPECT_EQ(d.make_group(copied), 0);  // a copy is as deep
+    ASSERT_TRUE(d.move(inner, 1, 1));
+}
+
 TEST(Drawing, AttributesAndLockedLayers)
 {
     Drawing d;
