@@ -16,15 +16,6 @@ namespace q9 {
 
 namespace {
 
-FileIdentity identity_of(const struct stat& st)
-{
-    FileIdentity id;
-    id.dev = st.st_dev;
-    id.ino = st.st_ino;
-    id.exists = true;
-    return id;
-}
-
 // The file a symbolic link leads to is the one replaced, so the link stays.
 std::string resolve_link(const std::string& path)
 {
@@ -77,18 +68,6 @@ void sync_folder(int dir_fd)
 
 }  // namespace
 
-FileIdentity file_identity(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? identity_of(st) : FileIdentity{};
-}
-
-FileIdentity file_identity(int fd)
-{
-    struct stat st;
-    return fstat(fd, &st) == 0 ? identity_of(st) : FileIdentity{};
-}
-
 AtomicOutput::~AtomicOutput()
 {
     discard();
@@ -111,7 +90,7 @@ bool AtomicOutput::open(const std::string& path, const std::vector<std::string>&
     struct stat st;
     bool exists = stat(target.c_str(), &st) == 0;
     if (exists) {
-        target_id_ = identity_of(st);
+        target_id_ = file_identity(st);
         for (const std::string& in : inputs)
             if (same_file(target_id_, file_identity(in))) return fail(WriteError::same_as_input);
     }
@@ -142,7 +121,7 @@ bool AtomicOutput::open_in(int folder_fd, const std::string& name, FileMode mode
     if (dir_fd_ < 0) return fail(WriteError::create);
     struct stat st;
     bool exists = fstatat(dir_fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
-    if (exists) target_id_ = identity_of(st);
+    if (exists) target_id_ = file_identity(st);
     return start_temporary(exists ? &st : nullptr, mode);
 }
 

@@ -10,23 +10,9 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "file_identity.h"
+
 namespace q9 {
-
-// Device and inode of an existing file (following symbolic links).
-struct FileIdentity {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    bool exists = false;
-};
-
-FileIdentity file_identity(const std::string& path);
-FileIdentity file_identity(int fd);
-
-// True when both name the same existing file, also through a hard link.
-inline bool same_file(const FileIdentity& a, const FileIdentity& b)
-{
-    return a.exists && b.exists && a.dev == b.dev && a.ino == b.ino;
-}
 
 // Why an atomic write failed; the value the calls below hand out.
 enum class WriteError {

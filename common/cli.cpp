@@ -1,3 +1,4 @@
+// The --help and --version answers every console tool gives.
 #include "cli.h"
 
 #include <cstdio>

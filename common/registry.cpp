@@ -1,3 +1,4 @@
+// The registry store: a folder per key and a file per value, below the user's configuration folder.
 #include "registry.h"
 #include "atomic_output.h"
 

@@ -1,3 +1,4 @@
+// The tool message channel: the tools' sender and q9dev's receiver over a Unix socket.
 #include "toolmsg.h"
 
 #include <cerrno>
