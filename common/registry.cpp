@@ -195,17 +195,6 @@ bool reg_write(RegRoot root, std::string_view key, std::string_view name, std::s
     return write_file_atomic_in(dir.fd, std::string(name), bytes, FileMode::exactly(0600)).ok();
 }
 
-bool reg_delete_value(RegRoot root, std::string_view key, std::string_view name)
-{
-    if (!valid_name(name)) return false;
-    Fd dir(open_key(root, key, false));
-    if (dir.fd < 0) return false;
-    struct stat st;
-    std::string n(name);
-    if (fstatat(dir.fd, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) return false;
-    return unlinkat(dir.fd, n.c_str(), 0) == 0;
-}
-
 bool reg_delete_tree(RegRoot root, std::string_view key)
 {
     std::vector<std::string> parts;

@@ -40,8 +40,6 @@ std::optional<std::vector<unsigned char>> reg_read(RegRoot root, std::string_vie
 // the old or the new value, never half of one.
 bool reg_write(RegRoot root, std::string_view key, std::string_view name, std::string_view bytes);
 
-bool reg_delete_value(RegRoot root, std::string_view key, std::string_view name);
-
 // Removes the key with all its values and subkeys. Symbolic links inside are
 // removed as links; what they point to is left alone. The hive itself (an
 // empty key path) is never deleted.

@@ -159,18 +159,6 @@ std::string thumbnail_message(ThumbnailError error, std::string_view path)
     return format_message(format, path);
 }
 
-uint64_t dib_pixel_bytes(int bit_count, uint32_t width, uint32_t height)
-{
-    uint64_t w = width, h = height;
-    switch (bit_count) {
-    case 1: return (w + 31) / 32 * 4 * h;
-    case 4: return (w + 7) / 8 * 4 * h;
-    case 8: return (w + 3) / 4 * 4 * h;
-    case 24: return (3 * w + 3) / 4 * 4 * h;
-    default: return 0;
-    }
-}
-
 std::vector<unsigned char> thumbnail_file_bytes(const ThumbnailPixels& pixels,
                                                 const PenPalette& palette)
 {

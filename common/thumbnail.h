@@ -13,8 +13,23 @@
 
 namespace q9 {
 
+// Pixel-data size of a bottom-up bitmap, rows padded to 32 bits; 0 for a bit
+// count other than 1, 4, 8 or 24.
+constexpr uint64_t dib_pixel_bytes(int bit_count, uint32_t width, uint32_t height)
+{
+    uint64_t w = width, h = height;
+    switch (bit_count) {
+    case 1: return (w + 31) / 32 * 4 * h;
+    case 4: return (w + 7) / 8 * 4 * h;
+    case 8: return (w + 3) / 4 * 4 * h;
+    case 24: return (3 * w + 3) / 4 * 4 * h;
+    default: return 0;
+    }
+}
+
 inline constexpr int kThumbSide = 64;
-inline constexpr std::size_t kThumbPixelBytes = 2048;  // 64 rows of 32 bytes, bottom row first
+// 64 rows of 32 bytes, bottom row first.
+inline constexpr std::size_t kThumbPixelBytes = dib_pixel_bytes(4, kThumbSide, kThumbSide);
 inline constexpr std::size_t kThumbFileBytes = 2166;   // as the thumbnail editor writes it
 
 using ThumbnailPixels = std::array<unsigned char, kThumbPixelBytes>;
@@ -44,9 +59,6 @@ ThumbnailError parse_thumbnail(const unsigned char* data, std::size_t size, Thum
 // The message line (CP932) for a failed rule, naming the bitmap path.
 std::string thumbnail_message(ThumbnailError error, std::string_view path);
 
-// Pixel-data size of a bottom-up bitmap, rows padded to 32 bits; 0 for a bit
-// count other than 1, 4, 8 or 24.
-uint64_t dib_pixel_bytes(int bit_count, uint32_t width, uint32_t height);
 
 // The 2166-byte thumbnail file the editor writes: file header, 40-byte
 // information header, the palette as 16 blue-green-red-0 entries, pixels.

@@ -72,9 +72,6 @@ public:
     Start start();
     Start start(const std::string& socket_path);
 
-    // The listening socket, for an event loop to watch; -1 when not listening.
-    int listen_fd() const { return listen_fd_; }
-
     // Every descriptor that can make poll() do work (the listening socket and
     // the connected tools); it changes after each poll().
     std::vector<int> watched_fds() const;

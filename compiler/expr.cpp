@@ -14,8 +14,9 @@ namespace q9cc {
 Node* make_constant(Compilation& c, int32_t kind, int32_t value)
 {
     if (kind == CharConst || kind == IntConst) return shared_constant(c, kind, value);
-    TypeRecord* type = kind == CharConst ? char_type(c) : kind == StringConst ? string_type(c) : int_type(c);
-    if (kind != CharConst && kind != StringConst) kind = IntConst;
+    // Any other kind but a string is taken as an int constant.
+    TypeRecord* type = kind == StringConst ? string_type(c) : int_type(c);
+    if (kind != StringConst) kind = IntConst;
     Node* n = new_node(c, kind, type);
     n->value = value;
     return n;

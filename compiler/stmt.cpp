@@ -166,11 +166,6 @@ void end_function(Compilation& c)
     c.fn.open = false;
 }
 
-TypeRecord* current_function(Compilation& c)
-{
-    return c.fn.function;
-}
-
 void emit_frame_size(Compilation& c, int32_t local_size)
 {
     if (Instr* in = emit(c, OpLoadSp, KindNone, 0, 0)) in->set_operand(local_size);

@@ -20,8 +20,6 @@ int begin_function(Compilation& c, TypeRecord* function);
 // Closes the open function (if any): ret, label resolution, listing, and the
 // local scopes cleared.
 void end_function(Compilation& c);
-// The function whose body is being compiled, or nullptr.
-TypeRecord* current_function(Compilation& c);
 // `load sp` with the bytes of locals declared so far, after a declaration
 // that declares variables (also at file level, with 0).
 void emit_frame_size(Compilation& c, int32_t local_size);

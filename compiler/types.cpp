@@ -62,8 +62,6 @@ bool is_parameter(const TypeRecord* t)
     return false;
 }
 
-bool is_struct_base(const TypeRecord* t) { return t && t->base == BaseStruct; }
-
 bool same_base(const TypeRecord* a, const TypeRecord* b)
 {
     return a->base == b->base && (a->base != BaseStruct || a->members == b->members);
@@ -194,12 +192,6 @@ int32_t type_size(const TypeRecord* t)
     return sized_type(t, sizing);
 }
 
-int32_t struct_size(const TypeRecord* first)
-{
-    Sizing sizing;
-    return static_cast<int32_t>(sized_struct(first, sizing));
-}
-
 TypeRecord* find_member(TypeRecord* first, const char* name, int32_t* offset)
 {
     if (!first || !first->name) return nullptr;
@@ -233,16 +225,6 @@ TypeRecord* copy_type(Compilation& c, const TypeRecord* t)
     TypeRecord* r = arena_new<TypeRecord>(c, ArenaLocal);
     *r = *t;
     r->chain = copy_chain(c, t->chain, ArenaLocal);
-    return r;
-}
-
-TypeRecord* return_type(Compilation& c, const TypeRecord* t)
-{
-    TypeRecord* r = copy_type(c, t);
-    Ctor** link = &r->chain;
-    while (*link && (*link)->kind != CtorFunction) link = &(*link)->next;
-    *link = nullptr;
-    r->size = type_size(r);
     return r;
 }
 

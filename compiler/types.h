@@ -96,7 +96,6 @@ TypeRecord* string_type(Compilation& c);  // char with one pointer item
 Ctor* last_ctor(const TypeRecord* t);             // the outermost item (markers skipped), or none
 bool is_function(const TypeRecord* t);            // outermost item is a function
 bool is_parameter(const TypeRecord* t);           // any parameter marker in the chain
-bool is_struct_base(const TypeRecord* t);         // base == BaseStruct
 bool same_base(const TypeRecord* a, const TypeRecord* b);
 // The function item whose parameter list a call through `t` uses: the
 // outermost function item of the chain (for `int (*fp)(int)` the one before
@@ -107,14 +106,12 @@ TypeRecord* next_param(const TypeRecord* p);       // p->next if it is a paramet
 
 // --- Sizes and copies (types.cpp) ----------------------------------------
 int32_t type_size(const TypeRecord* t);  // also sets nothing; pure
-int32_t struct_size(const TypeRecord* first_member);  // pure
 // True when the type's size does not fit the 32-bit sizes (F3002).
 bool type_too_large(const TypeRecord* t);
 // Member lookup: the first member of that name and its byte offset.
 TypeRecord* find_member(TypeRecord* first_member, const char* name, int32_t* offset);
 Ctor* copy_chain(Compilation& c, const Ctor* chain, int arena);  // arena: ArenaGlobal/ArenaLocal
 TypeRecord* copy_type(Compilation& c, const TypeRecord* t);      // local arena, with chain copy
-TypeRecord* return_type(Compilation& c, const TypeRecord* t);    // chain cut before its first function item
 TypeRecord* element_type(Compilation& c, const TypeRecord* t);   // without the last item; none at depth 0
 TypeRecord* pointer_to(Compilation& c, const TypeRecord* t);     // with one more pointer item
 

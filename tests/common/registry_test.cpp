@@ -75,8 +75,6 @@ TEST_F(Registry, OverwriteIsWholeAndLeavesNoTemporaryFiles)
         ++entries;
     }
     EXPECT_EQ(entries, 1u);
-    EXPECT_TRUE(q9::reg_delete_value(RegRoot::current_user, "K", "v"));
-    EXPECT_FALSE(q9::reg_delete_value(RegRoot::current_user, "K", "v"));
 }
 
 TEST_F(Registry, NamesThatStepOutOfTheStoreAreRefused)

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sys/syscall.h>
@@ -13,6 +15,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -109,6 +112,22 @@ TEST(ToolMsg, WithoutReceiverTheSenderOnlyPrints)
     q9::ToolMsgSender tx(socket_in_scratch());
     EXPECT_FALSE(tx.connected());
     tx.send("x.c 1: F0001: error\n");  // a no-op, not a crash
+
+    // A tool with no q9dev to send to prints each message line, whole and
+    // once, and ends as usual.
+    const std::string dir = q9test::scratch_folder();
+    ASSERT_FALSE(dir.empty());
+    std::ofstream(dir + "/bad.i$") << "int main() { x = 1; }\n";
+    const std::string cmd = "cd '" + dir + "' && XDG_RUNTIME_DIR='" + dir + "' Q9_CHARSET=cp932 '" +
+                            std::string(Q9_KIT_DIR) + "q9cc' bad.i$ > out.txt 2> err.txt";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 1);
+    std::ifstream in(dir + "/out.txt", std::ios::binary);
+    const std::string out((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(out.rfind(" 1: F6006 ", 0), 0u) << out;  // no #line: no file name
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(out.back(), '\n');
 }
 
 TEST(ToolMsg, LinesArriveWholeAndInOrderLongOnesAreDropped)

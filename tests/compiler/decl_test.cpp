@@ -151,9 +151,6 @@ TEST(Declarations, Parameters)
     ASSERT_TRUE(cb);
     EXPECT_EQ(params(cb), "x:4:arg ");
     q9test::KeptCompilation k("int (*sig(int s, void (*f)(int)))(int r); int (*p)(int r);");
-    q9cc::TypeRecord* sig = k.global("sig");
-    // What sig returns is called with r.
-    EXPECT_EQ(params(q9cc::return_type(*k.c, sig)), "");
     EXPECT_EQ(params(k.global("p")), "r:4:arg ");
 }
 
