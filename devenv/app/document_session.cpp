@@ -8,6 +8,7 @@
 
 #include "document_panes.h"
 #include "file_names.h"
+#include "cp932.h"
 #include "platform.h"
 #include "source_editor.h"
 #include "text_codec.h"
@@ -28,15 +29,9 @@ QString error_text(const FileResult& r)
 // Bytes at the end of a piece that begin a character whose rest is still to come.
 qsizetype incomplete_tail(const QByteArray& b)
 {
-    qsizetype i = 0, n = b.size();
-    while (i < n) {
-        if (q9::is_sjis_lead(static_cast<unsigned char>(b[i]))) {
-            if (i + 1 == n) return 1;
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
+    const std::string_view s(b.data(), size_t(b.size()));
+    for (size_t i = 0; i < s.size(); i += q9::cp932::char_length(s, i))
+        if (i + 1 == s.size() && q9::cp932::is_lead(static_cast<unsigned char>(s[i]))) return 1;
     return 0;
 }
 

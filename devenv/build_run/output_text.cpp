@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform.h"
+#include "cp932.h"
 
 namespace q9dev {
 
@@ -20,7 +20,7 @@ std::size_t boundary_after(std::string_view text, std::size_t n)
 {
     std::size_t i = 0;
     while (i < n && i < text.size())
-        i += q9::is_sjis_lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        i += q9::cp932::char_length(text, i);
     return std::min(i, text.size());
 }
 

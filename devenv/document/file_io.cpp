@@ -1,14 +1,12 @@
-// Whole-file reads and atomic whole-file writes.
+// Whole-file reads, and whole-file writes through the kit's atomic writer.
 #include "file_io.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform.h"
+#include "atomic_output.h"
 
 namespace q9dev {
 
@@ -28,24 +26,17 @@ FileResult fail(FileError e)
     return {e, errno};
 }
 
-std::string folder_of(const std::string& path)
+FileError error_of(q9::WriteError e)
 {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The file to replace: the target of a symbolic link, else path itself.
-std::string write_target(const std::string& path)
-{
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = realpath(path.c_str(), nullptr)) {
-            std::string r(real);
-            std::free(real);
-            return r;
-        }
+    switch (e) {
+    case q9::WriteError::none: return FileError::none;
+    case q9::WriteError::write: return FileError::write;
+    case q9::WriteError::sync: return FileError::sync;
+    case q9::WriteError::rename: return FileError::rename;
+    case q9::WriteError::same_as_input:
+    case q9::WriteError::create: break;
     }
-    return path;
+    return FileError::create;
 }
 
 }  // namespace
@@ -72,36 +63,14 @@ FileResult read_file(const std::string& path, std::string& out, std::size_t max_
     return {};
 }
 
-FileResult write_file_atomic(const std::string& path, std::string_view bytes)
+FileResult write_whole_file(const std::string& path, std::string_view bytes)
 {
-    const std::string target = write_target(path);
-    const std::string folder = folder_of(target);
-    const std::string name = target.substr(folder.size());
-    struct stat old;
-    const bool existed = stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    std::string tmp;
-    Fd f;
-    for (int attempt = 0; attempt < 100 && f.fd < 0; ++attempt) {
-        tmp = folder + "." + name + ".q9tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        f.fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (f.fd < 0 && errno != EEXIST) return fail(FileError::create);
-    }
-    if (f.fd < 0) return fail(FileError::create);
-    FileResult r;
-    if (existed) fchmod(f.fd, old.st_mode & 07777);
-    if (!q9::write_all(f.fd, bytes.data(), bytes.size())) r = fail(FileError::write);
-    else if (fsync(f.fd) != 0) r = fail(FileError::sync);
-    int fd = f.fd;
-    f.fd = -1;
-    if (close(fd) != 0 && r.ok()) r = fail(FileError::write);
-    if (r.ok() && rename(tmp.c_str(), target.c_str()) != 0) r = fail(FileError::rename);
-    if (!r.ok()) {
-        unlink(tmp.c_str());
-        return r;
-    }
-    Fd dir{open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd >= 0) fsync(dir.fd);  // the rename itself reaches the disk
-    return r;
+    // A folder where the file should go stays: the new file could not take
+    // its place, as a rename over a folder fails.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {FileError::rename, EISDIR};
+    const q9::WriteResult r = q9::write_file_atomic(path, bytes);
+    return {error_of(r.error), r.sys_errno};
 }
 
 }  // namespace q9dev

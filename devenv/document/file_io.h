@@ -1,7 +1,8 @@
 // Whole-file reads and writes for q9dev's documents (source, thumbnail).
-// A write goes into a temporary file in the target's folder, is synced and
-// renamed over the target, so a crash or a full disk never leaves half a
-// file and a failed save never loses the old one. Failures are values.
+// A write goes through the kit's atomic writer (atomic_output.h): a synced
+// temporary file renamed over the target, so a crash or a full disk never
+// leaves half a file and a failed save never loses the old one. Failures
+// are values.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -32,9 +33,9 @@ struct FileResult {
 // from its size before it is read (and again should it grow meanwhile).
 FileResult read_file(const std::string& path, std::string& out, std::size_t max_bytes = SIZE_MAX);
 
-// Replaces path by bytes through a temporary file in the same folder. A
-// symbolic link is kept and its target replaced; an existing file keeps its
-// permission bits.
-FileResult write_file_atomic(const std::string& path, std::string_view bytes);
+// Replaces path by bytes whole (q9::write_file_atomic). A symbolic link is
+// kept and its target replaced; an existing file keeps its permission bits;
+// a folder at path is not replaced (rename).
+FileResult write_whole_file(const std::string& path, std::string_view bytes);
 
 }  // namespace q9dev

@@ -143,7 +143,7 @@ LoadOutcome load_text(const std::string& path, ItemLines& items)
 SaveOutcome save_text(const std::string& path, std::string_view editor_text, ItemLines& items)
 {
     SaveOutcome o;
-    o.result = write_file_atomic(path, save_pass(editor_text, items));
+    o.result = write_whole_file(path, save_pass(editor_text, items));
     if (o.result.ok()) o.stamp = q9::last_write_time(path);
     return o;
 }

@@ -4,7 +4,7 @@
 // model's block in place of the item lines (see item_lines.h). Lines are
 // CP932 bytes and are never cut, however long.
 //
-// Files are written through write_file_atomic (file_io.h), so a failed save
+// Files are written through write_whole_file (file_io.h), so a failed save
 // never loses the old file; failures come back as values for the window.
 #pragma once
 #include <cstddef>

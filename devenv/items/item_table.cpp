@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform.h"
+#include "cp932.h"
 
 namespace q9dev {
 
@@ -18,12 +18,11 @@ std::string without_ampersands(std::string_view title)
 {
     std::string out;
     for (std::size_t i = 0; i < title.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(title[i]);
-        if (q9::is_sjis_lead(c) && i + 1 < title.size()) {
+        if (q9::cp932::char_length(title, i) == 2) {
             out += title.substr(i, 2);
             ++i;
-        } else if (c != '&') {
-            out += static_cast<char>(c);
+        } else if (title[i] != '&') {
+            out += title[i];
         }
     }
     return out;
@@ -36,14 +35,13 @@ std::size_t whole_characters(std::string_view text, std::size_t n)
 {
     std::size_t end = 0;
     while (end < text.size()) {
-        std::size_t step = q9::is_sjis_lead(static_cast<unsigned char>(text[end])) ? 2 : 1;
+        // A lead byte at the very end counts as two bytes, so it is cut.
+        std::size_t step = q9::cp932::is_lead(static_cast<unsigned char>(text[end])) ? 2 : 1;
         if (end + step > std::min(text.size(), n)) break;
         end += step;
     }
     return end;
 }
-
-bool is_second_byte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 
 bool is_cut_edge(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '"' || c == '\\'; }
 
@@ -80,7 +78,7 @@ bool ends_in_escape(std::string_view text)
         if (c == '\\') {
             if (i + 1 == text.size()) return true;
             i += 2;
-        } else if (q9::is_sjis_lead(c) && i + 1 < text.size() && is_second_byte(static_cast<unsigned char>(text[i + 1]))) {
+        } else if (q9::cp932::pair_length(text, i) == 2) {
             i += 2;
         } else {
             ++i;

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "platform.h"
+#include "cp932.h"
 
 namespace q9dev {
 
@@ -32,9 +32,6 @@ constexpr std::array<KindText, kKindCount + 1> kKinds = {{
 }};
 
 bool is_space(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_lead(unsigned char c) { return q9::is_sjis_lead(c); }
-
-bool is_trail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 
 // The index of the quote that closes a string literal opened just before
 // `from`: a quote after a backslash does not close it, nor does a byte that
@@ -46,7 +43,7 @@ std::size_t closing_quote(std::string_view s, std::size_t from)
     for (std::size_t j = from; j < s.size() && j - (from - 1) < kScanFieldBytes; ++j) {
         unsigned char c = static_cast<unsigned char>(s[j]);
         if (c == '"') return j;
-        bool pair = is_lead(c) && j + 1 < s.size() && is_trail(static_cast<unsigned char>(s[j + 1]));
+        bool pair = q9::cp932::pair_length(s, j) == 2;
         if (c == '\\' || pair) ++j;
     }
     return std::string_view::npos;
@@ -168,7 +165,7 @@ std::string trim_with(std::string_view field, bool strip_quotes)
     for (std::size_t i = 0; i < field.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(field[i]);
         if (!droppable(c) || e != 0) {
-            if (is_lead(c)) {
+            if (q9::cp932::is_lead(c)) {
                 e = i + 2;
                 ++i;
             } else if (!droppable(c)) {

@@ -12,18 +12,6 @@ namespace {
 
 constexpr int kDefaultBaseUnit = 8;
 
-// The next character of a UTF-16 line: its code point and its length.
-char32_t next_char(std::u16string_view s, std::size_t i, std::size_t& len)
-{
-    char32_t c = s[i];
-    len = 1;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-        len = 2;
-    }
-    return c;
-}
-
 std::string status(int line, int column, const std::string& separator)
 {
     char a[16], b[16];
@@ -42,7 +30,7 @@ int base_or_default(int base_unit)
 std::size_t cp932_column(std::u16string_view line, std::size_t pos)
 {
     std::size_t bytes = 0, len = 0;
-    for (std::size_t i = 0; i < line.size() && i < pos; i += len) bytes += cp932_width(next_char(line, i, len));
+    for (std::size_t i = 0; i < line.size() && i < pos; i += len) bytes += cp932_width(utf16_char_at(line, i, len));
     return bytes;
 }
 
@@ -50,7 +38,7 @@ std::size_t utf16_position(std::u16string_view line, std::size_t column)
 {
     std::size_t bytes = 0, i = 0, len = 0;
     while (i < line.size()) {
-        std::size_t w = cp932_width(next_char(line, i, len));
+        std::size_t w = cp932_width(utf16_char_at(line, i, len));
         if (bytes + w > column) break;
         bytes += w;
         i += len;

@@ -1,13 +1,11 @@
-// CP932 <-> Unicode through tables made once from glibc's CP932 converter.
+// CP932 <-> Unicode through tables made once from the kit's CP932 module.
 #include "cp932_text.h"
 
 #include <array>
-#include <iconv.h>
-#include <memory>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
-#include "platform.h"
+#include "cp932.h"
 
 namespace q9dev {
 
@@ -16,104 +14,44 @@ namespace {
 constexpr char32_t kNone = 0xFFFFFFFF;
 constexpr char32_t kReplacement = 0xFFFD;
 
-// One conversion through iconv; kNone unless the input became exactly one
-// character and was consumed whole.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter()
-    {
-        if (cd_ != (iconv_t)-1) iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // Returns the number of output bytes, or -1.
-    int run(const char* in, size_t in_len, char* out, size_t out_len)
-    {
-        if (cd_ == (iconv_t)-1) return -1;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char* ip = const_cast<char*>(in);
-        char* op = out;
-        size_t ol = out_len;
-        if (iconv(cd_, &ip, &in_len, &op, &ol) == (size_t)-1 || in_len != 0) return -1;
-        return static_cast<int>(out_len - ol);
-    }
-
-private:
-    iconv_t cd_;
-};
-
 struct Tables {
     std::array<char32_t, 256> single{};        // kNone: not a character of its own
     std::vector<char32_t> pair;                 // index lead<<8|trail; kNone: invalid pair
-    std::unordered_map<char32_t, uint16_t> out; // character -> its usual bytes (<0x100: one byte)
-    std::vector<uint16_t> bmp_out;              // the same for U+0000-U+FFFF; kNoCode: none
+    std::vector<uint16_t> bmp_out;              // the bytes CP932 writes for U+0000-U+FFFF; kNoCode: none
 };
 
 constexpr uint16_t kNoCode = 0xFFFF;  // never a CP932 code: 0xFF is no trail byte
 
-char32_t utf32le(const char* p)
-{
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
-    return char32_t(u[0]) | char32_t(u[1]) << 8 | char32_t(u[2]) << 16 | char32_t(u[3]) << 24;
-}
-
-char32_t decode_one(Converter& dec, const char* in, size_t n)
-{
-    char out[16];
-    return dec.run(in, n, out, sizeof out) == 4 ? utf32le(out) : kNone;
-}
-
-// The bytes CP932 normally writes for c, or -1.
-int encode_one(Converter& enc, char32_t c)
-{
-    char in[4] = {char(c & 0xFF), char(c >> 8 & 0xFF), char(c >> 16 & 0xFF), char(c >> 24)};
-    unsigned char out[8];
-    int n = enc.run(in, 4, reinterpret_cast<char*>(out), sizeof out);
-    if (n == 1) return out[0];
-    if (n == 2) return out[0] << 8 | out[1];
-    return -1;
-}
-
+// The kit's CP932 module decides what each byte and pair is and which bytes
+// a character is written with; the tables only make that quick and mark the
+// bytes it would not give back (written again as they came).
 Tables make_tables()
 {
+    namespace cp932 = q9::cp932;
     Tables t;
     t.single.fill(kNone);
     t.pair.assign(0x10000, kNone);
-    Converter dec("UTF-32LE", "CP932");
-    Converter enc("CP932", "UTF-32LE");
-    auto canonical = [&](char32_t c) -> int {
-        auto it = t.out.find(c);
-        if (it != t.out.end()) return it->second;
-        int code = encode_one(enc, c);
-        if (code >= 0) t.out.emplace(c, static_cast<uint16_t>(code));
-        return code;
+    t.bmp_out.assign(0x10000, kNoCode);
+    auto canonical = [](char32_t c) -> int {
+        const std::optional<uint16_t> code = cp932::encode(c);
+        return code ? *code : -1;
     };
-    // ASCII is itself in CP932, even if the converter were missing.
-    for (int b = 0; b < 0x80; ++b) {
-        t.single[b] = static_cast<char32_t>(b);
-        t.out.emplace(static_cast<char32_t>(b), static_cast<uint16_t>(b));
-    }
-    for (int b = 0x80; b < 256; ++b) {
-        if (q9::is_sjis_lead(static_cast<unsigned char>(b))) continue;
-        char in = static_cast<char>(b);
-        char32_t c = decode_one(dec, &in, 1);
-        if (c != kNone && canonical(c) == b) t.single[b] = c;
+    for (int b = 0; b < 256; ++b) {
+        const std::optional<char32_t> c = cp932::decode(static_cast<unsigned char>(b));
+        if (c && canonical(*c) == b) t.single[b] = *c;
     }
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!q9::is_sjis_lead(static_cast<unsigned char>(lead))) continue;
+        if (!cp932::is_lead(static_cast<unsigned char>(lead))) continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            char32_t c = decode_one(dec, in, 2);
-            if (c == kNone) continue;
+            const std::optional<char32_t> c =
+                cp932::decode(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+            if (!c) continue;
             int code = lead << 8 | trail;
-            t.pair[code] = canonical(c) == code ? c : kCp932RawPlane + code;
+            t.pair[code] = canonical(*c) == code ? *c : kCp932RawPlane + code;
         }
     }
-    t.bmp_out.assign(0x10000, kNoCode);
-    for (const auto& [c, code] : t.out)
-        if (c < 0x10000) t.bmp_out[c] = code;
+    for (char32_t c = 0; c < 0x10000; ++c)
+        if (const std::optional<uint16_t> code = cp932::encode(c)) t.bmp_out[c] = *code;
     return t;
 }
 
@@ -152,7 +90,7 @@ void decode_each(std::string_view bytes, Put&& put)
     const Tables& t = tables();
     for (size_t i = 0; i < bytes.size(); ++i) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
-        if (q9::is_sjis_lead(b) && i + 1 < bytes.size()) {
+        if (q9::cp932::char_length(bytes, i) == 2) {
             char32_t c = t.pair[b << 8 | static_cast<unsigned char>(bytes[i + 1])];
             if (c != kNone) {
                 put(c);
@@ -277,17 +215,25 @@ std::u16string utf16_from(std::u32string_view text)
     return out;
 }
 
+char32_t utf16_char_at(std::u16string_view s, std::size_t i, std::size_t& len)
+{
+    char32_t c = s[i];
+    len = 1;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+        len = 2;
+    }
+    return c;
+}
+
 std::u32string utf32_from_utf16(std::u16string_view s, std::size_t* malformed)
 {
     std::u32string out;
     out.reserve(s.size());
     size_t bad = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
+    for (size_t i = 0, len = 0; i < s.size(); i += len) {
+        char32_t c = utf16_char_at(s, i, len);
+        if (c >= 0xD800 && c <= 0xDFFF) {
             c = kReplacement;
             ++bad;
         }
@@ -322,14 +268,9 @@ Cp932Encoded utf16_to_cp932(std::u16string_view s)
     const Tables& t = tables();
     Cp932Encoded r;
     r.bytes.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = kReplacement;
-        }
+    for (size_t i = 0, len = 0; i < s.size(); i += len) {
+        char32_t c = utf16_char_at(s, i, len);
+        if (c >= 0xD800 && c <= 0xDFFF) c = kReplacement;
         encode_one(t, c, r);
     }
     return r;

@@ -51,5 +51,8 @@ std::string utf8_from(std::u32string_view text);
 std::u32string utf32_from_utf8(std::string_view utf8, std::size_t* malformed = nullptr);
 std::u16string utf16_from(std::u32string_view text);
 std::u32string utf32_from_utf16(std::u16string_view utf16, std::size_t* malformed = nullptr);
+// The character at utf16[i] (a surrogate pair taken whole, a lone surrogate
+// as itself) and in len its length (1 or 2).
+char32_t utf16_char_at(std::u16string_view utf16, std::size_t i, std::size_t& len);
 
 }  // namespace q9dev

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform.h"
+#include "cp932.h"
 
 namespace q9dev {
 
@@ -65,7 +65,7 @@ std::string selection_find_text(std::string_view line, std::size_t column, std::
     // Walk the characters so a cut never leaves half of a pair.
     std::size_t end = 0;
     while (end < n) {
-        std::size_t w = q9::is_sjis_lead(static_cast<unsigned char>(rest[end])) && end + 1 < rest.size() ? 2 : 1;
+        std::size_t w = q9::cp932::char_length(rest, end);
         if (end + w > n) break;
         end += w;
     }

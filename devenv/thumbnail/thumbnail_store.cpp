@@ -43,7 +43,7 @@ ThumbnailSave write_thumbnail_file(const std::string& path, const q9::ThumbnailP
                                    const q9::PenPalette& palette)
 {
     std::vector<unsigned char> bytes = q9::thumbnail_file_bytes(pixels, palette);
-    FileResult r = write_file_atomic(
+    FileResult r = write_whole_file(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (r.ok()) return ThumbnailSave::ok;
     return r.error == FileError::create ? ThumbnailSave::create_failed : ThumbnailSave::write_failed;

@@ -199,7 +199,7 @@ TEST_F(TextFiles, ASaveKeepsLinksAndPermissions)
     put("real.c", "old\r\n");
     chmod(path("real.c").c_str(), 0640);
     fs::create_symlink("real.c", path("link.c"));
-    ASSERT_TRUE(write_file_atomic(path("link.c"), "new\r\n").ok());
+    ASSERT_TRUE(write_whole_file(path("link.c"), "new\r\n").ok());
     EXPECT_TRUE(fs::is_symlink(path("link.c")));
     EXPECT_EQ(slurp(path("real.c")), "new\r\n");
     struct stat st;
