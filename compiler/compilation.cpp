@@ -87,6 +87,38 @@ void write_object(Compilation& c)
 
 }  // namespace
 
+int exit_status(CompileOutcome outcome)
+{
+    switch (outcome) {
+    case CompileOutcome::ok: return 0;
+    case CompileOutcome::failed: return 1;
+    case CompileOutcome::stopped: return -1;
+    case CompileOutcome::no_resources:
+    case CompileOutcome::internal_error: return 2;
+    }
+    return 2;
+}
+
+namespace {
+
+// The outcome a CompileStop ends the compilation with.
+CompileOutcome stop_outcome(const CompileStop& stop)
+{
+    return stop.status == -1 ? CompileOutcome::stopped
+         : stop.status == 1  ? CompileOutcome::failed
+                             : CompileOutcome::no_resources;
+}
+
+void set_outcome(CompileResult& res, CompileOutcome outcome)
+{
+    res.outcome = outcome;
+    res.status = exit_status(outcome);
+}
+
+}  // namespace
+
+// CompileStop is the compiler's non-local exit from deep in the parser to
+// here; it and every other exception end at this frame.
 void run_compilation(Compilation& c)
 {
     // The frame's own address, not a local's: sanitizers may keep locals
@@ -97,49 +129,49 @@ void run_compilation(Compilation& c)
         sort_system_functions();
         parse_translation_unit(c);
         if (!error_flag(c) && (!c.opts.object_name.empty() || c.opts.object_to_memory)) write_object(c);
-        c.result.status = error_flag(c) ? 1 : 0;
+        set_outcome(c.result, error_flag(c) ? CompileOutcome::failed : CompileOutcome::ok);
     } catch (const CompileStop& stop) {
-        c.result.status = stop.status;
+        set_outcome(c.result, stop_outcome(stop));
     } catch (const std::bad_alloc&) {
-        c.result.status = 2;  // as when the lexer finds no memory for its buffer
+        set_outcome(c.result, CompileOutcome::no_resources);  // as when the lexer finds no memory for its buffer
+    } catch (...) {
+        set_outcome(c.result, CompileOutcome::internal_error);
     }
 }
 
 namespace {
 
-// A fresh compilation state, or none after the status the failure gives.
-std::unique_ptr<Compilation> start(std::string_view source, const CompileOptions& opts, int& status)
+// A fresh compilation state, or none after the outcome the failure gives.
+std::unique_ptr<Compilation> start(std::string_view source, const CompileOptions& opts, CompileResult& failure)
 {
     try {
         return std::make_unique<Compilation>(source, opts);
     } catch (const CompileStop& stop) {
-        status = stop.status;
+        set_outcome(failure, stop_outcome(stop));
     } catch (const std::bad_alloc&) {
-        status = 2;
+        set_outcome(failure, CompileOutcome::no_resources);
+    } catch (...) {
+        set_outcome(failure, CompileOutcome::internal_error);
     }
     return nullptr;
 }
 
 }  // namespace
 
-CompileResult compile(std::string_view source, const CompileOptions& opts)
+CompileResult compile(std::string_view source, const CompileOptions& opts) noexcept
 {
     CompileResult res;
-    std::unique_ptr<Compilation> c = start(source, opts, res.status);
+    std::unique_ptr<Compilation> c = start(source, opts, res);
     if (!c) return res;
     run_compilation(*c);
     return std::move(c->result);
 }
 
-const CompileResult& compile_then_exit(std::string_view source, const CompileOptions& opts)
+const CompileResult& compile_then_exit(std::string_view source, const CompileOptions& opts) noexcept
 {
-    int status = 2;
-    Compilation* c = start(source, opts, status).release();
-    if (!c) {
-        auto* res = new CompileResult;
-        res->status = status;
-        return *res;
-    }
+    static CompileResult failure;
+    Compilation* c = start(source, opts, failure).release();
+    if (!c) return failure;
     run_compilation(*c);
     return c->result;
 }

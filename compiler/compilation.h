@@ -44,8 +44,22 @@ struct CompileOptions {
     std::function<void(const Diagnostic&)> on_diagnostic;
 };
 
+// How a compilation ended. No exception leaves compile() or
+// compile_then_exit(): every end is one of these.
+enum class CompileOutcome {
+    ok,              // status 0: compiled (W diagnostics at most)
+    failed,          // status 1: an F diagnostic; no object file
+    stopped,         // status -1: an S diagnostic stopped the compilation
+    no_resources,    // status 2: memory or the scanner's buffer was missing
+    internal_error,  // status 2: anything else went wrong (also a callback that threw)
+};
+
+// The exit status q9cc gives for an outcome.
+int exit_status(CompileOutcome outcome);
+
 struct CompileResult {
-    int status = 0;                   // 0, 1 (F), -1 (S), 2
+    CompileOutcome outcome = CompileOutcome::ok;
+    int status = 0;                   // exit_status(outcome): 0, 1 (F), -1 (S), 2
     std::string output;               // the standard output (without write_output)
     std::vector<Diagnostic> diagnostics;  // in order
     std::vector<uint8_t> object;      // with object_to_memory and status 0 or 1
@@ -53,12 +67,12 @@ struct CompileResult {
 };
 
 // Compiles `source` (the bytes of a preprocessed source).
-CompileResult compile(std::string_view source, const CompileOptions& opts);
+CompileResult compile(std::string_view source, const CompileOptions& opts) noexcept;
 
 // As compile(), for a process that ends right after: the compilation's
 // tables are left for the system to take back, which it does faster than
 // their destructors would.
-const CompileResult& compile_then_exit(std::string_view source, const CompileOptions& opts);
+const CompileResult& compile_then_exit(std::string_view source, const CompileOptions& opts) noexcept;
 
 // The lines of format_diagnostic for all of a result's diagnostics.
 std::string diagnostic_lines(const CompileResult& r);

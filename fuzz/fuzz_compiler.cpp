@@ -18,8 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     opts.object_to_memory = data[0] & 2;
     std::string_view source(reinterpret_cast<const char*>(data + 1), size - 1);
     q9cc::CompileResult r = q9cc::compile(source, opts);
-    // A result is always one of the four statuses.
+    // A result is always one of the four statuses, and the one its outcome
+    // gives. An exception the compiler did not expect is a fault it caught.
     if (r.status != 0 && r.status != 1 && r.status != -1 && r.status != 2) __builtin_trap();
+    if (r.status != q9cc::exit_status(r.outcome)) __builtin_trap();
+    if (r.outcome == q9cc::CompileOutcome::internal_error) __builtin_trap();
     if (r.status == 0 && r.object_written && opts.object_to_memory) {
         q9host::LoadLimits limits;
         limits.max_global_bytes = INT64_MAX;  // the size of the globals is the compiler's to limit

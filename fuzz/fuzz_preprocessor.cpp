@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     q9pp::RunLimits limits;
     limits.max_output_bytes = size_t(1) << 20;
     limits.max_expansions_per_use = 1L << 14;
-    q9pp::preprocess(args, input, &t, limits);
+    // An exception the preprocessor did not expect is a fault it caught.
+    if (q9pp::preprocess(args, input, &t, limits).outcome == q9pp::RunOutcome::internal_error) __builtin_trap();
     return 0;
 }

@@ -174,10 +174,80 @@ void run_steps(State& st, const std::vector<std::string>& args, const Mode& mode
     close_output(st);
 }
 
-int run_core(const std::vector<std::string>& args, const Mode& mode, const std::tm* start_time,
-             const RunLimits& limits, DiagnosticSink sink, std::string* output)
+struct Ended {
+    RunOutcome outcome;
+    int status;
+};
+
+// What a run stopped early produced is still put in place (or, after a
+// failed input, the old output kept); a failure in doing so changes nothing.
+void finish_stopped_run(State& st) noexcept
 {
-    auto state = std::make_unique<State>();
+    try {
+        flush_output(st);
+        finish_output_file(st);
+    } catch (...) {
+    }
+}
+
+// Reports a failure that ended the run, as far as it can still be reported.
+void report_ending(State& st, Msg m) noexcept
+{
+    try {
+        report_error(st, m);
+    } catch (...) {
+    }
+}
+
+// An exception nobody expected: reported as the internal error it is, and
+// the old output kept.
+Ended internal_end(State& st, const char* what) noexcept
+{
+    try {
+        internal_error(st, what);
+    } catch (...) {
+    }
+    st.input_failed = true;
+    finish_stopped_run(st);
+    return {RunOutcome::internal_error, 1};
+}
+
+// Stop is the preprocessor's non-local exit from a fatal message deep in a
+// directive or an expansion to here; it and every other exception end at
+// this frame.
+Ended run_state(State& st, const std::vector<std::string>& args, const Mode& mode,
+                q9::AtomicOutput& out_file) noexcept
+{
+    try {
+        run_steps(st, args, mode, out_file);
+        const RunOutcome outcome = st.status == 0   ? RunOutcome::ok
+                                   : st.status == 2 ? RunOutcome::warnings
+                                                    : RunOutcome::errors;
+        return {outcome, st.status};
+    } catch (const Stop& stop) {
+        finish_stopped_run(st);
+        return {RunOutcome::stopped, stop.status};
+    } catch (const std::bad_alloc&) {
+        report_ending(st, Msg::NoMemory);
+        st.input_failed = true;
+        finish_stopped_run(st);
+        return {RunOutcome::no_memory, 1};
+    } catch (const std::exception& e) {
+        return internal_end(st, e.what());
+    } catch (...) {
+        return internal_end(st, "exception");
+    }
+}
+
+Ended run_core(const std::vector<std::string>& args, const Mode& mode, const std::tm* start_time,
+               const RunLimits& limits, DiagnosticSink sink, std::string* output) noexcept
+{
+    std::unique_ptr<State> state;
+    try {
+        state = std::make_unique<State>();
+    } catch (...) {
+        return {RunOutcome::no_memory, 1};
+    }
     State& st = *state;
     q9::AtomicOutput out_file;
     st.limits = limits;
@@ -188,46 +258,30 @@ int run_core(const std::vector<std::string>& args, const Mode& mode, const std::
         std::time_t now = std::time(nullptr);
         localtime_r(&now, &st.start_time);
     }
-    int status;
-    try {
-        run_steps(st, args, mode, out_file);
-        status = st.status;
-    } catch (const Stop& stop) {
-        status = stop.status;
-        // What a run stopped by its source produced is still put in place.
-        flush_output(st);
-        finish_output_file(st);
-    } catch (const std::bad_alloc&) {
-        status = 1;
-        try {
-            report_error(st, Msg::NoMemory);
-        } catch (...) {
-        }
-        st.input_failed = true;
-        flush_output(st);
-        finish_output_file(st);
-    }
+    const Ended ended = run_state(st, args, mode, out_file);
     if (output) *output = std::move(st.out);
-    return status;
+    return ended;
 }
 
 }  // namespace
 
 RunResult preprocess(const std::vector<std::string>& args, std::string_view input, const std::tm* start_time,
-                     const RunLimits& limits, const DiagnosticSink& on_diagnostic)
+                     const RunLimits& limits, const DiagnosticSink& on_diagnostic) noexcept
 {
     RunResult r;
     auto collect = [&r, &on_diagnostic](const Diagnostic& d) {
         r.diagnostics.push_back(d);
         if (on_diagnostic) on_diagnostic(d);
     };
-    r.status = run_core(args, Mode{true, input}, start_time, limits, collect, &r.output);
+    const Ended ended = run_core(args, Mode{true, input}, start_time, limits, collect, &r.output);
+    r.outcome = ended.outcome;
+    r.status = ended.status;
     return r;
 }
 
-int run_program(const std::vector<std::string>& args, const DiagnosticSink& sink)
+int run_program(const std::vector<std::string>& args, const DiagnosticSink& sink) noexcept
 {
-    return run_core(args, Mode{false, {}}, nullptr, RunLimits{}, sink, nullptr);
+    return run_core(args, Mode{false, {}}, nullptr, RunLimits{}, sink, nullptr).status;
 }
 
 }  // namespace q9pp

@@ -27,9 +27,21 @@ struct RunLimits {
     long max_expansions_per_use = kMaxExpansionsPerUse;
 };
 
+// How a run ended. No exception leaves preprocess() or run_program():
+// every end is one of these.
+enum class RunOutcome {
+    ok,              // status 0
+    warnings,        // status 2: warnings, no errors
+    errors,          // status 1: errors; the run went on to its end
+    stopped,         // status 1: a fatal message (or the error limit) stopped the run
+    no_memory,       // status 1: memory ran out ("out of memory")
+    internal_error,  // status 1: anything else went wrong ("cpp error (...)"), also a sink that threw
+};
+
 struct RunResult {
     std::string output;                   // the preprocessed source, unless -o named a file
     std::vector<Diagnostic> diagnostics;  // in the order reported
+    RunOutcome outcome = RunOutcome::ok;
     int status = 0;                       // the exit status: 0, 1 (errors) or 2 (warnings only)
 
     // What the program writes to standard error.
@@ -42,11 +54,11 @@ struct RunResult {
 // when given, also sees each diagnostic as it is reported.
 RunResult preprocess(const std::vector<std::string>& args, std::string_view input = {},
                      const std::tm* start_time = nullptr, const RunLimits& limits = {},
-                     const DiagnosticSink& on_diagnostic = {});
+                     const DiagnosticSink& on_diagnostic = {}) noexcept;
 
 // One run of the program on the real standard streams (standard input when
 // no file is named, standard output unless -o names a file); each diagnostic
 // goes to `sink` as it is reported. Returns the exit status.
-int run_program(const std::vector<std::string>& args, const DiagnosticSink& sink);
+int run_program(const std::vector<std::string>& args, const DiagnosticSink& sink) noexcept;
 
 }  // namespace q9pp

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "compile_helpers.h"
@@ -173,6 +174,40 @@ TEST(ErrorLimit, WarningsDoNotCount)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(count_of(q9cc::diagnostic_lines(r), ": W3010"), 300u);
     EXPECT_EQ(count_of(q9cc::diagnostic_lines(r), "F2099"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every compilation ends in an outcome, and its exit status follows from
+// it; nothing thrown inside, also by the caller's own callback, comes out.
+TEST(CompileOutcome, EachEndIsAValue)
+{
+    struct Case {
+        const char* what;
+        std::string source;
+        q9cc::CompileOutcome outcome;
+        int status;
+    } cases[] = {
+        {"compiled", "int main() { return 0; }\n", q9cc::CompileOutcome::ok, 0},
+        {"an F diagnostic", "int main() { x = 1; }\n", q9cc::CompileOutcome::failed, 1},
+        {"an S diagnostic", std::string(600, ' ') + "\nint x;\n", q9cc::CompileOutcome::stopped, -1},
+    };
+    for (const Case& c : cases) {
+        q9cc::CompileResult r = q9test::compile_source(c.source);
+        EXPECT_EQ(r.outcome, c.outcome) << c.what;
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_EQ(q9cc::exit_status(r.outcome), r.status) << c.what;
+    }
+    q9cc::CompileOptions opts;
+    opts.on_diagnostic = [](const q9cc::Diagnostic&) { throw std::runtime_error("caller's own"); };
+    q9cc::CompileResult r;
+    EXPECT_NO_THROW(r = q9cc::compile("int main() { x = 1; }\n", opts));
+    EXPECT_EQ(r.outcome, q9cc::CompileOutcome::internal_error);
+    EXPECT_EQ(r.status, 2);
+    ASSERT_EQ(r.diagnostics.size(), 1u);
+    EXPECT_EQ(r.diagnostics[0].code, "F6006");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // after any other gives what it gives alone.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "pp_helpers.h"
 
 namespace {
@@ -55,6 +57,40 @@ TEST(PreprocessorRecords, SeverityAndPlaceComeWithEachMessage)
     EXPECT_EQ(r.diagnostics[0].text.rfind("Q9 Macro Preprocessor Ver 1.02\nCopyright (C) 2000-", 0), 0u);
     EXPECT_NE(r.diagnostics[0].text.back(), '\n');
     EXPECT_EQ(r.messages(), r.diagnostics[0].text + "\n");
+}
+
+// Every run ends in an outcome beside its exit status; nothing thrown
+// inside, also by the caller's own sink, comes out of the call.
+TEST(PreprocessorRecords, EachRunEndsInAnOutcome)
+{
+    pptest::InFolder f;
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string input;
+        q9pp::RunOutcome outcome;
+        int status;
+    } cases[] = {
+        {"nothing to say", {}, "a\n", q9pp::RunOutcome::ok, 0},
+        {"a warning", {}, "#define X 1\n#define X 2\n", q9pp::RunOutcome::warnings, 2},
+        {"an error, the run goes on", {}, "#bogus\nb\n", q9pp::RunOutcome::errors, 1},
+        {"the usage stops the run", {"-q"}, "", q9pp::RunOutcome::stopped, 1},
+    };
+    for (const Case& c : cases) {
+        q9pp::RunResult r = run(c.args, c.input);
+        EXPECT_EQ(r.outcome, c.outcome) << c.what;
+        EXPECT_EQ(r.status, c.status) << c.what;
+    }
+    const std::tm t = pptest::fixed_time();
+    auto throwing = [](const q9pp::Diagnostic&) { throw std::runtime_error("sink failed"); };
+    q9pp::RunResult r;
+    EXPECT_NO_THROW(r = q9pp::preprocess({}, "#bogus\n", &t, {}, throwing));
+    EXPECT_EQ(r.outcome, q9pp::RunOutcome::internal_error);
+    EXPECT_EQ(r.status, 1);
+    ASSERT_EQ(r.diagnostics.size(), 2u);
+    EXPECT_EQ(r.diagnostics[0].id, Msg::UnknownDirective);
+    EXPECT_EQ(r.diagnostics[1].id, Msg::Internal);
+    EXPECT_NE(r.diagnostics[1].text.find("sink failed"), std::string::npos) << r.diagnostics[1].text;
 }
 
 // A message text past the message buffer is cut, and a text that carried its
