@@ -1,7 +1,7 @@
 // Resolution of the script's entries, with every path held inside its folder.
 #include "entries.h"
 
-#include "platform.h"
+#include "cp932.h"
 #include "safepath.h"
 #include "text.h"
 
@@ -38,7 +38,6 @@ FileEntry resolve_file(const Session& s, int index)
         return e;
     }
     std::string text = s.script.files[static_cast<std::size_t>(index - 1)];
-    e.text = text;
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, "/e") == 0) {
         e.keep_existing = true;
         text.resize(text.size() - 2);
@@ -112,16 +111,17 @@ bool names_one_uninstall_key(const std::string& title)
         std::string_view p = std::string_view(title).substr(part, end - part);
         return !p.empty() && p != "." && p != "..";
     };
-    for (std::size_t i = 0; i < title.size(); ++i) {
+    for (std::size_t i = 0; i < title.size(); i += q9::cp932::char_length(title, i)) {
         const unsigned char c = static_cast<unsigned char>(title[i]);
         if (c == '/' || c == '\\' || c == '\0') return false;
-        if (!q9::is_sjis_lead(c)) continue;
-        if (i + 1 == title.size()) return false;  // half a character
-        const char trail = title[++i];
+        if (!q9::cp932::is_lead(c)) continue;
+        if (q9::cp932::char_length(title, i) == 1) return false;  // half a character
+        const std::size_t trail_at = i + 1;
+        const char trail = title[trail_at];
         if (trail == '/' || trail == '\0') return false;
         if (trail != '\\') continue;
-        if (i + 1 == title.size() || !part_is_a_name(i)) return false;
-        part = i + 1;
+        if (trail_at + 1 == title.size() || !part_is_a_name(trail_at)) return false;
+        part = trail_at + 1;
     }
     return part_is_a_name(title.size());
 }

@@ -13,7 +13,7 @@ namespace q9setup {
 enum class Where { install, system, windows };
 
 struct FileEntry {
-    std::string text;     // the entry as written (CP932), for messages
+    std::string text;     // the source as the entry writes it (CP932), for messages
     std::string source;   // absolute; "" when the source text leaves the setup folder
     std::string dest;     // absolute; "" when the destination leaves its folder
     std::string root;     // the folder dest must stay below

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform.h"
+#include "cp932.h"
 
 namespace q9setup {
 
@@ -39,7 +39,7 @@ std::string cut(std::string_view s, std::size_t max)
 {
     std::size_t end = 0;
     while (end < s.size()) {
-        std::size_t len = q9::is_sjis_lead(static_cast<unsigned char>(s[end])) && end + 1 < s.size() ? 2 : 1;
+        const std::size_t len = q9::cp932::char_length(s, end);
         if (end + len > max) break;
         end += len;
     }
@@ -111,13 +111,8 @@ std::string Profile::text(std::string_view section, std::string_view key, std::s
 
 std::size_t find_comma(std::string_view text)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (q9::is_sjis_lead(static_cast<unsigned char>(text[i]))) {
-            ++i;
-            continue;
-        }
+    for (std::size_t i = 0; i < text.size(); i += q9::cp932::char_length(text, i))
         if (text[i] == ',') return i;
-    }
     return std::string_view::npos;
 }
 

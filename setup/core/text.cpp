@@ -1,44 +1,64 @@
-// CP932 and UTF-8 conversion through iconv, and small text helpers.
+// CP932 and UTF-8 conversion over the kit's CP932 module, and small text helpers.
 #include "text.h"
 
-#include <iconv.h>
+#include <algorithm>
+#include <optional>
 
-#include "platform.h"
+#include "cp932.h"
 
 namespace q9setup {
 
 namespace {
 
-std::string convert(std::string_view in, const char* to, const char* from)
+// The bytes of the UTF-8 sequence a byte begins (1 for one that begins none).
+std::size_t utf8_length(unsigned char c)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
-    std::string out;
-    std::string src(in);
-    char* ip = src.data();
-    std::size_t il = src.size();
-    while (il > 0) {
-        char buf[256];
-        char* op = buf;
-        std::size_t ol = sizeof buf;
-        std::size_t r = iconv(cd, &ip, &il, &op, &ol);
-        out.append(buf, static_cast<std::size_t>(op - buf));
-        if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            // An unconvertible or cut-off character: one '?' for its first byte.
-            out += '?';
-            ++ip;
-            --il;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    iconv_close(cd);
-    return out;
+    return c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 1;
 }
 
 }  // namespace
 
-std::string to_utf8(std::string_view cp932) { return convert(cp932, "UTF-8", "CP932"); }
-std::string to_cp932(std::string_view utf8) { return convert(utf8, "CP932", "UTF-8"); }
+// A character that does not convert, or a byte that is no character, becomes
+// one '?' for its first byte, and the conversion goes on at the next byte.
+std::string to_utf8(std::string_view cp932)
+{
+    std::string out;
+    out.reserve(cp932.size() + cp932.size() / 2);
+    for (std::size_t i = 0; i < cp932.size();) {
+        const std::size_t len = q9::cp932::char_length(cp932, i);
+        const auto lead = static_cast<unsigned char>(cp932[i]);
+        std::optional<char32_t> cp =
+            len == 2 ? q9::cp932::decode(lead, static_cast<unsigned char>(cp932[i + 1])) : q9::cp932::decode(lead);
+        if (cp) {
+            q9::cp932::append_utf8(out, *cp);
+            i += len;
+        } else {
+            out += '?';
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string to_cp932(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t len = std::min(utf8_length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+        // A character CP932 lacks comes back as the one unmappable byte,
+        // which no character beyond ASCII is written as.
+        std::optional<std::string> bytes = q9::cp932::from_utf8(utf8.substr(i, len), '?');
+        if (bytes && (len == 1 || *bytes != "?")) {
+            out += *bytes;
+            i += len;
+        } else {
+            out += '?';
+            ++i;
+        }
+    }
+    return out;
+}
 
 std::string format1(std::string_view fmt, std::string_view arg)
 {
@@ -75,7 +95,7 @@ std::string slashes(std::string_view p)
 {
     std::string out(p);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (q9::is_sjis_lead(static_cast<unsigned char>(out[i]))) ++i;
+        if (q9::cp932::char_length(out, i) == 2) ++i;
         else if (out[i] == '\\') out[i] = '/';
     }
     return out;

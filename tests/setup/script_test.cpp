@@ -1,4 +1,5 @@
-// The setup script reader: private-profile rules and the numbered lists.
+// The setup script reader: private-profile rules and the numbered lists; the
+// CP932 text conversion the script's texts and the file names go through.
 #include "core/script.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,42 @@ TEST(SetupScript, CommaSearchPassesOverTrailBytes)
     auto s = read_script(Profile::parse("[Install]\nTitle=T\nFolder=F\n[Group]\n1=" + text + "\n"));
     ASSERT_EQ(s.groups.size(), 1u);
     EXPECT_EQ(s.groups[0].name, "\x82,a");
+}
+
+// Every byte that begins no character becomes one '?', and the conversion
+// goes on at the next byte (a broken pair's second byte is read again).
+TEST(SetupText, ConversionMarksEachByteThatIsNoCharacter)
+{
+    struct Case {
+        std::string cp932, utf8;
+    } to_utf8_cases[] = {
+        {"abc", "abc"},
+        {"\x82\xA0", "あ"},
+        {"\xB1", "ｱ"},
+        {"\x83\x5C", "ソ"},        // a trail byte that is '\' elsewhere
+        {"\x87\x40", "①"},
+        {"\x5C~", "\\~"},
+        {"\x81", "?"},             // a lead byte at the end
+        {"\x81\x0A", "?\n"},       // a lead byte before a byte that ends no pair
+        {"\x85\x40", "?@"},        // a pair CP932 leaves empty
+        {"\x80\xA0\xFD", "???"},   // single bytes without a character
+    };
+    for (const Case& c : to_utf8_cases) EXPECT_EQ(q9setup::to_utf8(c.cp932), c.utf8) << c.utf8;
+    struct Back {
+        std::string utf8, cp932;
+    } to_cp932_cases[] = {
+        {"あ", "\x82\xA0"},
+        {"ｱ", "\xB1"},
+        {"①", "\x87\x40"},
+        {"\\~", "\\~"},
+        {"é", "??"},               // CP932 lacks it: one '?' for each of its bytes
+        {"€", "???"},
+        {"\x80" "a", "?a"},        // no UTF-8
+        {"\xE3\x81", "??"},        // a sequence cut off
+        {"\xC0\xAF", "??"},        // an overlong form
+        {"\xED\xA0\x80", "???"},   // a surrogate
+    };
+    for (const Back& c : to_cp932_cases) EXPECT_EQ(q9setup::to_cp932(c.utf8), c.cp932) << c.utf8;
 }
 
 }  // namespace
