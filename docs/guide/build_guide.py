@@ -1,12 +1,20 @@
 #!/usr/bin/env python3
 """Builds the language guide, help/guide.html, from docs/guide/guide.md.
 
-Two parts are generated so that they never drift from the kit:
+Parts are generated so that they never drift from the kit:
   <!-- system-functions -->  the system functions by group with their
-                             signatures, read from kit/include/q9macro.h;
+                             signatures, read from kit/include/q9macro.h,
+                             each with the line docs/guide/functions.txt
+                             gives it;
+  <!-- header-types -->      the header's types and constants;
   <!-- diagnostics -->       every compiler and preprocessor message, read
                              from the message tables, with the explanation
-                             that docs/guide/diagnostics.txt gives its code.
+                             that docs/guide/diagnostics.txt gives its code;
+  <!-- file: PATH -->        the kit's file PATH as a code block;
+  <!-- contents -->          the list of chapters.
+A placeholder left unfilled stops the build, so the guide installed is
+always the whole one. Besides the HTML page the filled Markdown is written
+(--markdown-out) for the documentation folder.
 The Markdown is the small subset the guide uses: headings, paragraphs, lists,
 tables, fenced code, `code`, **bold**, *emphasis* and [links](url).
 """
@@ -136,8 +144,31 @@ def markdown(text, toc):
 
 # ---- System functions from the kit header ----------------------------------
 
-def system_functions(header_text):
-    """Markdown: one section per group of the header's function list."""
+def read_descriptions(path):
+    """name | what it does"""
+    table = {}
+    with open(path, encoding="utf-8") as f:
+        for n, line in enumerate(f, 1):
+            s = line.strip()
+            if not s or s.startswith("#"):
+                continue
+            name, sep, text = s.partition(" | ")
+            if not sep or not name or not text.strip():
+                sys.exit("%s:%d: expected: name | what it does" % (path, n))
+            if name in table:
+                sys.exit("%s:%d: %s is described twice" % (path, n, name))
+            table[name] = text.strip()
+    return table
+
+
+def function_name(decl):
+    m = re.search(r"(\w+)\s*\(", decl)
+    return m.group(1) if m else ""
+
+
+def system_functions(header_text, described):
+    """Markdown: one section per group of the header's function list, each
+    function with its declaration and what it does."""
     start = header_text.find("/* ---- The system functions ---- */")
     if start < 0:
         sys.exit("build_guide: the header has no system-function list")
@@ -153,16 +184,30 @@ def system_functions(header_text):
             groups[-1][1].append(decl)
     md = []
     total = 0
+    declared = set()
+    missing = []
     for title, decls in groups:
         if not decls:
             continue
         total += len(decls)
         md.append("### " + title)
         md.append("")
-        md.append("```")
-        md.extend(d + ";" for d in decls)
-        md.append("```")
+        md.append("| function | what it does |")
+        md.append("|---|---|")
+        for d in decls:
+            name = function_name(d)
+            declared.add(name)
+            if name not in described:
+                missing.append(name)
+            md.append("| `%s;` | %s |" % (cell(d), cell(described.get(name, ""))))
         md.append("")
+    # Every function a macro can call is explained, and no line describes a
+    # function the header no longer declares.
+    if missing:
+        sys.exit("build_guide: no line in functions.txt for: " + ", ".join(missing))
+    unknown = sorted(set(described) - declared)
+    if unknown:
+        sys.exit("build_guide: functions.txt describes what the header does not declare: " + ", ".join(unknown))
     md.insert(0, "%d functions in %d groups, as `<q9macro.h>` declares them.\n" %
               (total, len([g for g in groups if g[1]])))
     return "\n".join(md)
@@ -284,10 +329,47 @@ h2 { border-bottom: 1px solid #ccc; margin-top: 2em; }
 """
 
 
+def kit_file(root, rel):
+    """Markdown: a file of the kit as a fenced block, named by its path."""
+    base = os.path.realpath(root)
+    path = os.path.realpath(os.path.join(base, rel))
+    if not path.startswith(base + os.sep) or not os.path.isfile(path):
+        sys.exit("build_guide: no such kit file: " + rel)
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read().rstrip("\n")
+    lang = "c" if rel.endswith((".c", ".h")) else ""
+    return "```%s\n%s\n```" % (lang, text)
+
+
+PLACEHOLDER = re.compile(r"<!--\s*([a-z-]+)(?::\s*(\S+))?\s*-->")
+
+
+def fill(text, root, header, explain, described):
+    """The guide's Markdown with every placeholder but the contents filled."""
+    def one(m):
+        name, arg = m.group(1), m.group(2)
+        if name == "system-functions" and not arg:
+            return system_functions(header, described)
+        if name == "header-types" and not arg:
+            return header_types(header)
+        if name == "diagnostics" and not arg:
+            return diagnostics(root, explain)
+        if name == "file" and arg:
+            return kit_file(root, arg)
+        return m.group(0)  # the contents, filled per format below
+    return PLACEHOLDER.sub(one, text)
+
+
+def unfilled(text):
+    """The placeholders still in a finished page (none may be)."""
+    return [m.group(0) for m in PLACEHOLDER.finditer(text)]
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--source-root", required=True)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--markdown-out")
     a = ap.parse_args()
     root = a.source_root
     with open(os.path.join(root, "docs/guide/guide.md"), encoding="utf-8") as f:
@@ -295,9 +377,8 @@ def main():
     with open(os.path.join(root, "kit/include/q9macro.h"), encoding="utf-8", errors="replace") as f:
         header = f.read()
     explain = read_explanations(os.path.join(root, "docs/guide/diagnostics.txt"))
-    text = text.replace("<!-- system-functions -->", system_functions(header))
-    text = text.replace("<!-- header-types -->", header_types(header))
-    text = text.replace("<!-- diagnostics -->", diagnostics(root, explain))
+    described = read_descriptions(os.path.join(root, "docs/guide/functions.txt"))
+    text = fill(text, root, header, explain, described)
     toc = []
     body = markdown(text, toc)
     title = "Q9 macro language guide"
@@ -309,11 +390,20 @@ def main():
     body = body.replace("<!-- contents -->", nav)
     page = ("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>%s</title>\n"
             "<style>%s</style>\n</head>\n<body>\n%s\n</body>\n</html>\n" % (html.escape(title), STYLE, body))
-    os.makedirs(os.path.dirname(a.out), exist_ok=True)
-    tmp = a.out + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(page)
-    os.replace(tmp, a.out)
+    outputs = [(a.out, page)]
+    if a.markdown_out:
+        contents = "Contents:\n\n" + "\n".join("- [%s](#%s)" % (t, i) for t, i in toc)
+        outputs.append((a.markdown_out, text.replace("<!-- contents -->", contents)))
+    for path, content in outputs:
+        left = unfilled(content)
+        if left:
+            sys.exit("build_guide: %s would keep unfilled placeholders: %s" % (path, ", ".join(left)))
+    for path, content in outputs:
+        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+        tmp = path + ".tmp"
+        with open(tmp, "w", encoding="utf-8") as f:
+            f.write(content)
+        os.replace(tmp, path)
 
 
 if __name__ == "__main__":
