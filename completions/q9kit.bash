@@ -1,0 +1,146 @@
+# Bash completion for the Q9 macro kit's console tools: q9cpp, q9cc, q9bind,
+# q9run and q9dis. The same file is installed under each tool's name in
+# bash-completion's completions folder, which loads it when a tool's name is
+# first completed; it works without bash-completion's helpers too.
+
+# Files whose names end in one of the given suffixes (the $ of ".i$" and
+# ".o$" is a plain character here), and folders to walk into. Readline
+# quotes what the names hold (blanks, $) and walks into a folder.
+_q9kit_files()
+{
+    local cur=$1 f s
+    shift
+    compopt -o filenames 2>/dev/null
+    local IFS=$'\n'
+    for f in $(compgen -f -- "$cur"); do
+        if [[ -d $f ]]; then
+            COMPREPLY+=("$f")
+            continue
+        fi
+        for s in "$@"; do
+            if [[ $f == *"$s" ]]; then
+                COMPREPLY+=("$f")
+                break
+            fi
+        done
+    done
+}
+
+_q9kit_dirs()
+{
+    local prefix=$1 cur=$2 d
+    local IFS=$'\n'
+    for d in $(compgen -d -- "$cur"); do
+        COMPREPLY+=("$prefix$d/")
+    done
+    compopt -o nospace 2>/dev/null
+}
+
+_q9kit_options()
+{
+    local IFS=$' \t\n'
+    COMPREPLY+=($(compgen -W "$1" -- "$2"))
+}
+
+# The words before the current one that are not options or option values:
+# how many file arguments have been given.
+_q9kit_operands()
+{
+    local takes_value=$1 n=0 i
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        local w=${COMP_WORDS[i]}
+        if [[ $w == -* && $w != - ]]; then
+            [[ " $takes_value " == *" $w "* ]] && i=$((i + 1))
+        else
+            n=$((n + 1))
+        fi
+    done
+    echo "$n"
+}
+
+_q9cpp()
+{
+    COMPREPLY=()
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+    if [[ $COMP_CWORD -gt 1 && $prev == -o ]]; then
+        _q9kit_files "$cur" '.i$'
+        return
+    fi
+    case $cur in
+    -I*) _q9kit_dirs -I "${cur#-I}"; return ;;
+    -*)
+        _q9kit_options "-B -c -D -I -j -j0 -o -s -w -xd -y -y0 -y1 -y2 --help --version" "$cur"
+        [[ $cur == -D || $cur == -I ]] && compopt -o nospace 2>/dev/null
+        return
+        ;;
+    esac
+    _q9kit_files "$cur" .c .C .h
+}
+
+_q9cc()
+{
+    COMPREPLY=()
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+    if [[ $COMP_CWORD -gt 1 && $prev == -o ]]; then
+        _q9kit_files "$cur" '.o$'
+        return
+    fi
+    if [[ $cur == -* ]]; then
+        _q9kit_options "-d -o -y --help --version" "$cur"
+        return
+    fi
+    _q9kit_files "$cur" '.i$'
+}
+
+_q9bind()
+{
+    COMPREPLY=()
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    if [[ $cur == -* ]]; then
+        _q9kit_options "--help --version" "$cur"
+        return
+    fi
+    case $(_q9kit_operands "") in
+    0) _q9kit_files "$cur" .bmp .BMP ;;
+    1) _q9kit_files "$cur" '.o$' ;;
+    2) _q9kit_files "$cur" .q9p ;;
+    esac
+}
+
+_q9run()
+{
+    COMPREPLY=()
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+    if [[ $COMP_CWORD -gt 1 ]]; then
+        case $prev in
+        -s | -S | -H) return ;;  # a number
+        -a) _q9kit_files "$cur" .answers .txt; return ;;
+        -l) _q9kit_files "$cur" .trace .txt .log; return ;;
+        esac
+    fi
+    if [[ $cur == -* ]]; then
+        _q9kit_options "-t -s -S -H -a -l -q -j --no-files --help --version" "$cur"
+        return
+    fi
+    [[ $(_q9kit_operands "-s -S -H -a -l") -eq 0 ]] && _q9kit_files "$cur" .q9p '.o$'
+}
+
+_q9dis()
+{
+    COMPREPLY=()
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    if [[ $cur == -* ]]; then
+        _q9kit_options "-j --help --version" "$cur"
+        return
+    fi
+    case $(_q9kit_operands "") in
+    0) _q9kit_files "$cur" .q9p '.o$' ;;
+    1) _q9kit_files "$cur" .asm ;;
+    esac
+}
+
+complete -F _q9cpp q9cpp
+complete -F _q9cc q9cc
+complete -F _q9bind q9bind
+complete -F _q9run q9run
+complete -F _q9dis q9dis

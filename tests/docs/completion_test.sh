@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The console tools' bash completion: loaded under each tool's name it
+# registers all five, offers each tool's own options and the files each
+# argument takes, and quotes nothing away (names with $ and blanks).
+# Usage: completion_test.sh path/to/q9kit.bash
+set -uo pipefail
+script=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+mkdir -p "$HOME"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# shellcheck source=/dev/null
+source "$script"
+for tool in q9cpp q9cc q9bind q9run q9dis; do
+  spec=$(complete -p "$tool" 2>/dev/null) || { fail "no completion for $tool"; continue; }
+  [[ $spec == "complete -F _${tool} ${tool}" ]] || fail "$tool: unexpected spec '$spec'"
+done
+
+mkdir -p "$work/files" && cd "$work/files"
+mkdir -p src inc 'two words'
+touch hello.c lib.h notes.txt 'hello.i$' 'hello.o$' hello.bmp hello.q9p hello.asm run.answers 'two words/a.c'
+
+# complete WORDS...: the last word is the one being completed; prints the
+# sorted candidates one a line.
+complete_line() {
+  COMP_WORDS=("$@")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  COMP_LINE="$*"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  local spec fn
+  spec=$(complete -p "$1")
+  fn=${spec#complete -F }
+  fn=${fn%% *}
+  "$fn" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}" 2>/dev/null
+  printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort
+}
+
+# expect "WORDS" "candidates, blank-separated"
+expect() {
+  local words=$1 want=$2 got
+  # shellcheck disable=SC2086
+  got=$(eval "complete_line $words" | tr '\n' ' ' | sed 's/ $//')
+  [[ $got == "$want" ]] || fail "completing [$words]: want [$want], got [$got]"
+}
+
+expect "q9cpp -"        "--help --version -B -D -I -c -j -j0 -o -s -w -xd -y -y0 -y1 -y2"
+expect "q9cpp -x"       "-xd"
+expect "q9cpp ''"       "hello.c inc lib.h src two words"
+expect "q9cpp -o ''"    "hello.i\$ inc src two words"
+expect "q9cpp -Is"      "-Isrc/"
+expect "q9cpp 'two words/'" "two words/a.c"
+expect "q9cc -"         "--help --version -d -o -y"
+expect "q9cc ''"        "hello.i\$ inc src two words"
+expect "q9cc -o ''"     "hello.o\$ inc src two words"
+expect "q9bind ''"      "hello.bmp inc src two words"
+expect "q9bind hello.bmp ''" "hello.o\$ inc src two words"
+expect "q9bind hello.bmp hello.o\$ ''" "hello.q9p inc src two words"
+expect "q9bind hello.bmp hello.o\$ hello.q9p ''" ""
+expect "q9run -"        "--help --no-files --version -H -S -a -j -l -q -s -t"
+expect "q9run --n"      "--no-files"
+expect "q9run ''"       "hello.o\$ hello.q9p inc src two words"
+expect "q9run -s ''"    ""
+expect "q9run -a ''"    "inc notes.txt run.answers src two words"
+expect "q9run -s 100 -a run.answers ''" "hello.o\$ hello.q9p inc src two words"
+expect "q9run hello.q9p ''" ""
+expect "q9dis -"        "--help --version -j"
+expect "q9dis -j ''"    "hello.o\$ hello.q9p inc src two words"
+expect "q9dis hello.q9p ''" "hello.asm inc src two words"
+
+if [[ $failures -ne 0 ]]; then
+  echo "$failures completion check(s) failed"
+  exit 1
+fi
+echo "completion: all checks passed"
