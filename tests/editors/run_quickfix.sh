@@ -1,0 +1,42 @@
+#!/bin/sh
+# Test: an editor reads the kit's real build logs, every message line an entry with the right file and line.
+#
+#   run_quickfix.sh vim|nvim|emacs KIT_DIR EDITORS_DIR TEST_DIR WORK_DIR
+set -eu
+editor=$1
+kit=$2
+editors=$3
+here=$4
+work=$5
+
+# The editors' own files stay out of the real home.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+  XDG_STATE_HOME="$work/home/.local/state" XDG_CACHE_HOME="$work/home/.cache"
+unset Q9_CHARSET
+"$here/make_logs.sh" "$kit" "$here/fixtures" "$work/logs"
+mkdir -p "$HOME"
+
+expected="$work/expected.txt"
+: > "$expected"
+for log in cpp cpp_ja cc bind run run_ja gnu; do
+  echo "== $log" >> "$expected"
+  cat "$here/expected/$log.txt" >> "$expected"
+done
+
+out="$work/$editor.txt"
+rm -f "$out"
+case $editor in
+  vim|nvim)
+    Q9_LOGS="$work/logs" Q9_OUT="$out" "$editor" -es -u NONE -i NONE -N \
+      --cmd "set rtp^=$editors/vim" -c "source $here/check_quickfix.vim" < /dev/null || true
+    ;;
+  emacs)
+    Q9_LOGS="$work/logs" Q9_OUT="$out" emacs --batch -Q -L "$editors/emacs" \
+      -l "$here/check_compilation.el" < /dev/null
+    ;;
+esac
+if ! [ -f "$out" ]; then
+  echo "$editor wrote no result" >&2
+  exit 1
+fi
+diff -u "$expected" "$out"
