@@ -8,6 +8,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "atomic_output.h"
 #include "copy_bytes.h"
 #include "entries.h"
 #include "registry.h"
@@ -68,6 +69,16 @@ Fd open_dest_folder(Session& s, Ui& ui, const FileEntry& e)
     return std::move(dir.fd);
 }
 
+// Streams the open source into the file called name in the open folder
+// through a synced temporary file there, renamed over name: a link of that
+// name is replaced, never written through, and a failed copy leaves the old
+// file as it was.
+bool copy_into(int folder, const std::string& name, mode_t mode, int source)
+{
+    q9::AtomicOutput out;
+    return out.open_in(folder, name, q9::FileMode::exactly(mode)) && copy_bytes(source, out.fd()) && out.commit();
+}
+
 void copy_entry(Session& s, Ui& ui, int index)
 {
     FileEntry e = resolve_file(s, index);
@@ -88,8 +99,7 @@ void copy_entry(Session& s, Ui& ui, int index)
     }
     // The copy is writable by its owner and keeps the source's execute bits.
     const mode_t mode = (source.mode & 0777) | S_IWUSR | S_IRUSR;
-    if (source.result != SourceResult::ok ||
-        !replace_file(dir.get(), name, mode, [&](int out) { return copy_bytes(source.fd.get(), out); }))
+    if (source.result != SourceResult::ok || !copy_into(dir.get(), name, mode, source.fd.get()))
         report_error(s, ui, e.text + q9msg::copy_failed, Owner::dialog);
 }
 

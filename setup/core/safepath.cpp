@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -103,8 +102,6 @@ int Fd::release()
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-// Tries at temporary names before giving up (each clash is another file).
-constexpr int kTemporaryNameTries = 100;
 
 int open_child_folder(int parent, const std::string& name, bool make)
 {
@@ -112,15 +109,6 @@ int open_child_folder(int parent, const std::string& name, bool make)
     if (fd < 0 && errno == ENOENT && make && (mkdirat(parent, name.c_str(), 0755) == 0 || errno == EEXIST))
         fd = openat(parent, name.c_str(), kFolderFlags);
     return fd;
-}
-
-std::string temporary_name(const std::string& name)
-{
-    static std::mt19937 engine{std::random_device{}()};
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string out = name + ".q9setup-";
-    for (int i = 0; i < 6; ++i) out += kLetters[engine() % (sizeof kLetters - 1)];
-    return out;
 }
 
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -167,26 +155,6 @@ OpenedFolder open_folder(const std::string& anchor, const std::string& folder, b
     out.result = MkdirResult::ok;
     out.failed_at.clear();
     return out;
-}
-
-bool replace_file(int folder, const std::string& name, mode_t mode, const std::function<bool(int)>& fill)
-{
-    std::string tmp;
-    Fd out;
-    for (int i = 0; i < kTemporaryNameTries && out.get() < 0; ++i) {
-        tmp = temporary_name(name);
-        out = Fd(openat(folder, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (out.get() < 0 && errno != EEXIST) return false;
-    }
-    if (out.get() < 0) return false;
-    bool ok = fill(out.get()) && fchmod(out.get(), mode) == 0;
-    int error = errno;
-    ok = close(out.release()) == 0 && ok;
-    if (ok && renameat(folder, tmp.c_str(), folder, name.c_str()) == 0) return true;
-    if (ok) error = errno;
-    unlinkat(folder, tmp.c_str(), 0);
-    errno = error;
-    return false;
 }
 
 OpenedSource open_source(const std::string& folder, const std::string& path)

@@ -1,7 +1,6 @@
 // Path checks that keep the setup inside the folders it may touch: lexical
 // normalisation, "inside" tests and walks that refuse symbolic links.
 #pragma once
-#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -54,12 +53,6 @@ struct OpenedFolder {
 // (mode 0755) when missing and make is set. A link counts as failed, a file
 // in the way as file_in_the_way.
 OpenedFolder open_folder(const std::string& anchor, const std::string& folder, bool make);
-
-// Makes the file called name in the open folder: fill writes its bytes into a
-// fresh temporary file there, which gets mode and is renamed over name, so a
-// link of that name is replaced, never written through. False with errno set
-// when anything fails (the temporary file is then removed).
-bool replace_file(int folder, const std::string& name, mode_t mode, const std::function<bool(int)>& fill);
 
 // A source file opened for reading.
 enum class SourceResult { ok, missing, refused };

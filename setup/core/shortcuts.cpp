@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "atomic_output.h"
 #include "entries.h"
-#include "platform.h"
 #include "safepath.h"
 #include "text.h"
 
@@ -77,9 +77,10 @@ void make_one(const Session& s, const std::string& place, const std::string& fol
     Fd dir = open_shortcut_folder(place, folder, true);
     if (dir.get() < 0) return;
     const std::string text = desktop_entry(to_utf8(name), t.program, t.arguments, s.install_folder);
-    // Desktops run only entries marked executable.
-    replace_file(dir.get(), file + kSuffix, 0755,
-                 [&](int fd) { return q9::write_all(fd, text.data(), text.size()); });
+    // Desktops run only entries marked executable. The entry goes through a
+    // temporary file in the folder, so a link of its name is replaced, never
+    // written through.
+    q9::write_file_atomic_in(dir.get(), file + kSuffix, text, q9::FileMode::exactly(0755));
 }
 
 void remove_one(const std::string& place, const std::string& name)
