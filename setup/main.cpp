@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/app.h"
+#include "descriptors.h"
 
 #ifdef Q9_SETUP_GUI
 #include "gui/gui_main.h"
@@ -12,6 +13,9 @@
 
 int main(int argc, char** argv)
 {
+    // Before anything is opened: no file may take a closed standard stream's
+    // number, nor be handed on as one to the programs the Exec entries start.
+    q9::reserve_standard_descriptors();
     std::vector<std::string> words(argv + 1, argv + argc);
     q9setup::Options options = q9setup::parse_command_line(words);
     std::string self = q9setup::own_program_path();

@@ -264,6 +264,23 @@ TEST_F(SetupCycle, TheRealProgramInstallsAndUninstallsThroughItsTemporaryCopy)
     EXPECT_EQ(listing(home_ + "/tmp"), (std::map<std::string, std::string>{}));
 }
 
+// Started with standard input, output and error closed, the program keeps
+// their numbers taken, so no file it opens becomes one of them, and the
+// programs the Exec entries start get them open too.
+TEST_F(SetupCycle, TheRealProgramStartedWithoutStandardStreamsKeepsTheirNumbers)
+{
+    script("[Install]\nTitle=Kit\nFolder=Kit\n1=prog\n2=probe\n[Exec]\n1=probe fds.txt\n");
+    kit_file("probe",
+             "#!/bin/sh\nfor n in 0 1 2; do l=\"$l$(readlink /proc/$$/fd/$n || echo closed)\n\"; done\n"
+             "printf %s \"$l\" >\"$1\"\n",
+             0555);
+    std::string line = "'" + kit_ + "setup' --yes 0<&- 1>&- 2>&-";
+    int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(read_file(kit_ + "fds.txt"), "/dev/null\n/dev/null\n/dev/null\n");
+    EXPECT_TRUE(exists(folder_ + "probe"));
+}
+
 TEST_F(SetupCycle, AnExecEntryThatCannotStartFailsTheUnattendedRun)
 {
     script("[Install]\nTitle=Kit\nFolder=Kit\n1=prog\n[Exec]\n1=no/such/program\n");
