@@ -55,7 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(!target || (*target >= 0 && *target < static_cast<int>(lines.size())));
     }
     auto next = q9dev::next_message_line(loaded.text, -1, true);
-    check(!next || q9dev::jump_line_number(lines.at(static_cast<size_t>(*next))).has_value());
+    check(!next || q9dev::message_line_number(lines.at(static_cast<size_t>(*next))) > 0);
+    // F8 goes round: from any line it finds a message line whenever there is one.
+    if (!lines.empty()) {
+        auto step = q9dev::step_message_line(lines, static_cast<int>(lines.size()) - 1, true);
+        check(step.has_value() == next.has_value() && (!step || *step == *next));
+    }
     if (!lines.empty() && !lines[0].empty()) {
         std::string find = lines[0].substr(0, 8);
         for (bool forward : {true, false}) {

@@ -13,20 +13,28 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "cp932_text.h"
+#include "devenv_text_msg.h"
+
 namespace q9dev {
+namespace {
+
+QString text_of(const char* cp932) { return QString::fromStdString(cp932_to_utf8(cp932)); }
+
+}  // namespace
 
 FindDialog::FindDialog(const QString& text, QWidget* parent)
     : QDialog(parent), field_(new QLineEdit(this))
 {
-    setWindowTitle(u"文字列の検索"_qs);
+    setWindowTitle(text_of(q9msg::find_title));
     field_->setMaxLength(kMaxFindText);
     field_->setText(text);
     field_->selectAll();
-    auto* label = new QLabel(u"検索文字列(&N)："_qs, this);
+    auto* label = new QLabel(text_of(q9msg::find_label), this);
     label->setBuddy(field_);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QDialogButtonBox::Ok);
-    buttons->addButton(u"ｷｬﾝｾﾙ"_qs, QDialogButtonBox::RejectRole);
+    buttons->addButton(text_of(q9msg::button_cancel), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* row = new QHBoxLayout;
@@ -71,10 +79,10 @@ std::optional<QFont> choose_editor_font(const QFont& initial, QWidget* parent)
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(u"バージョン情報"_qs);
+    setWindowTitle(text_of(q9msg::about_title));
     auto* icon = new QLabel(this);
     icon->setPixmap(QPixmap(u":/q9dev/q9dev.xpm"_qs));
-    auto* lines = new QLabel(u"Q9 マクロ開発環境\nVersion  4.27"_qs, this);
+    auto* lines = new QLabel(text_of(q9msg::about_lines), this);
     auto* top = new QHBoxLayout;
     top->addWidget(icon, 0, Qt::AlignTop);
     top->addSpacing(12);

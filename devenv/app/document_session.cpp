@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
-#include <cstring>
 
 #include "document_panes.h"
 #include "file_names.h"
@@ -18,13 +17,6 @@ namespace q9dev {
 namespace {
 
 std::string fs_bytes(const QString& path) { return file_name_bytes(path); }
-
-QString error_text(const FileResult& r)
-{
-    static const char* const kWhat[] = {"", "open", "read", "create", "write", "sync", "rename"};
-    return QString::fromLatin1(kWhat[int(r.error)]) + u": "_qs +
-           QString::fromLocal8Bit(std::strerror(r.sys_errno));
-}
 
 // Bytes at the end of a piece that begin a character whose rest is still to come.
 qsizetype incomplete_tail(const QByteArray& b)
@@ -63,6 +55,13 @@ void DocumentSession::thumbnailLoaded(const ThumbnailProblem& problem)
 }
 
 QString DocumentSession::currentPath() const { return decode_file_name(state_.path); }
+
+DocumentState DocumentSession::state() const
+{
+    DocumentState d = state_;
+    d.modified = editor_->document()->isModified();
+    return d;
+}
 
 QByteArray DocumentSession::editorBytes() const { return encode_cp932(editor_->toPlainText()); }
 
@@ -113,8 +112,8 @@ bool DocumentSession::thumbnailReplacesRejected(const QString& path) const
     return thumbnail_.replaces_rejected(fs_bytes(path));
 }
 
-QString DocumentSession::save(const QString& path, bool rebuild_items, bool thumbnail_despite_text,
-                              bool write_thumbnail)
+DocumentSaveResult DocumentSession::save(const QString& path, bool rebuild_items, bool thumbnail_despite_text,
+                                         bool write_thumbnail)
 {
     const QByteArray text = editorBytes();
     const std::string_view bytes(text.data(), size_t(text.size()));
@@ -126,7 +125,7 @@ QString DocumentSession::save(const QString& path, bool rebuild_items, bool thum
     if (!out.result.ok()) {
         // The document stays modified either way: its text is not on disk.
         if (thumbnail_despite_text && write_thumbnail) (void)thumbnail_.save(fs_bytes(path));
-        return error_text(out.result);
+        return {SaveFailure::text, out.result, {}};
     }
     state_.make_current(fs_bytes(path), out.stamp);
     editor_->document()->setModified(false);
@@ -138,7 +137,7 @@ QString DocumentSession::save(const QString& path, bool rebuild_items, bool thum
     if (thumbnail_.save(fs_bytes(path)) != ThumbnailSave::ok) {
         // The drawing is not on disk: the document stays modified.
         editor_->document()->setModified(true);
-        return u"thumbnail: "_qs + display_file_name(decode_file_name(thumbnail_path(fs_bytes(path))));
+        return {SaveFailure::thumbnail, {}, thumbnail_path(fs_bytes(path))};
     }
     return {};
 }
@@ -164,24 +163,13 @@ void DocumentSession::syncTextFromItems()
     editor_->document()->setModified(modified);
 }
 
-DocumentSession::Change DocumentSession::sourceChange()
+ChangeAction DocumentSession::sourceChange()
 {
     state_.modified = editor_->document()->isModified();
-    switch (source_change_check(state_, q9::last_write_time(state_.path))) {
-    case ChangeAction::nothing: return Change::none;
-    case ChangeAction::reload: return Change::reload;
-    case ChangeAction::ask_then_reload: return Change::ask;
-    }
-    return Change::none;
+    return source_change_check(state_, q9::last_write_time(state_.path));
 }
 
-DocumentSession::Change DocumentSession::thumbnailChange()
-{
-    if (!thumbnail_.changed_on_disk()) return Change::none;
-    if (!thumbnail_.drawn) return Change::reload;
-    thumbnail_.take_disk_stamp();
-    return Change::ask;
-}
+ChangeAction DocumentSession::thumbnailChange() { return thumbnail_.change_check(); }
 
 QString DocumentSession::thumbnailPath() const
 {

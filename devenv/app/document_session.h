@@ -22,6 +22,8 @@ public:
     DocumentSession(const QString& program_folder, SourceEditor* editor);
 
     QString currentPath() const;
+    // The core's document state, its modified flag the editor's.
+    DocumentState state() const;
     bool isTitled() const { return state_.source_stamp != 0; }
     int64_t thumbnailStamp() const { return thumbnail_.stamp(); }
     ItemTable& itemTable() { return table_; }
@@ -47,14 +49,14 @@ public:
     SourceLimit lastLoadLimit() const { return last_limit_; }
     // Saves the document (text, then thumbnail) to path and makes it current.
     // With rebuild_items the item table is first rebuilt from the text.
-    // Returns an empty string on success, else what went wrong.
+    // Returns what failed, if anything.
     // With thumbnail_despite_text (the Save command) the thumbnail is saved
     // even when the text could not be written, so the drawing is not lost.
     // Without write_thumbnail the bitmap file is left as it is (the user chose
     // to keep a file that was rejected at load); the document then stays
     // modified while there is drawing that is not saved.
-    QString save(const QString& path, bool rebuild_items, bool thumbnail_despite_text = false,
-                 bool write_thumbnail = true);
+    DocumentSaveResult save(const QString& path, bool rebuild_items, bool thumbnail_despite_text = false,
+                            bool write_thumbnail = true);
     // Whether saving to path would replace a bitmap that broke a rule when it
     // was loaded, so that the picture shown is not the file's.
     bool thumbnailReplacesRejected(const QString& path) const;
@@ -66,13 +68,13 @@ public:
     // the block replaces the item lines, then the table is read back.
     void syncTextFromItems();
 
-    enum class Change { none, reload, ask };
-    // Whether the source was changed by another program since it was loaded.
-    Change sourceChange();
+    // Whether the source was changed by another program since it was loaded
+    // (source_change_check).
+    ChangeAction sourceChange();
     // Whether the thumbnail was changed by another program since it was
-    // loaded or saved: reloaded at once, or asked first while there is
-    // drawing that is not saved (asked once per change).
-    Change thumbnailChange();
+    // loaded or saved (thumbnail_change_check): reloaded at once, or asked
+    // first while there is drawing that is not saved (asked once per change).
+    ChangeAction thumbnailChange();
     QString thumbnailPath() const;
     QString thumbnailPathFor(const QString& source_path) const;
     void reloadThumbnail();

@@ -132,6 +132,11 @@ QString last_part(const QString& path) { return path.mid(path.lastIndexOf(u'/') 
 
 int64_t file_stamp(const QString& path) { return q9::last_write_time(file_name_bytes(path)); }
 
-bool remove_file(const QString& path) { return unlink(file_name_bytes(path).c_str()) == 0 || errno == ENOENT; }
+QString package_path(const QString& source_path)
+{
+    const QString name = last_part(source_path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return folder_of(source_path) + u'/' + (dot < 0 ? name : name.left(dot)) + u".q9p"_qs;
+}
 
 }  // namespace q9dev

@@ -37,6 +37,7 @@ QString folder_of(const QString& path);
 QString last_part(const QString& path);
 // The file's last-write time, 0 when it does not exist.
 int64_t file_stamp(const QString& path);
-bool remove_file(const QString& path);
+// The package a source builds into: the same path with the extension .q9p.
+QString package_path(const QString& source_path);
 
 }  // namespace q9dev

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "channel_bridge.h"
+#include "descriptors.h"
 #include "file_names.h"
 #include "main_window.h"
 #include "platform.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv)
 {
+    // A file opened while 0, 1 or 2 is closed must not take that number.
+    q9::reserve_standard_descriptors();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("q9dev"));
     q9::install_qt_japanese(app);  // without them Qt's own texts stay English

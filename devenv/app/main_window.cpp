@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "channel_bridge.h"
+#include "command_table.h"
 #include "document_panes.h"
 #include "document_session.h"
 #include "file_names.h"
@@ -24,6 +25,7 @@
 #include "status_line.h"
 #include "text_codec.h"
 #include "tool_bar.h"
+#include "workspace_pane.h"
 #include "layout.h"
 #include "settings.h"
 #include "window_settings.h"
@@ -220,8 +222,13 @@ void MainWindow::selectSourcePane() { switchPane(0); }
 
 void MainWindow::updateTitle()
 {
-    setWindowTitle(display_file_name(last_part(doc_->currentPath())) + (isModified() ? u"*"_qs : QString()) +
-                   u" - Q9dev"_qs);
+    setWindowTitle(QString::fromStdString(
+        window_title_utf8(display_file_name(doc_->currentPath()).toStdString(), isModified())));
+}
+
+WorkspacePane* MainWindow::currentWorkspacePane() const
+{
+    return dynamic_cast<WorkspacePane*>(panes_[size_t(current_pane_)].data());
 }
 
 void MainWindow::applyFont()
@@ -280,12 +287,12 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::checkOutsideChanges()
 {
     if (checkSourceChanged()) {
-        status_->showTransient(u"ｿｰｽﾌｧｲﾙを再読み込みしました。"_qs);
+        status_->showTransient(QString::fromStdString(source_reloaded_utf8()));
         status_->showCaret(editor_->caretLine(), editor_->caretByteColumn());
     }
-    if (checkThumbnailChanged()) status_->showTransient(u"ﾋﾞｯﾄﾏｯﾌﾟを再読み込みしました。"_qs);
+    if (checkThumbnailChanged()) status_->showTransient(QString::fromStdString(bitmap_reloaded_utf8()));
     // The host may have changed its pen colours meanwhile.
-    if (current_pane_ == 2 && panes_[2]) QMetaObject::invokeMethod(panes_[2], "reloadPalette");
+    if (WorkspacePane* p = currentWorkspacePane()) p->windowActivated();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)

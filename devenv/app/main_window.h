@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 
+#include "document.h"
 #include "kit_names.h"
 #include "layout.h"
 
@@ -28,8 +29,11 @@ class StatusLine;
 class ToolBar;
 struct Settings;
 class DocumentSession;
+class WorkspacePane;
 
-class MainWindow : public QMainWindow {
+// The document's questions and saves go through DocumentUi: the rules of
+// when to ask and what to save are the document library's.
+class MainWindow : public QMainWindow, private DocumentUi {
     Q_OBJECT
 public:
     // program_folder: the kit folder with the tools, default.c and include/
@@ -43,7 +47,7 @@ public:
     QWidget* paneWidget(int pane) const;
     int currentPane() const { return current_pane_; }
 
-    // Runs a command of the command table (or one of the window's own).
+    // Runs a command of the command table.
     void runCommand(int id);
     QAction* action(int id) const;
     QMenu* popupMenu(int index) const;
@@ -79,14 +83,6 @@ public:
     // Places the splitter as a drag to y (client coordinates) would.
     void dragSplitterTo(int y);
 
-    // Extra commands of this window beyond the table.
-    enum ExtraCommand : int {
-        kCmdRun = 40101,
-        kCmdStop = 40102,
-        kCmdNextMessage = 40103,
-        kCmdPreviousMessage = 40104,
-    };
-
 Q_SIGNALS:
     // A build or run ended (for tests and the benchmark).
     void jobFinished(bool ok);
@@ -117,6 +113,8 @@ private:
     void switchPane(int pane);
     void selectSourcePane();
     void updateTitle();
+    // The current pane's typed interface; nullptr for the editor or a plain widget.
+    WorkspacePane* currentWorkspacePane() const;
     void applyFont();
     void rememberGeometry();
     void fitFrameIntoSettings();
@@ -128,6 +126,10 @@ private:
     bool save();
     bool saveAs();
     bool saveTo(const QString& path, bool thumbnail_despite_text = false);
+    // DocumentUi
+    bool ask(const std::string& caption, const std::string& text) override;
+    bool save_to_current(bool thumbnail_despite_text) override;
+    bool save_as() override;
     void savePrompt();
     bool loadText(const QString& path, bool make_current);
     void tellSourceTooLarge(const QString& path);

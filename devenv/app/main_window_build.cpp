@@ -2,12 +2,14 @@
 // build, Run and Stop, and the jumps from the output pane to the source.
 #include <QApplication>
 
-#include "build_steps.h"
 #include "build_plan.h"
+#include "command_table.h"
+#include "devenv_text_msg.h"
 #include "document_session.h"
 #include "file_names.h"
 #include "main_window.h"
 #include "output_pane.h"
+#include "output_text.h"
 #include "process_runner.h"
 #include "source_editor.h"
 #include "status_line.h"
@@ -17,9 +19,12 @@ namespace q9dev {
 namespace {
 
 QByteArray bytes(const std::string& s) { return QByteArray::fromStdString(s); }
-const QString kRunLine = u"実行します。 %1\n"_qs;
-const QString kRunEndLine = u"実行を終了しました。 (終了コード %1)\n"_qs;
-const QString kRunStoppedLine = u"実行を停止しました。\n"_qs;
+
+// A line of the message table with its %s filled in.
+QString line_text(const char* cp932, const QString& arg = {})
+{
+    return decode_cp932(QByteArrayView(cp932)).replace(u"%s"_qs, arg);
+}
 
 }  // namespace
 
@@ -73,7 +78,8 @@ void MainWindow::runBuildOf(const QString& source, bool listing, const QByteArra
     output_->appendBytes(start_line);
     listing_ = listing;
     setBusy(true);
-    runner_->start(folder_of(source), build_steps(program_folder_, source, listing), false);
+    runner_->start(plan_build(file_name_bytes(absolute_file_name(source)), file_name_bytes(program_folder_), listing),
+                   false);
 }
 
 void MainWindow::run()
@@ -94,10 +100,12 @@ void MainWindow::run()
     }
     output_->clearText();
     job_ = Job::run;
-    output_->appendText(kRunLine.arg(display_file_name(last_part(package))));
+    output_->appendText(line_text(q9msg::run_start, display_file_name(last_part(package))));
     doc_->resetStreamDecoder();
     setBusy(true);
-    runner_->start(folder_of(src), {run_step(program_folder_, last_part(package))}, true);
+    runner_->start(plan_run(file_name_bytes(folder_of(src) + u'/'), file_name_bytes(program_folder_),
+                            file_name_bytes(last_part(package))),
+                   true);
 }
 
 void MainWindow::stop() { runner_->stop(); }
@@ -107,8 +115,8 @@ void MainWindow::buildEnded(bool ok, bool stopped)
     const Job job = job_;
     setBusy(false);
     if (job == Job::run) {
-        output_->appendText(stopped ? kRunStoppedLine
-                                    : kRunEndLine.arg(runner_->lastExitCode()));
+        output_->appendText(stopped ? line_text(q9msg::run_stopped)
+                                    : line_text(q9msg::run_ended, QString::number(runner_->lastExitCode())));
         job_ = Job::none;
         Q_EMIT jobFinished(ok);
         return;
@@ -122,9 +130,12 @@ void MainWindow::buildEnded(bool ok, bool stopped)
 
 void MainWindow::jumpFromOutput(const QString& line)
 {
-    const int n = message_line_number(encode_cp932(line));
-    if (n <= 0) return;
-    if (editor_->jumpToLine(n)) {
+    const QByteArray bytes = encode_cp932(line);
+    const std::string_view text(bytes.data(), size_t(bytes.size()));
+    // A line that names no source line leaves the focus where it is.
+    if (message_line_number(text) <= 0) return;
+    if (auto target = jump_target(text, editor_->blockCount())) {
+        editor_->jumpToLine(*target + 1);
         status_->showCaret(editor_->caretLine(), editor_->caretByteColumn());
     }
     editor_->setFocus();
@@ -132,9 +143,7 @@ void MainWindow::jumpFromOutput(const QString& line)
 
 void MainWindow::stepMessage(int direction)
 {
-    const QString line = output_->stepToMessage(direction, [](const QString& text) {
-        return message_line_number(encode_cp932(text)) > 0;
-    });
+    const QString line = output_->stepToMessage(direction);
     if (line.isEmpty()) {
         QApplication::beep();
         return;

@@ -19,17 +19,21 @@
 #include "text_codec.h"
 #include "settings.h"
 #include "window_settings.h"
+#include "workspace_pane.h"
 
 namespace q9dev {
 namespace {
-
-const QString kFilter = u"ｿｰｽﾌｧｲﾙ(*.c)"_qs;
 
 // A text of the message table, with its %s filled in.
 QString message_text(const char* cp932, const QString& arg = {})
 {
     return decode_cp932(QByteArrayView(cp932)).replace(u"%s"_qs, arg);
 }
+
+QString source_filter() { return message_text(q9msg::source_filter); }
+
+QString utf8(const std::string& s) { return QString::fromStdString(s); }
+std::string shown(const QString& path) { return display_file_name(path).toStdString(); }
 
 bool ask(QWidget* owner, const QString& caption, const QString& text)
 {
@@ -56,7 +60,7 @@ void MainWindow::openDialog()
     // The dialog works on Qt's own names: a folder that is not UTF-8 is not offered.
     QString folder = QFile::decodeName(QByteArray::fromStdString(settings_->open_folder));
     if (folder.isEmpty() || !QDir(folder).exists()) folder = program_folder_ + u"src"_qs;
-    const QString path = QFileDialog::getOpenFileName(this, u"ｿｰｽﾌｧｲﾙを開く"_qs, folder, kFilter,
+    const QString path = QFileDialog::getOpenFileName(this, message_text(q9msg::open_title), folder, source_filter(),
                                                       nullptr, QFileDialog::DontUseNativeDialog);
     if (path.isEmpty()) return;
     set_current_folder(folder_of(path));
@@ -81,7 +85,7 @@ void MainWindow::openPathNow(const QString& path)
     const QString full = absolute_file_name(path);
     if (!loadText(full, true)) {
         if (doc_->lastLoadLimit() != SourceLimit::none) tellSourceTooLarge(full);
-        else status_->showTransient(u"ﾌｧｲﾙ '%1' を開けません。"_qs.arg(display_file_name(full)));
+        else status_->showTransient(utf8(cannot_open_utf8(shown(full))));
     }
     doc_->loadThumbnail(full);
     addRecent(full);
@@ -91,14 +95,7 @@ void MainWindow::openPathNow(const QString& path)
 
 void MainWindow::tellSourceTooLarge(const QString& path)
 {
-    const SourceLimit limit = doc_->lastLoadLimit();
-    const char* text = limit == SourceLimit::bytes ? q9msg::source_too_many_bytes
-                       : limit == SourceLimit::lines ? q9msg::source_too_many_lines
-                                                     : q9msg::source_too_many_items;
-    QString message = decode_cp932(QByteArrayView(text));
-    message.replace(message.indexOf(u"%s"_qs), 2, display_file_name(path));
-    message.replace(message.indexOf(u"%s"_qs), 2, QString::number(qulonglong(source_limit_value(limit))));
-    QMessageBox::warning(this, message_text(q9msg::caption_app), message);
+    QMessageBox::warning(this, utf8(app_caption_utf8()), utf8(source_too_large_utf8(doc_->lastLoadLimit(), shown(path))));
 }
 
 bool MainWindow::loadText(const QString& path, bool make_current)
@@ -108,16 +105,23 @@ bool MainWindow::loadText(const QString& path, bool make_current)
     return ok;
 }
 
-bool MainWindow::save()
+bool MainWindow::save() { return save_document(doc_->state(), *this); }
+
+bool MainWindow::ask(const std::string& caption, const std::string& text)
 {
-    if (!isModified()) return true;
-    if (!doc_->isTitled()) return saveAs();
-    return saveTo(doc_->currentPath(), true);
+    return q9dev::ask(this, utf8(caption), utf8(text));
 }
+
+bool MainWindow::save_to_current(bool thumbnail_despite_text)
+{
+    return saveTo(doc_->currentPath(), thumbnail_despite_text);
+}
+
+bool MainWindow::save_as() { return saveAs(); }
 
 bool MainWindow::saveAs()
 {
-    QFileDialog dlg(this, u"名前を付けて保存"_qs, QString(), kFilter);
+    QFileDialog dlg(this, message_text(q9msg::save_as_title), QString(), source_filter());
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     // Replacing an existing file is asked about first.
@@ -132,13 +136,13 @@ bool MainWindow::saveTo(const QString& path, bool thumbnail_despite_text)
     // the user's file with it is asked first; No keeps the file.
     bool write_thumbnail = true;
     if (doc_->thumbnailReplacesRejected(path))
-        write_thumbnail = ask(this, message_text(q9msg::caption_bitmap),
+        write_thumbnail = q9dev::ask(this, message_text(q9msg::caption_bitmap),
                               message_text(q9msg::ask_replace_bitmap, display_file_name(doc_->thumbnailPathFor(path))));
-    const QString error = doc_->save(path, current_pane_ == 0, thumbnail_despite_text, write_thumbnail);
+    const DocumentSaveResult r = doc_->save(path, current_pane_ == 0, thumbnail_despite_text, write_thumbnail);
     updateTitle();
-    if (!error.isEmpty()) {
-        QMessageBox::critical(this, u"保存"_qs,
-                              u"ﾌｧｲﾙ '%1' を保存できませんでした。\n%2"_qs.arg(display_file_name(path), error));
+    if (!r.ok()) {
+        QMessageBox::critical(this, utf8(save_failed_caption_utf8()),
+                              utf8(save_failed_utf8(r, shown(path), shown(decode_file_name(r.thumbnail_path)))));
         return false;
     }
     addRecent(doc_->currentPath());
@@ -147,50 +151,24 @@ bool MainWindow::saveTo(const QString& path, bool thumbnail_despite_text)
 
 void MainWindow::savePrompt()
 {
-    if (!isModified()) return;
-    const QString text = u"ﾌｧｲﾙ '%1'は変更されています。保存しますか？"_qs.arg(display_file_name(doc_->currentPath()));
-    if (doc_->isTitled() && doc_->thumbnailStamp() != 0) {
-        if (ask(this, u"上書保存"_qs, text)) saveTo(doc_->currentPath());
-    } else if (ask(this, u"新規保存"_qs, text)) {
-        saveAs();
-    }
+    offer_to_save(doc_->state(), doc_->thumbnailStamp(), shown(doc_->currentPath()), *this);
 }
 
 bool MainWindow::checkSourceChanged()
 {
-    switch (doc_->sourceChange()) {
-    case DocumentSession::Change::none: return false;
-    case DocumentSession::Change::ask: {
-        const QString text =
-            u"ﾌｧｲﾙ '%1'は他のｱﾌﾟﾘｹｰｼｮﾝで変更されています。再読み込みしますか？"_qs.arg(
-                display_file_name(doc_->currentPath()));
-        if (!ask(this, u"更新"_qs, text)) return false;
-        break;
-    }
-    case DocumentSession::Change::reload: break;
-    }
+    if (!confirm_reload(doc_->sourceChange(), shown(doc_->currentPath()), *this)) return false;
     if (!loadText(doc_->currentPath(), true)) {
         // Grown past a limit: the text in the editor stays, and so does its stamp.
         if (doc_->lastLoadLimit() != SourceLimit::none) tellSourceTooLarge(doc_->currentPath());
         return false;
     }
-    if (panes_[1]) panes_[1]->update();
+    if (auto* designer = dynamic_cast<WorkspacePane*>(panes_[1].data())) designer->sourceReloaded();
     return true;
 }
 
 bool MainWindow::checkThumbnailChanged()
 {
-    switch (doc_->thumbnailChange()) {
-    case DocumentSession::Change::none: return false;
-    case DocumentSession::Change::ask: {
-        const QString text =
-            u"ﾌｧｲﾙ '%1'は他のｱﾌﾟﾘｹｰｼｮﾝで変更されています。再読み込みしますか？"_qs.arg(
-                display_file_name(doc_->thumbnailPath()));
-        if (!ask(this, u"更新"_qs, text)) return false;
-        break;
-    }
-    case DocumentSession::Change::reload: break;
-    }
+    if (!confirm_reload(doc_->thumbnailChange(), shown(doc_->thumbnailPath()), *this)) return false;
     doc_->reloadThumbnail();
     return true;
 }

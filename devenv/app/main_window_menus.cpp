@@ -21,6 +21,7 @@
 #include "recent_menu.h"
 #include "settings.h"
 #include "window_settings.h"
+#include "workspace_pane.h"
 
 namespace q9dev {
 namespace {
@@ -29,19 +30,7 @@ namespace {
 constexpr int kFileFixedItems = 4;
 
 QString text_of(const char* cp932) { return decode_cp932(QByteArrayView(cp932)); }
-
-struct ExtraItem {
-    int id;
-    const char* label;
-    const char* key;
-};
-// Run, Stop and stepping through the messages go behind the build items.
-constexpr ExtraItem kExtraBuildItems[] = {
-    {MainWindow::kCmdRun, "実行(&R)", "F5"},
-    {MainWindow::kCmdStop, "停止(&S)", "Esc"},
-    {MainWindow::kCmdNextMessage, "次のメッセージ(&N)", "F8"},
-    {MainWindow::kCmdPreviousMessage, "前のメッセージ(&P)", "Shift+F8"},
-};
+QString label_of(const Command& c) { return QString::fromStdString(label_utf8(c)); }
 
 }  // namespace
 
@@ -68,7 +57,7 @@ void MainWindow::buildMenus()
         if (c.id == kCmdExit || (c.id >= kCmdRecentFirst && c.id < kCmdRecentFirst + kRecentMax))
             continue;  // made when the file menu opens
         if (!c.label && !c.shortcut) continue;
-        QString text = c.label ? text_of(c.label) : QString::number(c.id);
+        QString text = c.label ? label_of(c) : QString::number(c.id);
         if (c.key_text) text += u'\t' + QString::fromLatin1(c.key_text);
         auto* a = new QAction(text, this);
         if (c.shortcut) {
@@ -80,30 +69,17 @@ void MainWindow::buildMenus()
         actions_[id] = a;
         auto m = menus.find(c.popup);
         if (m != menus.end() && c.label) {
-            // The find items follow the undo and clipboard items after a rule,
-            // the font item after another, as the original menu had them.
-            if (id == kCmdFind || id == kCmdFont) m->second->addSeparator();
+            if (c.separator_before) m->second->addSeparator();
             m->second->addAction(a);
         } else {
             addAction(a);  // key-only commands
         }
     }
-    QMenu* build = menus[Popup::build];
-    build->addSeparator();
-    for (const ExtraItem& e : kExtraBuildItems) {
-        auto* a = new QAction(QString::fromUtf8(e.label) + u'\t' + QString::fromLatin1(e.key), this);
-        a->setShortcut(QKeySequence(QString::fromLatin1(e.key)));
-        const int id = e.id;
-        connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
-        actions_[id] = a;
-        if (id == kCmdNextMessage) build->addSeparator();
-        build->addAction(a);
-    }
     action(kCmdStop)->setEnabled(false);
 
     QMenu* file = menus[Popup::file];
     connect(file, &QMenu::aboutToShow, this, &MainWindow::rebuildRecentMenu);
-    auto* exit = new QAction(text_of(find_command(kCmdExit)->label), this);
+    auto* exit = new QAction(label_of(*find_command(kCmdExit)), this);
     connect(exit, &QAction::triggered, this, [this] { runCommand(kCmdExit); });
     actions_[kCmdExit] = exit;
     rebuildRecentMenu();
@@ -129,18 +105,13 @@ void MainWindow::rebuildRecentMenu()
             items[i]->deleteLater();
     }
     file->addSeparator();
-    const std::vector<std::string> recent = read_recent_files();
-    if (recent.empty()) {
-        QAction* none = file->addAction(text_of(q9msg::recent_none));
-        none->setEnabled(false);
-        none->setData(kCmdRecentFirst);
-    }
-    for (size_t i = 0; i < recent.size(); ++i) {
-        const QString label = display_file_name(decode_file_name(recent_item_text(int(i), recent[i])));
-        QAction* a = file->addAction(label);
-        const int id = kCmdRecentFirst + int(i);
-        a->setData(id);
-        connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+    // The item texts hold the paths' bytes: shown as CP932 where not UTF-8.
+    for (const RecentMenuItem& item : recent_menu_items(read_recent())) {
+        QAction* a = file->addAction(display_file_name(decode_file_name(item.text)));
+        a->setEnabled(item.enabled);
+        a->setData(item.id);
+        const int id = item.id;
+        if (item.enabled) connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
     }
     file->addSeparator();
     file->addAction(action(kCmdExit));
@@ -153,15 +124,8 @@ void MainWindow::addRecent(const QString& path)
 
 void MainWindow::runCommand(int id)
 {
-    if (busy() && id != kCmdStop) return;
-    switch (id) {
-    case kCmdRun: return run();
-    case kCmdStop: return stop();
-    case kCmdNextMessage: return stepMessage(+1);
-    case kCmdPreviousMessage: return stepMessage(-1);
-    default: break;
-    }
     const Dispatch d = dispatch_command(id, int(read_recent_files().size()));
+    if (busy() && d.action != Action::stop) return;
     auto focused_edit = [] { return qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()); };
     switch (d.action) {
     case Action::new_document: return newDocument();
@@ -175,7 +139,7 @@ void MainWindow::runCommand(int id)
     case Action::exit: close(); return;
     case Action::undo:
         if (current_pane_ == 0) editor_->undo();
-        else if (QWidget* p = panes_[size_t(current_pane_)]) QMetaObject::invokeMethod(p, "undo");
+        else if (WorkspacePane* p = currentWorkspacePane()) p->undo();
         return;
     case Action::cut:
         if (auto* e = focused_edit(); e && !e->isReadOnly()) e->cut();
@@ -193,6 +157,10 @@ void MainWindow::runCommand(int id)
     case Action::build: return build(false);
     case Action::build_with_listing: return build(true);
     case Action::batch_build: return batchBuild();
+    case Action::run: return run();
+    case Action::stop: return stop();
+    case Action::next_message: return stepMessage(+1);
+    case Action::previous_message: return stepMessage(-1);
     case Action::tile:
     case Action::workspace:
     case Action::output:

@@ -45,23 +45,21 @@ void OutputPane::clearText()
 
 QString OutputPane::caretLineText() const { return textCursor().block().text(); }
 
-QString OutputPane::stepToMessage(int direction,
-                                  const std::function<bool(const QString&)>& leads)
+QString OutputPane::stepToMessage(int direction)
 {
-    // From the caret's line on, going round at the ends, at most once round.
-    const int n = document()->blockCount();
-    const int here = textCursor().blockNumber();
-    for (int step = 1; step <= n; ++step) {
-        const int i = ((here + direction * step) % n + n) % n;
-        const QTextBlock b = document()->findBlockByNumber(i);
-        if (!leads(b.text())) continue;
-        QTextCursor c(b);
-        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        setTextCursor(c);
-        ensureCursorVisible();
-        return b.text();
-    }
-    return {};
+    // The lines as the pane shows them: the blocks of its document.
+    std::vector<std::string> lines;
+    lines.reserve(size_t(document()->blockCount()));
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        lines.push_back(encode_cp932(b.text()).toStdString());
+    const auto line = step_message_line(lines, textCursor().blockNumber(), direction > 0);
+    if (!line) return {};
+    const QTextBlock b = document()->findBlockByNumber(*line);
+    QTextCursor c(b);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    ensureCursorVisible();
+    return b.text();
 }
 
 void OutputPane::keyPressEvent(QKeyEvent* event)

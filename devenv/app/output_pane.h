@@ -3,7 +3,6 @@
 // the source line the message names.
 #pragma once
 #include <QPlainTextEdit>
-#include <functional>
 
 #include "output_text.h"
 
@@ -23,9 +22,9 @@ public:
     // The text of the line that holds the caret.
     QString caretLineText() const;
     // Moves the caret to the next / previous line that leads to a source line
-    // (the predicate decides), going round at the ends, and returns its text;
+    // (step_message_line: going round at the ends) and returns its text;
     // empty when there is none.
-    QString stepToMessage(int direction, const std::function<bool(const QString&)>& leads);
+    QString stepToMessage(int direction);
 
 Q_SIGNALS:
     void jumpRequested(const QString& line_text);

@@ -17,11 +17,9 @@ ProcessRunner::~ProcessRunner()
     }
 }
 
-void ProcessRunner::start(const QString& folder, std::vector<RunStep> steps, bool forward_output)
+void ProcessRunner::start(BuildPlan plan, bool forward_output)
 {
-    folder_ = folder;
-    steps_ = std::move(steps);
-    next_ = 0;
+    run_.emplace(std::move(plan));
     busy_ = true;
     stopped_ = false;
     forward_ = forward_output;
@@ -38,15 +36,15 @@ void ProcessRunner::stop()
 void ProcessRunner::startNext()
 {
     if (stopped_) return finish(false);
-    if (next_ >= steps_.size()) return finish(true);
-    const RunStep& step = steps_[next_];
+    const BuildStep* step = run_->next();
+    if (!step) return finish(run_->succeeded());
     if (process_) process_->deleteLater();  // we may be inside its signal
     process_ = new QProcess(this);
     // QProcess would pass names as UTF-8; the child starts from the bytes
     // instead: it enters the folder and runs the program itself.
-    child_folder_ = file_name_bytes(folder_);
-    child_args_.assign({file_name_bytes(step.program)});
-    for (const QString& a : step.arguments) child_args_.push_back(file_name_bytes(a));
+    child_folder_ = run_->plan().folder.empty() ? "." : run_->plan().folder;
+    child_args_.assign({step->program});
+    child_args_.insert(child_args_.end(), step->argv.begin() + 1, step->argv.end());
     child_argv_.clear();
     for (std::string& a : child_args_) child_argv_.push_back(a.data());
     child_argv_.push_back(nullptr);
@@ -68,21 +66,22 @@ void ProcessRunner::startNext()
         // A program that cannot be started is a failed step, without a message.
         if (e == QProcess::FailedToStart) stepEnded(-1, QProcess::CrashExit);
     }, Qt::QueuedConnection);  // never inside start(), before the caller is ready
-    process_->start(step.program, step.arguments);
+    // What QProcess would start is never run: the modifier above execs the
+    // bytes. Its names only tell a program that cannot start.
+    QStringList arguments;
+    for (size_t i = 1; i < step->argv.size(); ++i) arguments << decode_file_name(step->argv[i]);
+    process_->start(decode_file_name(step->program), arguments);
 }
 
 void ProcessRunner::stepEnded(int exit_code, QProcess::ExitStatus status)
 {
-    if (!busy_ || next_ >= steps_.size()) return;
+    if (!busy_ || !run_->next()) return;
     if (forward_ && process_) {
         QByteArray rest = process_->readAllStandardOutput();
         if (!rest.isEmpty()) Q_EMIT output(rest);
     }
-    const RunStep& step = steps_[next_++];
-    for (const QString& f : step.delete_after) remove_file(folder_ + u'/' + f);
-    const bool ok = status == QProcess::NormalExit && exit_code == 0;
     last_exit_code_ = status == QProcess::NormalExit ? exit_code : -1;
-    if (stopped_ || (step.result_counts && !ok)) return finish(false);
+    for (const std::string& f : run_->ended(last_exit_code_)) ::unlink(f.c_str());  // one already gone is fine
     startNext();
 }
 

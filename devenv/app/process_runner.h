@@ -1,25 +1,19 @@
 // Runs the kit's programs one after the other as child processes, without
 // blocking the event loop: the build steps (preprocess, compile, bind, and the
-// listing) and the run of a package with q9run. Stop ends the running child.
+// listing) and the run of a package with q9run. Which step comes next and
+// which files go after it is BuildRun's rule (build_plan.h); this starts the
+// children. Names are the file system's bytes, given to the child exactly.
+// Stop ends the running child.
 #pragma once
 #include <QObject>
 #include <QProcess>
-#include <QStringList>
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace q9dev {
+#include "build_plan.h"
 
-// One child process of a build, and the files to delete after it ends.
-// Names are file names as file_names.h keeps them: the child gets their
-// bytes exactly, also where they are not UTF-8.
-struct RunStep {
-    QString program;            // a full path (the kit folder's program)
-    QStringList arguments;      // passed as they are, never through a shell
-    QStringList delete_after;   // files removed when the step has ended, whatever its result
-    bool result_counts = true;  // false: a failure does not fail the build (the listing)
-};
+namespace q9dev {
 
 class ProcessRunner : public QObject {
     Q_OBJECT
@@ -31,9 +25,9 @@ public:
     // The exit code of the last child that ended (-1: not started or killed).
     int lastExitCode() const { return last_exit_code_; }
 
-    // Runs the steps in the folder; stops at the first failing step that
-    // counts. finished(true) when every counting step exited with 0.
-    void start(const QString& folder, std::vector<RunStep> steps, bool forward_output);
+    // Runs the plan's steps in its folder; stops at the first failing step
+    // that counts. finished(true) when every counting step exited with 0.
+    void start(BuildPlan plan, bool forward_output);
 
     // Ends the running child; the run then finishes as a failure.
     void stop();
@@ -54,9 +48,7 @@ private:
     std::vector<std::string> child_args_;
     std::vector<char*> child_argv_;
     std::string child_folder_;
-    QString folder_;
-    std::vector<RunStep> steps_;
-    size_t next_ = 0;
+    std::optional<BuildRun> run_;
     int last_exit_code_ = -1;
     bool busy_ = false, stopped_ = false, forward_ = false;
 };

@@ -6,11 +6,14 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "command_table.h"
+
 namespace q9dev {
 namespace {
 
 constexpr int kEntryWidth = 23;  // 16-pixel image and its frame
-constexpr const char* kPaneTexts[3] = {"ソースファイル", "ダイアログバー", "ビットマップ"};
+// The pane buttons' texts and ids are the command table's.
+constexpr int kPaneCommands[3] = {kCmdPaneSource, kCmdPaneDialogBar, kCmdPaneBitmap};
 
 }  // namespace
 
@@ -19,7 +22,7 @@ ToolBar::ToolBar(QWidget* parent) : QWidget(parent)
     setFixedHeight(kHeight);
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(kPaneTexts[i]), this);
+        auto* b = new QPushButton(QString::fromStdString(label_utf8(*find_command(kPaneCommands[i]))), this);
         b->setCheckable(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setGeometry(kPaneButtonX[i], kPaneButtonY, kPaneButtonWidth, kPaneButtonHeight);

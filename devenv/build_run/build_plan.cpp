@@ -61,6 +61,29 @@ BuildPlan plan_build(std::string_view source_path, std::string_view program_fold
     return plan;
 }
 
+const BuildStep* BuildRun::next() const
+{
+    return failed_ || at_ >= plan_.steps.size() ? nullptr : &plan_.steps[at_];
+}
+
+std::vector<std::string> BuildRun::ended(int status)
+{
+    std::vector<std::string> removed;
+    if (!next()) return removed;  // the run is over
+    const BuildStep& step = plan_.steps[at_++];
+    for (const std::string& f : step.delete_after) removed.push_back(plan_.folder + f);
+    if (step.counts && status != 0) failed_ = true;
+    return removed;
+}
+
+BuildPlan plan_run(std::string_view folder, std::string_view program_folder, std::string_view package_name)
+{
+    BuildPlan plan;
+    plan.folder = std::string(folder);
+    plan.steps.push_back({std::string(program_folder) + "q9run", {"q9run", "-j", std::string(package_name)}, {}, true});
+    return plan;
+}
+
 std::string build_start_line()
 {
     return q9msg::build_start;

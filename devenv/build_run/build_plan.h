@@ -1,10 +1,12 @@
 // What a build does, as data: the tool runs in order with their argument
 // vectors (no shell is involved), the files deleted after each run, and the
-// lines the output pane shows. The window's runner starts each step's
-// program in the plan's folder, waits for it, deletes the step's files
-// whatever its exit status, and stops at the first counted step that does
-// not exit with 0.
+// lines the output pane shows. BuildRun holds the rule of running a plan:
+// each step's program starts in the plan's folder, the step's files are
+// deleted when it has ended whatever its exit status, and the run stops at
+// the first counted step that does not exit with 0. The window's runner
+// starts the children; BuildRun tells it what comes next.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,18 +32,43 @@ struct BuildPlan {
 // program_folder first, then in the source's folder.
 BuildPlan plan_build(std::string_view source_path, std::string_view program_folder, bool listing);
 
+// Running a plan one step at a time, as the children end.
+class BuildRun {
+public:
+    explicit BuildRun(BuildPlan plan) : plan_(std::move(plan)) {}
+
+    const BuildPlan& plan() const { return plan_; }
+    // The step to start now; nullptr when the run is over.
+    const BuildStep* next() const;
+    // The running step ended with this exit status (-1: it did not start or
+    // was killed). Returns the files to delete now (the folder's path
+    // before each name).
+    std::vector<std::string> ended(int status);
+    // Whether every counted step that ran exited with 0 and none is left.
+    bool succeeded() const { return !failed_ && at_ >= plan_.steps.size(); }
+
+private:
+    BuildPlan plan_;
+    std::size_t at_ = 0;
+    bool failed_ = false;
+};
+
 // Runs a plan with run(step) giving the tool's exit status (-1 when it could
 // not start) and remove(path) deleting a file; true when the build succeeded.
 template <class Run, class Remove>
 bool run_build(const BuildPlan& plan, Run&& run, Remove&& remove)
 {
-    for (const BuildStep& step : plan.steps) {
-        int status = run(step);
-        for (const std::string& f : step.delete_after) remove(plan.folder + f);
-        if (step.counts && status != 0) return false;
+    BuildRun r(plan);
+    while (const BuildStep* step = r.next()) {
+        const int status = run(*step);
+        for (const std::string& f : r.ended(status)) remove(f);
     }
-    return true;
+    return r.succeeded();
 }
+
+// The run of a package: q9run -j package in the source's folder, its exit
+// status counted.
+BuildPlan plan_run(std::string_view folder, std::string_view program_folder, std::string_view package_name);
 
 // The output lines (CP932) around a build.
 std::string build_start_line();                          // F7 / Shift+F7

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include <cctype>
+
 #include "cp932.h"
+#include "devenv_text_msg.h"
 
 namespace q9dev {
 
@@ -24,13 +27,27 @@ std::size_t boundary_after(std::string_view text, std::size_t n)
     return std::min(i, text.size());
 }
 
-std::vector<std::string_view> lines_of(std::string_view text)
+// "(line N)" of q9run's English run-time errors, "(N行)" of its Japanese ones.
+constexpr char kRunLineEn[] = "(line ";
+
+// Digits at s[i...] as a number; -1 when there are none.
+int number_at(std::string_view s, size_t i, size_t* end = nullptr)
 {
-    std::vector<std::string_view> lines;
+    size_t j = i;
+    long v = 0;
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])) && v < 100000000)
+        v = v * 10 + (s[j++] - '0');
+    if (end) *end = j;
+    return j == i ? -1 : int(v);
+}
+
+std::vector<std::string> lines_of(std::string_view text)
+{
+    std::vector<std::string> lines;
     std::size_t start = 0;
     for (;;) {
         std::size_t lf = text.find('\n', start);
-        lines.push_back(text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
+        lines.emplace_back(text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start));
         if (lf == std::string_view::npos) break;
         start = lf + 1;
     }
@@ -73,21 +90,54 @@ std::optional<long long> jump_line_number(std::string_view line)
     return negative ? -n : n;
 }
 
+int message_line_number(std::string_view cp932_line)
+{
+    const std::string_view s = cp932_line.substr(0, kJumpLineBytes);
+    // A tool message: a word, white space, a number and a colon.
+    if (auto n = jump_line_number(s); n && *n > 0 && *n <= kMaxLineNumber) return int(*n);
+    // A run-time error of q9run.
+    if (size_t p = s.find(kRunLineEn); p != std::string_view::npos) {
+        size_t end = 0;
+        int n = number_at(s, p + sizeof kRunLineEn - 1, &end);
+        if (n > 0 && end < s.size() && s[end] == ')') return n;
+    }
+    if (size_t p = s.find(q9msg::run_error_line_end); p != std::string_view::npos) {
+        size_t b = p;
+        while (b > 0 && std::isdigit(static_cast<unsigned char>(s[b - 1]))) --b;
+        if (b > 0 && s[b - 1] == '(') {
+            int n = number_at(s, b);
+            if (n > 0) return n;
+        }
+    }
+    return 0;
+}
+
 std::optional<int> jump_target(std::string_view line, int line_count)
 {
-    auto n = jump_line_number(line);
-    if (!n || *n < 1 || *n > line_count) return std::nullopt;
-    return static_cast<int>(*n - 1);
+    const int n = message_line_number(line);
+    if (n < 1 || n > line_count) return std::nullopt;
+    return n - 1;
+}
+
+std::optional<int> next_message_line(const std::vector<std::string>& lines, int from, bool forward)
+{
+    const int count = static_cast<int>(lines.size());
+    for (int i = forward ? std::max(from + 1, 0) : std::min(from - 1, count - 1); i >= 0 && i < count;
+         i += forward ? 1 : -1)
+        if (message_line_number(lines[static_cast<size_t>(i)]) > 0) return i;
+    return std::nullopt;
 }
 
 std::optional<int> next_message_line(std::string_view text, int from, bool forward)
 {
-    std::vector<std::string_view> lines = lines_of(text);
-    const int count = static_cast<int>(lines.size());
-    for (int i = forward ? std::max(from + 1, 0) : std::min(from - 1, count - 1); i >= 0 && i < count;
-         i += forward ? 1 : -1)
-        if (jump_line_number(lines[i])) return i;
-    return std::nullopt;
+    return next_message_line(lines_of(text), from, forward);
+}
+
+std::optional<int> step_message_line(const std::vector<std::string>& lines, int from, bool forward)
+{
+    if (auto next = next_message_line(lines, from, forward)) return next;
+    // Round the end: from the other end on, up to and with line from.
+    return next_message_line(lines, forward ? -1 : static_cast<int>(lines.size()), forward);
 }
 
 }  // namespace q9dev

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace q9dev {
 
@@ -47,13 +48,27 @@ private:
 // None when no number is there or it is 0. Only the first 256 bytes count.
 std::optional<long long> jump_line_number(std::string_view line);
 
-// The 0-based editor line for a jump, when the number names an existing line
+// Larger numbers name no line of any source the editor holds.
+inline constexpr long long kMaxLineNumber = 100000000;
+
+// The 1-based source line a line of the output names, or 0: a tool message
+// "name N: text" (as jump_line_number reads it, up to kMaxLineNumber) or a
+// run-time error of q9run "... (line N): text" / "... (N行): text". Only
+// the first 256 bytes count.
+int message_line_number(std::string_view cp932_line);
+
+// The 0-based editor line for a jump, when the line names an existing line
 // of a text with line_count lines.
 std::optional<int> jump_target(std::string_view line, int line_count);
 
-// For F8 / Shift+F8: the index of the next (forward) or previous line of the
-// output text, after / before line from, that names a source line. Lines end
-// at LF.
+// The index of the next (forward) or previous line, after / before line
+// from, that names a source line; none past the ends.
+std::optional<int> next_message_line(const std::vector<std::string>& lines, int from, bool forward);
+// The same over a text whose lines end at LF.
 std::optional<int> next_message_line(std::string_view text, int from, bool forward);
+// For F8 / Shift+F8: as next_message_line, but going round at the ends, so
+// from the last message line F8 goes to the first (at most once round: the
+// line from itself comes last).
+std::optional<int> step_message_line(const std::vector<std::string>& lines, int from, bool forward);
 
 }  // namespace q9dev

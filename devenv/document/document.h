@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "file_io.h"
+#include "text_file.h"
+
 namespace q9dev {
 
 // The name of an untitled document, "無題.c" (UTF-8).
@@ -24,8 +27,9 @@ struct DocumentState {
 };
 
 // "%s%s - Q9dev": the path's file name (no folder), then "*" when modified.
-std::string window_title_utf8(const DocumentState& d);
-std::string window_title_cp932(const DocumentState& d);
+// The window gives the path as it shows it (display names are UTF-8).
+std::string window_title_utf8(std::string_view shown_path, bool modified);
+inline std::string window_title_utf8(const DocumentState& d) { return window_title_utf8(d.path, d.modified); }
 
 // Save (command 40003).
 enum class SaveStep { nothing, save_as, save_to_current };
@@ -50,6 +54,53 @@ ChangeAction source_change_check(DocumentState& d, int64_t now_stamp);
 // Thumbnail check: reloads without asking unless the thumbnail has unsaved
 // drawing (thumbnail_modified), when it asks like the source check.
 ChangeAction thumbnail_change_check(int64_t& thumbnail_stamp, int64_t now_stamp, bool thumbnail_modified);
+
+// What the document's commands need from the window: a question and the
+// two ways of saving. The window implements it with its dialogs; the rules
+// below decide when each is called and with which texts (UTF-8).
+class DocumentUi {
+public:
+    virtual ~DocumentUi() = default;
+    // A Yes/No question with the warning icon; true for Yes.
+    virtual bool ask(const std::string& caption, const std::string& text) = 0;
+    // Saves to the document's path (with the thumbnail also when the text
+    // fails, for the Save command); false when the text was not saved.
+    virtual bool save_to_current(bool thumbnail_despite_text) = 0;
+    // Asks for a name and saves there; false when cancelled or failed.
+    virtual bool save_as() = 0;
+};
+
+// Save (command 40003): true when there was nothing to save or it was saved.
+bool save_document(const DocumentState& d, DocumentUi& ui);
+// The question before unsaved changes are dropped (New, Open, a hand-over,
+// the close), and Yes's save. shown_path is the path as the window shows it.
+void offer_to_save(const DocumentState& d, int64_t thumbnail_stamp, std::string_view shown_path, DocumentUi& ui);
+// Whether to reload after a change check: at once, after Yes to the reload
+// question naming shown_path, or not.
+bool confirm_reload(ChangeAction action, std::string_view shown_path, DocumentUi& ui);
+
+// Why a save of the document failed, if it did: the text's write, or the
+// thumbnail's after the text was written.
+enum class SaveFailure { none, text, thumbnail };
+struct DocumentSaveResult {
+    SaveFailure failure = SaveFailure::none;
+    FileResult text;             // the text's write when it failed
+    std::string thumbnail_path;  // the bitmap not written (file-system bytes)
+    bool ok() const { return failure == SaveFailure::none; }
+};
+
+// The failed save's message "ﾌｧｲﾙ '%s' を保存できませんでした。\n%s": the
+// path shown, then what failed (the step and the system's reason, or the
+// thumbnail's path as shown); its caption.
+std::string save_failed_utf8(const DocumentSaveResult& r, std::string_view shown_path,
+                             std::string_view shown_thumbnail_path);
+std::string save_failed_caption_utf8();
+// "ﾌｧｲﾙ '%s' を開けません。" for a source that could not be read.
+std::string cannot_open_utf8(std::string_view shown_path);
+// The refusal of a source past a limit, naming the path and the limit's
+// number; shown captioned with the program's name.
+std::string source_too_large_utf8(SourceLimit limit, std::string_view shown_path);
+std::string app_caption_utf8();
 
 // The message texts (UTF-8), filled with the path where they name it.
 std::string save_question_utf8(std::string_view path);

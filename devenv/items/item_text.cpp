@@ -223,19 +223,15 @@ std::string readable_expression_title(std::string title)
     }
 }
 
-}  // namespace
-
-std::string_view kind_keyword(int kind)
-{
-    return kind >= 1 && kind <= kKindCount ? kKinds[kind].keyword : std::string_view();
-}
-
+// The kind of a keyword (exact, letter case counts); 0 when it names none.
 int kind_of_keyword(std::string_view keyword)
 {
     for (int k = 1; k <= kKindCount; ++k)
         if (kKinds[k].keyword == keyword) return k;
     return kFreeSlot;
 }
+
+}  // namespace
 
 bool is_item_line(std::string_view line)
 {

@@ -12,11 +12,6 @@ namespace q9dev {
 
 inline constexpr std::size_t kScanFieldBytes = 1023;  // longest text field of an item line
 
-// The source keyword of a kind (1..7); empty for any other number.
-std::string_view kind_keyword(int kind);
-// The kind of a keyword (exact, letter case counts); 0 when it names none.
-int kind_of_keyword(std::string_view keyword);
-
 // A line whose first word (after white space) is exactly q9CreateItem.
 bool is_item_line(std::string_view line);
 // A line whose first word is "int" followed by the name on_initdlg.

@@ -32,8 +32,6 @@ public:
     // clear, unchanged, so a save never loses them.
     std::vector<std::string> generate_block() override;
 
-    const std::vector<std::string>& overflow_lines() const { return overflow_; }
-
 private:
     ItemTable& table_;
     const Metrics& metrics_;

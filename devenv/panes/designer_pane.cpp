@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "designer_edit.h"
 #include "tool_window.h"
 
 namespace q9dev {
@@ -58,7 +59,7 @@ void DesignerPane::updateScrollRange()
     // stays where it was, held within 0 .. 1040 - width.
     const int w = canvas_->width();
     scroll_bar_->setPageStep(w);
-    scroll_bar_->setRange(0, std::max(0, kCanvasWidth - w));
+    scroll_bar_->setRange(0, clamp_scroll(kCanvasWidth, w));
     canvas_->setScroll(scroll_bar_->value());
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "designer_canvas.h"
+#include "workspace_pane.h"
 
 class QScrollBar;
 
@@ -12,7 +13,7 @@ namespace q9dev {
 
 class ToolWindow;
 
-class DesignerPane : public QWidget {
+class DesignerPane : public QWidget, public WorkspacePane {
     Q_OBJECT
 public:
     // The tool window belongs to the parent's window (the main window).
@@ -27,8 +28,9 @@ Q_SIGNALS:
     // The item table changed (the document is modified).
     void modified();
 
-public Q_SLOTS:
-    void undo();
+public:
+    void undo() override;
+    void sourceReloaded() override { update(); }
     void deleteSelection();
     // The table was cleared or reloaded: selection tool, repaint.
     void tableReplaced();

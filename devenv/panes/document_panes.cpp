@@ -21,11 +21,6 @@ void show_item_limit(QWidget* owner)
     QMessageBox::information(owner, pane_text(q9msg::app_caption), pane_text(q9msg::items_limit));
 }
 
-void show_thumbnail_save_failed(QWidget* owner, const QString& path)
-{
-    QMessageBox::warning(owner, pane_text(q9msg::bitmap_caption), pane_text(q9msg::bitmap_save_failed, path));
-}
-
 void show_thumbnail_problem(QWidget* owner, const QString& message)
 {
     QMessageBox box(QMessageBox::NoIcon, pane_text(q9msg::bitmap_caption), message, QMessageBox::Ok, owner);

@@ -28,8 +28,6 @@ int screen_base_unit();
 
 // The limit message ("too many items"), owned by the designer.
 void show_item_limit(QWidget* owner);
-// The message for a thumbnail that could not be saved.
-void show_thumbnail_save_failed(QWidget* owner, const QString& path);
 // The message of a thumbnail file that breaks a bitmap rule (the rule's text,
 // filled with the file's path), captioned "bitmap", with an OK button.
 void show_thumbnail_problem(QWidget* owner, const QString& message);

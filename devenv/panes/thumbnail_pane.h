@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "thumbnail_store.h"
+#include "workspace_pane.h"
 
 class QMenu;
 
@@ -15,7 +16,7 @@ namespace q9dev {
 
 class PaletteWindow;
 
-class ThumbnailPane : public QWidget {
+class ThumbnailPane : public QWidget, public WorkspacePane {
     Q_OBJECT
 public:
     // The palette window belongs to owner (the main window) when given.
@@ -38,9 +39,10 @@ Q_SIGNALS:
     // The picture changed by drawing or import (the document is modified).
     void modified();
 
-public Q_SLOTS:
-    void undo();
-    // Reads the pen palette again (on activation while the pane is current).
+public:
+    void undo() override;
+    // Reads the pen palette again: the host may have changed its pen colours.
+    void windowActivated() override { reloadPalette(); }
     void reloadPalette();
     // The picture was replaced by a load or reset.
     void pictureReplaced();

@@ -51,11 +51,6 @@ std::string caret_status_utf8(int line, int column)
     return status(line, column, cp932_to_utf8(q9msg::caret_separator));
 }
 
-std::string caret_status_cp932(int line, int column)
-{
-    return status(line, column, q9msg::caret_separator);
-}
-
 int tab_stop_dialog_units(int width_7777, int base_unit)
 {
     return width_7777 * 4 / base_or_default(base_unit);

@@ -17,7 +17,6 @@ std::size_t utf16_position(std::u16string_view line, std::size_t column);
 
 // "%6d：%3d" with line + 1 and column + 1 (both counted from 0).
 std::string caret_status_utf8(int line, int column);
-std::string caret_status_cp932(int line, int column);
 
 // The single tab stop in dialog units: the width of "7777" in pixels x 4 /
 // the horizontal dialog base unit; and the same distance in pixels.

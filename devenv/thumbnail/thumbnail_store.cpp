@@ -99,12 +99,16 @@ ThumbnailProblem ThumbnailDocument::reset()
     return load("");
 }
 
-void ThumbnailDocument::take_disk_stamp() { stamp_ = q9::last_write_time(thumbnail_path(source_path_)); }
-
 bool ThumbnailDocument::changed_on_disk() const
 {
-    int64_t now = q9::last_write_time(thumbnail_path(source_path_));
-    return now != 0 && stamp_ != 0 && now != stamp_;
+    int64_t known = stamp_;
+    return thumbnail_change_check(known, q9::last_write_time(thumbnail_path(source_path_)), false) !=
+           ChangeAction::nothing;
+}
+
+ChangeAction ThumbnailDocument::change_check()
+{
+    return thumbnail_change_check(stamp_, q9::last_write_time(thumbnail_path(source_path_)), drawn);
 }
 
 }  // namespace q9dev

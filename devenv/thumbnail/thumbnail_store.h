@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "document.h"
 #include "thumbnail.h"
 #include "thumbnail_picture.h"
 
@@ -57,12 +58,13 @@ public:
     // at load but broke a rule (the picture shown is then not the file's):
     // the window asks before it replaces the user's file.
     bool replaces_rejected(std::string_view source_path) const;
-    // Reloads when X.bmp changed since the last load or save (both times known
-    // and different); the undo ring stays.
+    // Whether X.bmp changed since the last load or save (both times known
+    // and different).
     bool changed_on_disk() const;
-    // The file's present time stamp, taken as known: a change the user chose
-    // not to load is not reported again.
-    void take_disk_stamp();
+    // What to do about such a change (thumbnail_change_check): reload, or
+    // ask first while there is drawing (the present stamp is then taken as
+    // known, so a change the user chose not to load is not asked again).
+    ChangeAction change_check();
 
     int64_t stamp() const { return stamp_; }
     const std::string& source_path() const { return source_path_; }

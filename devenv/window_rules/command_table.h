@@ -36,6 +36,10 @@ enum CommandId : int {
     kCmdDelete = 40048,
     kCmdBatchBuild = 40049,
     kCmdRecentFirst = 40050,  // 40050 + i opens recent entry i (i = 0 ... 9)
+    kCmdRun = 40101,
+    kCmdStop = 40102,
+    kCmdNextMessage = 40103,
+    kCmdPreviousMessage = 40104,
     kCmdPaneSource = 1901,
     kCmdPaneDialogBar = 1902,
     kCmdPaneBitmap = 1903,
@@ -74,6 +78,10 @@ enum class Action {
     help_topics,
     about,
     build_with_listing,
+    run,               // build first when the package is missing or older, then q9run
+    stop,              // ends the running build or run (the one command taken while busy)
+    next_message,      // F8 / Shift+F8: the next / previous output line naming a source line
+    previous_message,
     delete_key,        // a Delete key press to the current pane
     open_dropped,      // open the path that comes with the command
     pane_source,
@@ -89,11 +97,13 @@ struct Command {
     const char* key_text;   // shown after a tab in the menu ("Ctrl+N"); nullptr when none
     const char* shortcut;   // accelerator in Qt's portable key text; nullptr when none
     Action action;
+    bool separator_before = false;  // a rule above it in its popup
 };
 
 // Every command in menu order: the file popup's fixed items, the ten recent
-// entries and Exit, then the other popups, then the key-only commands, the
-// pane buttons and the editor notification.
+// entries and Exit, then the other popups (the build popup ends with Run,
+// Stop and the message steps), then the key-only commands, the pane buttons
+// and the editor notification.
 std::span<const Command> command_table();
 
 // The command with this id, or nullptr.

@@ -1,8 +1,8 @@
-// The window's plain helpers: names for the colouring, the output lines that
-// lead to a source line, the build's child processes, the font record.
+// The window's plain helpers: file names, names for the colouring, the font
+// record. (The output lines that lead to a source line and the build's steps
+// are the build_run library's, tested there.)
 #include <QtTest>
 
-#include "build_steps.h"
 #include "dialogs.h"
 #include "file_names.h"
 #include "kit_names.h"
@@ -63,48 +63,6 @@ private Q_SLOTS:
         QVERIFY(kit.functions.count("printf"));
         QVERIFY(kit.functions.count("q9CreateItem"));
         QVERIFY(kit.types.count("HWND"));
-    }
-
-    void messageLines_data()
-    {
-        QTest::addColumn<QByteArray>("line");
-        QTest::addColumn<int>("number");
-        QTest::newRow("compiler") << QByteArray("sample.c 12: F0123 syntax error") << 12;
-        QTest::newRow("preprocessor") << QByteArray("a.c 3: \x83\x47\x83\x89\x81\x5B") << 3;
-        QTest::newRow("name with space") << QByteArray("my file.c 12: x") << 0;
-        QTest::newRow("zero") << QByteArray("a.c 0: x") << 0;
-        QTest::newRow("start line") << QByteArray("\x83\x72\x83\x8B\x83\x68") << 0;
-        QTest::newRow("run-time en")
-            << QByteArray("q9run: run-time error at 0000002C (line 7): division by zero") << 7;
-        QTest::newRow("run-time ja")
-            << QByteArray("q9run: \x8E\xC0\x8D\x73\x8E\x9E\x83\x47\x83\x89\x81\x5B 0000002C (9\x8D\x73): x")
-            << 9;
-        QTest::newRow("run-time without line")
-            << QByteArray("q9run: run-time error at 0000002C: division by zero") << 0;
-        QTest::newRow("line word, no number") << QByteArray("text (line x)") << 0;
-    }
-    void messageLines()
-    {
-        QFETCH(QByteArray, line);
-        QFETCH(int, number);
-        QCOMPARE(q9dev::message_line_number(line), number);
-    }
-
-    void buildStepsDeleteTheIntermediateFiles()
-    {
-        const QString kit = u"/opt/kit/"_qs;
-        auto plain = q9dev::build_steps(kit, u"/w/a b.c"_qs, false);
-        QCOMPARE(int(plain.size()), 3);
-        QCOMPARE(plain[0].program, u"/opt/kit/q9cpp"_qs);
-        QVERIFY(plain[0].arguments.contains(u"-I/opt/kit/include"_qs));
-        QVERIFY(plain[0].arguments.contains(u"a b.c"_qs));  // one argument, never split
-        QCOMPARE(plain[1].delete_after, QStringList{u"a b.i$"_qs});
-        QCOMPARE(plain[2].delete_after, QStringList{u"a b.o$"_qs});
-        auto listing = q9dev::build_steps(kit, u"/w/a b.c"_qs, true);
-        QCOMPARE(int(listing.size()), 4);
-        QVERIFY(listing[1].delete_after.isEmpty());  // the preprocessed source stays
-        QCOMPARE(listing[3].program, u"/opt/kit/q9dis"_qs);
-        QVERIFY(!listing[3].result_counts);
     }
 
     void fontRecordRoundTrip()

@@ -127,7 +127,7 @@ private Q_SLOTS:
             ++dialogs;
             QMetaObject::invokeMethod(dlg, "reject");
         });
-        w.runCommand(q9dev::MainWindow::kCmdRun);
+        w.runCommand(q9dev::kCmdRun);
         QCOMPARE(dialogs, 1);
         QVERIFY(!w.busy());
         QVERIFY(w.isModified());
@@ -143,13 +143,13 @@ private Q_SLOTS:
                             "    printf(\"before\\n\");\r\n    return 1 / zero;\r\n}\r\n");
         q9dev::MainWindow w(q9test::kit_folder());
         w.openPath(source);
-        w.runCommand(q9dev::MainWindow::kCmdRun);
+        w.runCommand(q9dev::kCmdRun);
         QVERIFY(!q9test::wait_job(w));  // built, then ran into the division
         QVERIFY(QFile::exists(dir + u"/div.q9p"_qs));
         const QStringList out = q9test::output_lines(w);
         QVERIFY2(out.contains(u"before"_qs), qPrintable(out.join(u'|')));
         // F8 goes to the run-time error and its source line.
-        w.runCommand(q9dev::MainWindow::kCmdNextMessage);
+        w.runCommand(q9dev::kCmdNextMessage);
         QCOMPARE(w.editor()->caretLine(), 6);
     }
 
@@ -166,11 +166,11 @@ private Q_SLOTS:
         q9test::write_bytes(dir + u"/s.q9p"_qs, "package");  // newer than the source: no build
         q9dev::MainWindow w(kit);
         w.openPath(source);
-        w.runCommand(q9dev::MainWindow::kCmdRun);
+        w.runCommand(q9dev::kCmdRun);
         QVERIFY(w.busy());
         QTRY_VERIFY_WITH_TIMEOUT(q9test::output_lines(w).contains(u"tick from the stand-in"_qs), 10000);
         QVERIFY(w.busy());  // still running
-        w.runCommand(q9dev::MainWindow::kCmdStop);
+        w.runCommand(q9dev::kCmdStop);
         QVERIFY(!q9test::wait_job(w, 10000));
         QVERIFY(q9test::output_lines(w).contains(u"実行を停止しました。"_qs));
     }
@@ -184,10 +184,10 @@ private Q_SLOTS:
                                     "    printf(\"first line\\n\");\r\n    while (1) ;\r\n    return 0;\r\n}\r\n");
         q9dev::MainWindow w(q9test::kit_folder());
         w.openPath(source);
-        w.runCommand(q9dev::MainWindow::kCmdRun);  // builds, then runs
+        w.runCommand(q9dev::kCmdRun);  // builds, then runs
         QTRY_VERIFY_WITH_TIMEOUT(q9test::output_lines(w).contains(u"first line"_qs), 20000);
         QVERIFY2(w.busy(), qPrintable(q9test::output_lines(w).join(u'|')));  // the macro runs on
-        w.runCommand(q9dev::MainWindow::kCmdStop);
+        w.runCommand(q9dev::kCmdStop);
         QVERIFY(!q9test::wait_job(w, 10000));
     }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -80,6 +81,56 @@ TEST(BuildPlan, OutcomesDecideWhatRunsAndWhatIsDeleted)
         EXPECT_EQ(ran, c.ran) << c.name;
         EXPECT_EQ(removed, c.removed) << c.name;
     }
+}
+
+// File names with a space stay one argument; only the listing's step does
+// not count.
+TEST(BuildPlan, NamesWithSpacesAreOneArgument)
+{
+    BuildPlan plain = plan_build("/w/a b.c", "/opt/kit/", false);
+    ASSERT_EQ(plain.steps.size(), 3u);
+    EXPECT_EQ(plain.steps[0].program, "/opt/kit/q9cpp");
+    const Args& cpp = plain.steps[0].argv;
+    EXPECT_NE(std::find(cpp.begin(), cpp.end(), "-I/opt/kit/include"), cpp.end());
+    EXPECT_NE(std::find(cpp.begin(), cpp.end(), "a b.c"), cpp.end());  // one argument, never split
+    EXPECT_EQ(plain.steps[1].delete_after, Args{"a b.i$"});
+    EXPECT_EQ(plain.steps[2].delete_after, Args{"a b.o$"});
+    BuildPlan listing = plan_build("/w/a b.c", "/opt/kit/", true);
+    ASSERT_EQ(listing.steps.size(), 4u);
+    EXPECT_TRUE(listing.steps[1].delete_after.empty());  // the preprocessed source stays
+    EXPECT_EQ(listing.steps[3].program, "/opt/kit/q9dis");
+    EXPECT_FALSE(listing.steps[3].counts);
+}
+
+// The window's runner drives BuildRun one ended child at a time: a failed
+// counted step ends the run after its files are deleted.
+TEST(BuildPlan, ARunStepByStepStopsAtTheFirstCountedFailure)
+{
+    BuildRun run(plan_build("/s/m.c", "/k/", false));
+    ASSERT_NE(run.next(), nullptr);
+    EXPECT_EQ(run.next()->argv[0], "q9cpp");
+    EXPECT_TRUE(run.ended(0).empty());
+    EXPECT_EQ(run.next()->argv[0], "q9cc");
+    EXPECT_EQ(run.ended(1), Args{"/s/m.i$"});
+    EXPECT_EQ(run.next(), nullptr);
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_TRUE(run.ended(0).empty());  // nothing runs any more
+
+    BuildRun listing(plan_build("/s/m.c", "/k/", true));
+    for (int status : {0, 0, 0, -1}) listing.ended(status);  // q9dis did not start: no failure
+    EXPECT_EQ(listing.next(), nullptr);
+    EXPECT_TRUE(listing.succeeded());
+}
+
+TEST(BuildPlan, ARunIsQ9runInTheSourceFolder)
+{
+    BuildPlan p = plan_run("/w/src/", "/opt/kit/", "a b.q9p");
+    EXPECT_EQ(p.folder, "/w/src/");
+    ASSERT_EQ(p.steps.size(), 1u);
+    EXPECT_EQ(p.steps[0].program, "/opt/kit/q9run");
+    EXPECT_EQ(p.steps[0].argv, (Args{"q9run", "-j", "a b.q9p"}));
+    EXPECT_TRUE(p.steps[0].delete_after.empty());
+    EXPECT_TRUE(p.steps[0].counts);
 }
 
 TEST(BuildPlan, LinesAreTheExactBytes)

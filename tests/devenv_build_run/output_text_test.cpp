@@ -73,6 +73,31 @@ TEST(Output, JumpReadsTheLineNumberAfterTheFirstWord)
     EXPECT_EQ(jump_target("a.c -4: x", 20), std::nullopt);
 }
 
+// The lines of the output that lead to a source line: tool messages and
+// q9run's run-time errors in English and Japanese.
+TEST(Output, MessageLinesNameTheirSourceLine)
+{
+    struct Case {
+        const char* name;
+        std::string line;
+        int number;
+    } cases[] = {
+        {"compiler", "sample.c 12: F0123 syntax error", 12},
+        {"preprocessor", "a.c 3: \x83\x47\x83\x89\x81\x5B", 3},
+        {"name with space", "my file.c 12: x", 0},
+        {"zero", "a.c 0: x", 0},
+        {"start line", "\x83\x72\x83\x8B\x83\x68", 0},
+        {"run-time en", "q9run: run-time error at 0000002C (line 7): division by zero", 7},
+        {"run-time ja", "q9run: \x8E\xC0\x8D\x73\x8E\x9E\x83\x47\x83\x89\x81\x5B 0000002C (9\x8D\x73): x", 9},
+        {"run-time without line", "q9run: run-time error at 0000002C: division by zero", 0},
+        {"line word, no number", "text (line x)", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(message_line_number(c.line), c.number) << c.name;
+    // A run-time error's line is a jump target too.
+    EXPECT_EQ(jump_target("q9run: at 0000002C (line 7): x", 20), 6);
+    EXPECT_EQ(jump_target("q9run: at 0000002C (line 21): x", 20), std::nullopt);
+}
+
 TEST(Output, NextAndPreviousMessageLines)
 {
     const std::string text = "start\na.c 3: x\nnoise\nb.c 9: y\nend\n";
@@ -84,6 +109,27 @@ TEST(Output, NextAndPreviousMessageLines)
     EXPECT_EQ(next_message_line(text, 1, false), std::nullopt);
     EXPECT_EQ(next_message_line(text, 100, false), 3);
     EXPECT_EQ(next_message_line("", 0, true), std::nullopt);
+}
+
+// F8 and Shift+F8 go round at the ends, at most once: the line they start
+// from comes last.
+TEST(Output, MessageStepsGoRoundAtTheEnds)
+{
+    const std::vector<std::string> lines = {"start", "a.c 3: x", "noise", "b.c 9: y", "end"};
+    struct Case {
+        int from;
+        bool forward;
+        std::optional<int> line;
+    } cases[] = {
+        {0, true, 1},  {1, true, 3},  {3, true, 1},  {4, true, 1},
+        {4, false, 3}, {3, false, 1}, {1, false, 3}, {0, false, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(step_message_line(lines, c.from, c.forward), c.line) << c.from;
+    const std::vector<std::string> one = {"x", "a.c 3: x", "y"};
+    EXPECT_EQ(step_message_line(one, 1, true), 1);   // the only one: itself again
+    EXPECT_EQ(step_message_line(one, 1, false), 1);
+    EXPECT_EQ(step_message_line({"x", "y"}, 0, true), std::nullopt);
+    EXPECT_EQ(step_message_line({""}, 0, false), std::nullopt);
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 // Document state: title, Save and the save prompt, the change checks.
 #include "document.h"
 
+#include "cp932_text.h"
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -14,7 +20,7 @@ TEST(Document, TitleShowsTheFileNameAndTheModifiedMark)
     EXPECT_EQ(window_title_utf8(d), "無題.c - Q9dev");
     d.modified = true;
     EXPECT_EQ(window_title_utf8(d), "無題.c* - Q9dev");
-    EXPECT_EQ(window_title_cp932(d), "\x96\xb3\x91\xe8.c* - Q9dev");
+    EXPECT_EQ(utf8_to_cp932(window_title_utf8(d)).bytes, "\x96\xb3\x91\xe8.c* - Q9dev");
     d.make_current("/home/u/src/sample.c", 42);
     EXPECT_FALSE(d.modified);
     EXPECT_EQ(window_title_utf8(d), "sample.c - Q9dev");
@@ -95,6 +101,86 @@ TEST(Document, ThumbnailChangeReloadsUnlessDrawingIsUnsaved)
     EXPECT_EQ(thumbnail_change_check(none, 12, false), ChangeAction::nothing);
     EXPECT_EQ(bitmap_reloaded_utf8(), "ﾋﾞｯﾄﾏｯﾌﾟを再読み込みしました。");
     EXPECT_EQ(source_reloaded_utf8(), "ｿｰｽﾌｧｲﾙを再読み込みしました。");
+}
+
+// The window's side of the document rules, recording what it was asked.
+struct FakeUi : DocumentUi {
+    bool answer = true;
+    std::vector<std::string> calls;
+    bool ask(const std::string& caption, const std::string& text) override
+    {
+        calls.push_back("ask " + caption + " / " + text);
+        return answer;
+    }
+    bool save_to_current(bool thumbnail_despite_text) override
+    {
+        calls.push_back(thumbnail_despite_text ? "save current, thumbnail despite text" : "save current");
+        return true;
+    }
+    bool save_as() override
+    {
+        calls.push_back("save as");
+        return true;
+    }
+};
+
+TEST(Document, TheWindowIsAskedAndSavesAsTheRulesSay)
+{
+    using Calls = std::vector<std::string>;
+    const std::string ask_save = "ﾌｧｲﾙ '/a/b.c'は変更されています。保存しますか？";
+    struct Case {
+        const char* name;
+        bool modified;
+        int64_t source, thumb;
+        bool answer;
+        Calls prompt;  // what the save prompt did
+        Calls save;    // what Save did
+    } cases[] = {
+        {"unmodified", false, 5, 7, true, {}, {}},
+        {"overwrite, yes", true, 5, 7, true, {"ask 上書保存 / " + ask_save, "save current"},
+         {"save current, thumbnail despite text"}},
+        {"overwrite, no", true, 5, 7, false, {"ask 上書保存 / " + ask_save}, {"save current, thumbnail despite text"}},
+        {"no thumbnail", true, 5, 0, true, {"ask 新規保存 / " + ask_save, "save as"},
+         {"save current, thumbnail despite text"}},
+        {"untitled", true, 0, 0, true, {"ask 新規保存 / " + ask_save, "save as"}, {"save as"}},
+    };
+    for (const Case& c : cases) {
+        DocumentState d;
+        d.modified = c.modified;
+        d.source_stamp = c.source;
+        FakeUi prompt;
+        prompt.answer = c.answer;
+        offer_to_save(d, c.thumb, "/a/b.c", prompt);
+        EXPECT_EQ(prompt.calls, c.prompt) << c.name;
+        FakeUi save;
+        EXPECT_TRUE(save_document(d, save)) << c.name;
+        EXPECT_EQ(save.calls, c.save) << c.name;
+    }
+    const std::string ask_reload = "ask 更新 / ﾌｧｲﾙ 'x.c'は他のｱﾌﾟﾘｹｰｼｮﾝで変更されています。再読み込みしますか？";
+    FakeUi ui;
+    EXPECT_FALSE(confirm_reload(ChangeAction::nothing, "x.c", ui));
+    EXPECT_TRUE(confirm_reload(ChangeAction::reload, "x.c", ui));
+    EXPECT_TRUE(ui.calls.empty());
+    EXPECT_TRUE(confirm_reload(ChangeAction::ask_then_reload, "x.c", ui));
+    ui.answer = false;
+    EXPECT_FALSE(confirm_reload(ChangeAction::ask_then_reload, "x.c", ui));
+    EXPECT_EQ(ui.calls, (Calls{ask_reload, ask_reload}));
+}
+
+TEST(Document, MessagesNameThePathAndWhatFailed)
+{
+    DocumentSaveResult text{SaveFailure::text, {FileError::create, ENOENT}, {}};
+    EXPECT_EQ(save_failed_utf8(text, "/a/%s.c", ""),
+              "ﾌｧｲﾙ '/a/%s.c' を保存できませんでした。\ncreate: " + std::string(std::strerror(ENOENT)));
+    DocumentSaveResult thumb{SaveFailure::thumbnail, {}, "/a/b.bmp"};
+    EXPECT_EQ(save_failed_utf8(thumb, "/a/b.c", "/a/ソ.bmp"),
+              "ﾌｧｲﾙ '/a/b.c' を保存できませんでした。\nthumbnail: /a/ソ.bmp");
+    EXPECT_EQ(save_failed_caption_utf8(), "保存");
+    EXPECT_EQ(cannot_open_utf8("/a/b.c"), "ﾌｧｲﾙ '/a/b.c' を開けません。");
+    EXPECT_EQ(source_too_large_utf8(SourceLimit::bytes, "/a/%s.c"), "ﾌｧｲﾙ '/a/%s.c'は 4194304 ﾊﾞｲﾄを超えるため開けません。");
+    EXPECT_EQ(source_too_large_utf8(SourceLimit::item_lines, "b.c"),
+              "ﾌｧｲﾙ 'b.c'は q9CreateItem の行が 4096 行を超えるため開けません。");
+    EXPECT_EQ(app_caption_utf8(), "Q9dev");
 }
 
 }  // namespace

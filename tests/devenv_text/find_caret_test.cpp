@@ -1,5 +1,6 @@
 // Find in CP932 bytes, caret columns and the status text, the tab stop.
 #include "caret.h"
+#include "cp932_text.h"
 #include "find_text.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ TEST(Caret, StatusTextAndTabStop)
 {
     EXPECT_EQ(caret_status_utf8(0, 0), "     1：  1");
     EXPECT_EQ(caret_status_utf8(1233, 79), "  1234： 80");
-    EXPECT_EQ(caret_status_cp932(0, 0), "     1\x81\x46  1");
+    EXPECT_EQ(utf8_to_cp932(caret_status_utf8(0, 0)).bytes, "     1\x81\x46  1");
     EXPECT_EQ(caret_status_utf8(9999999, 1000), "10000000：1001");
     EXPECT_EQ(tab_stop_dialog_units(32, 8), 16);
     EXPECT_EQ(tab_stop_dialog_units(30, 7), 17);

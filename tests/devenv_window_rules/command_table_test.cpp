@@ -16,7 +16,8 @@ TEST(CommandTable, MenuItemsComeInMenuOrder)
     const std::vector<int> expected = {
         40001, 40002, 40003, 40004, 40050, 40051, 40052, 40053, 40054, 40055, 40056, 40057,
         40058, 40059, 40005, 40006, 40007, 40008, 40009, 40036, 40037, 40038, 40029, 40030,
-        40049, 40031, 40032, 40033, 40039, 40034, 40035, 40040, 40048, 40010, 1901, 1902,
+        40049, 40101, 40102, 40103, 40104, 40031, 40032, 40033, 40039, 40034, 40035, 40040,
+        40048, 40010, 1901, 1902,
         1903, 1004};
     EXPECT_EQ(ids, expected);
     std::vector<Popup> popups;
@@ -44,6 +45,10 @@ TEST(CommandTable, LabelsAndKeysAreTheMenuTexts)
         {40040, "", nullptr, "Shift+F7"},
         {40048, "", nullptr, "Del"},
         {1902, "ダイアログバー", nullptr, nullptr},
+        {40101, "実行(&R)", "F5", "F5"},
+        {40102, "停止(&S)", "Esc", "Esc"},
+        {40103, "次のメッセージ(&N)", "F8", "F8"},
+        {40104, "前のメッセージ(&P)", "Shift+F8", "Shift+F8"},
     };
     for (const Case& c : cases) {
         const Command* cmd = find_command(c.id);
@@ -55,6 +60,12 @@ TEST(CommandTable, LabelsAndKeysAreTheMenuTexts)
     // The labels are CP932 bytes; the build label ends in a half-width voiced mark.
     EXPECT_EQ(std::string(find_command(40030)->label), "\x83\x72\x83\x8b\x83\x68\xde(&B)");
     EXPECT_EQ(std::string(popup_titles()[0].title), "\x83t\x83@\x83" "C\x83\x8b(&F)");
+    // Rules go above Find and Font in the edit popup, above Run and the
+    // message steps in the build popup.
+    std::vector<int> ruled;
+    for (const Command& c : command_table())
+        if (c.separator_before) ruled.push_back(c.id);
+    EXPECT_EQ(ruled, (std::vector<int>{40036, 40029, 40101, 40103}));
 }
 
 TEST(CommandTable, DispatchFindsTheActionAndRefusesWhatIsNotThere)
@@ -74,6 +85,10 @@ TEST(CommandTable, DispatchFindsTheActionAndRefusesWhatIsNotThere)
         {40010, 0, Action::open_dropped, -1},
         {1903, 0, Action::pane_bitmap, -1},
         {1004, 0, Action::editor_changed, -1},
+        {40101, 0, Action::run, -1},
+        {40102, 0, Action::stop, -1},
+        {40103, 0, Action::next_message, -1},
+        {40104, 0, Action::previous_message, -1},
         {40050, 1, Action::open_recent, 0},
         {40059, 10, Action::open_recent, 9},
         {40052, 2, Action::none, -1},   // beyond the list
