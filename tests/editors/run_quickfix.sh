@@ -10,6 +10,8 @@ here=$4
 work=$5
 
 # The editors' own files stay out of the real home.
+# A UTF-8 locale, as an editor user has: Vim then keeps its text in UTF-8.
+export LC_ALL=C.UTF-8
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
   XDG_STATE_HOME="$work/home/.local/state" XDG_CACHE_HOME="$work/home/.cache"
 unset Q9_CHARSET
@@ -31,7 +33,10 @@ case $editor in
       --cmd "set rtp^=$editors/vim" -c "source $here/check_quickfix.vim" < /dev/null || true
     ;;
   emacs)
-    Q9_LOGS="$work/logs" Q9_OUT="$out" emacs --batch -Q -L "$editors/emacs" \
+    # Emacs also runs q9run under M-x compile, whose run-time error line
+    # follows the command line that names the package.
+    printf '== compile\nrun_error.c 8 E\n' >> "$expected"
+    Q9_KIT="$kit" Q9_LOGS="$work/logs" Q9_OUT="$out" emacs --batch -Q -L "$editors/emacs" \
       -l "$here/check_compilation.el" < /dev/null
     ;;
 esac
