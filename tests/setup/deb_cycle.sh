@@ -19,6 +19,22 @@ cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
 deb=$(ls "$build"/q9kit_*.deb)
 echo "deb_cycle: built $(basename "$deb")"
 
+# Debian's own checks of the package: an error fails, warnings are shown.
+if command -v lintian >/dev/null; then
+  if ! lintian --fail-on error --display-level '>=warning' "$deb" >"$build/lintian.log" 2>&1; then
+    cat "$build/lintian.log"
+    echo "deb_cycle: lintian finds errors in the package"
+    exit 1
+  fi
+  if grep -q '^W: ' "$build/lintian.log"; then
+    echo "deb_cycle: lintian warnings:"
+    grep '^W: ' "$build/lintian.log"
+  fi
+else
+  echo "deb_cycle: lintian is not installed; the package is not checked"
+  exit 1
+fi
+
 # The file list of the folders a package may touch.
 snapshot() {
   find /usr /etc /opt -xdev 2>/dev/null | sort
