@@ -19,9 +19,9 @@ int main(int argc, char** argv)
     std::vector<std::string> words(argv + 1, argv + argc);
     q9setup::Options options = q9setup::parse_command_line(words);
     std::string self = q9setup::own_program_path();
-    if (options.yes) return q9setup::run_unattended(options, q9setup::detect_places(), self, std::cout);
+    if (options.yes) return q9setup::run_unattended(options, q9setup::detect_places(), self, std::cout).exit_status();
 #ifdef Q9_SETUP_GUI
-    return q9setup::gui_main(argc, argv, options, self);
+    return q9setup::gui_main(argc, argv, options, self).exit_status();
 #else
     std::cerr << "setup: built without windows; run it with --yes\n";
     return 1;

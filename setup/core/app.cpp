@@ -11,9 +11,14 @@
 
 namespace q9setup {
 
+void mark_failed(Session& s, Outcome why)
+{
+    if (s.result.ok()) s.result = {why};
+}
+
 Answer report_error(Session& s, Ui& ui, const std::string& text, Owner owner)
 {
-    s.failed = true;
+    mark_failed(s);
     return ui.message(Box::error, text, std::string(), owner);
 }
 
@@ -59,43 +64,47 @@ Answer PrintingUi::message(Box box, const std::string& text, const std::string&,
 
 namespace {
 
-int install(Session& s, Ui& ui, const Options& o, const std::string& program_path)
+Result install(Session& s, Ui& ui, const Options& o, const std::string& program_path)
 {
-    if (start_session(s, ui, program_path) != Start::ok) return 1;
+    if (Result r = start_session(s, ui, program_path); !r.ok()) return r;
     s.desktop = o.desktop && !s.script.tsr && !s.script.no_desktop;
-    if (!accept_destination(s, ui, o.folder.value_or(s.install_folder))) return 1;
+    if (Result r = accept_destination(s, ui, o.folder.value_or(s.install_folder)); !r.ok()) return r;
     for (int step = 0; step < copy_step_count(s); ++step) run_copy_step(s, ui, step);
     run_exec_entries(s, ui);
     show_install_done(s, ui);
-    return s.failed ? 1 : 0;
+    return s.result;
 }
 
-int request(Session& s, Ui& ui, const std::string& program_path)
+Result request(Session& s, Ui& ui, const std::string& program_path)
 {
-    if (start_session(s, ui, program_path) != Start::ok) return 1;
-    int status = request_uninstall(s, ui, true);
-    return status == 0 && !s.failed ? 0 : 1;
+    if (Result r = start_session(s, ui, program_path); !r.ok()) return r;
+    Result requested = request_uninstall(s, ui, true);
+    return s.result.ok() ? requested : s.result;
 }
 
-int run(Session& s, Ui& ui, const Options& o, const std::string& program_path)
+Result run(Session& s, Ui& ui, const Options& o, const std::string& program_path)
 {
     bool usable = !o.run_path.empty() && o.run_path[0] == '/';
-    if (!usable) report_error(s, ui, q9msg::damaged, Owner::none);
-    if (!usable || start_session(s, ui, o.run_path) != Start::ok) {
+    if (!usable) {
+        mark_failed(s, Outcome::damaged);
+        report_error(s, ui, q9msg::damaged, Owner::none);
+    }
+    Result started = usable ? start_session(s, ui, o.run_path) : s.result;
+    if (!started.ok()) {
         delete_temporary_copy(program_path, s.places);
-        return 1;
+        return started;
     }
     s.install_folder = s.setup_dir;
-    bool ok = remove_installation(s, ui);
-    ui.message(Box::information, removal_outcome(s, ok), format1(q9msg::removal_caption, s.script.title),
+    Result removed = remove_installation(s, ui);
+    ui.message(Box::information, removal_outcome(s, removed), format1(q9msg::removal_caption, s.script.title),
                Owner::none);
     delete_temporary_copy(program_path, s.places);
-    return ok && !s.failed ? 0 : 1;
+    return removed.ok() ? s.result : removed;
 }
 
 }  // namespace
 
-int run_unattended(const Options& o, const Places& places, const std::string& program_path, std::ostream& out)
+Result run_unattended(const Options& o, const Places& places, const std::string& program_path, std::ostream& out)
 {
     PrintingUi ui(out);
     Session s;
@@ -105,7 +114,7 @@ int run_unattended(const Options& o, const Places& places, const std::string& pr
     case Command::request: return request(s, ui, program_path);
     case Command::run: return run(s, ui, o, program_path);
     }
-    return 1;
+    return {Outcome::failed};
 }
 
 }  // namespace q9setup

@@ -40,9 +40,9 @@ private:
     std::ostream& out_;
 };
 
-// Runs a command without any window. Exit status 0 when every step
-// succeeded, 1 otherwise.
-int run_unattended(const Options& options, const Places& places, const std::string& program_path,
+// Runs a command without any window: ok when every step succeeded, else
+// what ended the run (its exit_status() is the program's).
+Result run_unattended(const Options& options, const Places& places, const std::string& program_path,
                    std::ostream& out);
 
 }  // namespace q9setup

@@ -162,7 +162,7 @@ bool application_running(const std::string& class_name)
     return probe.connected();
 }
 
-Start start_session(Session& s, Ui& ui, const std::string& setup_path)
+Result start_session(Session& s, Ui& ui, const std::string& setup_path)
 {
     s.program_path = setup_path;
     std::size_t slash = setup_path.rfind('/');
@@ -173,16 +173,17 @@ Start start_session(Session& s, Ui& ui, const std::string& setup_path)
     // A title that names another product's uninstall key (or the Uninstall
     // key itself) would let this run overwrite or remove its registration.
     if (s.script.damaged() || !names_one_uninstall_key(s.script.title)) {
+        mark_failed(s, Outcome::damaged);
         report_error(s, ui, q9msg::damaged, Owner::none);
-        return Start::damaged;
+        return {Outcome::damaged};
     }
     s.install_folder = default_install_folder(s.script, s.places);
     if (!s.script.class_name.empty() && application_running(s.script.class_name)) {
-        s.failed = true;
+        mark_failed(s, Outcome::running);
         ui.message(Box::error, format1(q9msg::running, s.script.title), s.script.title, Owner::none);
-        return Start::running;
+        return {Outcome::running};
     }
-    return Start::ok;
+    return {};
 }
 
 std::uint64_t tenth_of_free_space(const std::string& folder)
@@ -192,17 +193,17 @@ std::uint64_t tenth_of_free_space(const std::string& folder)
     return static_cast<std::uint64_t>(v.f_bavail) / 10 * static_cast<std::uint64_t>(v.f_frsize);
 }
 
-bool accept_destination(Session& s, Ui& ui, const std::string& folder_utf8)
+Result accept_destination(Session& s, Ui& ui, const std::string& folder_utf8)
 {
     s.start_menu = !s.script.tsr;
     std::string folder = with_slash(folder_utf8);
     if (normal_path(folder) == "/") {
         report_error(s, ui, q9msg::root_folder, Owner::dialog);
-        return false;
+        return {Outcome::refused};
     }
     if (folder[0] != '/') {
         report_error(s, ui, q9msg::need_full_path, Owner::dialog);
-        return false;
+        return {Outcome::refused};
     }
     s.install_folder = with_slash(normal_path(folder));
     const std::string innermost = normal_path(folder);
@@ -212,7 +213,7 @@ bool accept_destination(Session& s, Ui& ui, const std::string& folder_utf8)
         struct stat st;
         if (lstat(f.c_str(), &st) == 0) s.ok_made.push_back(f);
     }
-    if (!made) return false;
+    if (!made) return {Outcome::refused};
     std::uint64_t tenth = tenth_of_free_space(innermost);
     // The copy steps make the innermost folder for real. One an OK made (this
     // or an earlier one the user went back from) goes again when empty, so a
@@ -220,9 +221,9 @@ bool accept_destination(Session& s, Ui& ui, const std::string& folder_utf8)
     if (std::find(s.ok_made.begin(), s.ok_made.end(), innermost) != s.ok_made.end()) rmdir(innermost.c_str());
     if (tenth < kLowSpaceTenth) {
         std::string text = format1(q9msg::low_space, std::to_string(megabytes_of_tenth(tenth)));
-        if (ui.message(Box::question, text, s.script.title, Owner::dialog) != Answer::yes) return false;
+        if (ui.message(Box::question, text, s.script.title, Owner::dialog) != Answer::yes) return {Outcome::refused};
     }
-    return true;
+    return {};
 }
 
 int copy_step_count(const Session& s) { return static_cast<int>(s.script.files.size()) + 4; }
@@ -251,7 +252,7 @@ void run_exec_entries(Session& s, Ui& ui)
         argv.push_back(normal_path(s.install_folder + to_utf8(slashes(words[0]))));
         for (std::size_t i = 1; i < words.size(); ++i) argv.push_back(to_utf8(words[i]));
         // A command that cannot be started is passed over without a box.
-        if (run_and_wait(argv, s.setup_dir, [&ui] { ui.idle(); }) < 0) s.failed = true;
+        if (run_and_wait(argv, s.setup_dir, [&ui] { ui.idle(); }) < 0) mark_failed(s);
     }
 }
 

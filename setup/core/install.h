@@ -20,17 +20,17 @@ std::string default_install_folder(const Script& script, const Places& places);
 // last '/' before the first quote (quoted) or blank (unquoted); "" if none.
 std::string folder_of_uninstall_string(const std::string& value);
 
-enum class Start { ok, damaged, running };
 // Reads the script beside setup_path, computes the default install folder and
-// checks for a running application, showing the message that ends the run.
-Start start_session(Session& s, Ui& ui, const std::string& setup_path);
+// checks for a running application, showing the message that ends the run:
+// ok, damaged or running.
+Result start_session(Session& s, Ui& ui, const std::string& setup_path);
 // True when ClassName names an application that runs now: q9dev is found
 // through its tool channel; other classes never match on Linux.
 bool application_running(const std::string& class_name);
 
-// The destination dialog's OK. Returns true when the dialog may close (the
-// folder is then in s.install_folder, ending in '/').
-bool accept_destination(Session& s, Ui& ui, const std::string& folder_utf8);
+// The destination dialog's OK: ok when the dialog may close (the folder is
+// then in s.install_folder, ending in '/'), else refused.
+Result accept_destination(Session& s, Ui& ui, const std::string& folder_utf8);
 // Free space of the folder's file system divided by ten, in bytes, as the
 // free-space question measures it; 64-bit, 0 when unknown.
 std::uint64_t tenth_of_free_space(const std::string& folder);
@@ -39,11 +39,13 @@ inline std::uint64_t megabytes_of_tenth(std::uint64_t tenth) { return tenth / 10
 inline constexpr std::uint64_t kLowSpaceTenth = 10485760;
 
 // The copy steps 0 ... n+3: the folder, the setup program, the script, the
-// file entries and last the shortcuts and the uninstall registration.
+// file entries and last the shortcuts and the uninstall registration. A step
+// that fails shows its box and goes into s.result; the next steps still run.
 int copy_step_count(const Session& s);
 void run_copy_step(Session& s, Ui& ui, int step);
 
-// Runs the Exec entries one after the other, waiting for each.
+// Runs the Exec entries one after the other, waiting for each; one that
+// cannot be started fails the run without a box.
 void run_exec_entries(Session& s, Ui& ui);
 
 // The closing information box.

@@ -29,6 +29,26 @@ public:
     virtual void idle() {}
 };
 
+// How a run, or a part of one the windows call, ended. The boxes that tell
+// the user why have been shown already; the outcome decides the caller's
+// next step and the program's exit status.
+enum class Outcome {
+    ok,           // done, every step succeeded
+    failed,       // a step failed (its box was shown, or it fails without one)
+    damaged,      // the script is missing or damaged, or its Title names no key of its own
+    running,      // the application the script names runs now
+    refused,      // the destination was not taken: its box was shown or the user said No
+    cancelled,    // the user cancelled; nothing was changed
+    not_started,  // the uninstall copy could not be made or started
+};
+
+struct Result {
+    Outcome outcome = Outcome::ok;
+    bool ok() const { return outcome == Outcome::ok; }
+    // 0 for a run that did what was asked or that the user cancelled, else 1.
+    int exit_status() const { return ok() || outcome == Outcome::cancelled ? 0 : 1; }
+};
+
 // Paths are file-system paths (UTF-8); script texts stay CP932.
 struct Session {
     Places places;
@@ -41,9 +61,11 @@ struct Session {
     bool start_menu = true;      // the user's choices in the destination dialog
     bool desktop = false;
     std::vector<std::string> ok_made;  // folders the destination dialog's OKs made
-    bool failed = false;         // a step failed (the unattended exit status)
+    Result result;               // the first failure of the run (ok while there is none)
 };
 
+// Remembers that the run failed; the first failure's outcome stays.
+void mark_failed(Session& s, Outcome why = Outcome::failed);
 // Shows an error box and remembers that the run failed.
 Answer report_error(Session& s, Ui& ui, const std::string& text, Owner owner);
 

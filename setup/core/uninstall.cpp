@@ -121,10 +121,10 @@ bool clean_up(Session& s, Ui& ui, const std::string& folder)
 
 }  // namespace
 
-int request_uninstall(Session& s, Ui& ui, bool wait)
+Result request_uninstall(Session& s, Ui& ui, bool wait)
 {
     std::string question = s.script.title + q9msg::confirm_remove;
-    if (ui.message(Box::confirm, question, s.script.title, Owner::none) != Answer::ok) return 0;
+    if (ui.message(Box::confirm, question, s.script.title, Owner::none) != Answer::ok) return {Outcome::cancelled};
     std::string tmpl = s.places.temp + kTempPrefix + "XXXXXX";
     std::string copy;
     if (mkdtemp(tmpl.data())) {
@@ -138,10 +138,11 @@ int request_uninstall(Session& s, Ui& ui, bool wait)
     if (status < 0) {
         if (!copy.empty()) unlink(copy.c_str());
         rmdir(tmpl.c_str());
+        mark_failed(s, Outcome::not_started);
         report_error(s, ui, q9msg::start_failed, Owner::none);
-        return 1;
+        return {Outcome::not_started};
     }
-    return status;
+    return {status == 0 ? Outcome::ok : Outcome::failed};
 }
 
 bool clean_up_folder(Session& s, Ui& ui, const std::string& folder)
@@ -150,20 +151,20 @@ bool clean_up_folder(Session& s, Ui& ui, const std::string& folder)
     return clean_up(s, ui, normal_path(folder));
 }
 
-bool remove_installation(Session& s, Ui& ui)
+Result remove_installation(Session& s, Ui& ui)
 {
     bool success = true;
     remove_reg_entries(s, ui);
-    if (!remove_files(s, ui, success)) return false;
+    if (!remove_files(s, ui, success)) return {Outcome::failed};
     if (!clean_up_folder(s, ui, s.install_folder)) success = false;
     q9::reg_delete_tree(q9::RegRoot::local_machine, uninstall_key(s.script.title));
     remove_shortcuts(s);
-    return success;
+    return {success ? Outcome::ok : Outcome::failed};
 }
 
-std::string removal_outcome(const Session& s, bool success)
+std::string removal_outcome(const Session& s, const Result& removal)
 {
-    if (success) return format1(q9msg::removed, s.script.title);
+    if (removal.ok()) return format1(q9msg::removed, s.script.title);
     return to_cp932(s.install_folder) + q9msg::files_left;
 }
 

@@ -9,17 +9,19 @@ namespace q9setup {
 
 // The request: asks, copies the setup program into a fresh temporary folder
 // and starts the copy with "x" and the installed setup's path. With wait
-// (the unattended mode) it waits for the copy and returns its exit status;
-// otherwise it returns 0 once the copy runs. Cancel returns 0 and changes
-// nothing; a copy that cannot be started gives its message and 1.
-int request_uninstall(Session& s, Ui& ui, bool wait);
+// (the unattended mode) it waits for the copy: ok when the copy's run
+// succeeded, failed when not; without, ok once the copy runs. Cancel gives
+// cancelled and changes nothing; a copy that cannot be made or started gives
+// its message and not_started.
+Result request_uninstall(Session& s, Ui& ui, bool wait);
 
 // The removal, for the script of the installed setup already read into s:
 // Reg keys, the listed files (the main program's failure stops it), the
-// folder clean-up, the uninstall key and the shortcuts. True on success.
-bool remove_installation(Session& s, Ui& ui);
+// folder clean-up, the uninstall key and the shortcuts. ok, or failed when
+// anything stays.
+Result remove_installation(Session& s, Ui& ui);
 // The text dialog 101 shows at the end (CP932).
-std::string removal_outcome(const Session& s, bool success);
+std::string removal_outcome(const Session& s, const Result& removal);
 
 // Removes a folder's help-index files (".gid"), its emptied subfolders and
 // the folder itself; other files stay. False when anything stays.

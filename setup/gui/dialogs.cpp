@@ -135,7 +135,7 @@ void DestinationDialog::browse()
 void DestinationDialog::check_and_accept()
 {
     s_.desktop = desktop_->isVisibleTo(this) && desktop_->isChecked();
-    if (accept_destination(s_, ui_, edit_->text().toStdString())) accept();
+    if (accept_destination(s_, ui_, edit_->text().toStdString()).ok()) accept();
 }
 
 CopyDialog::CopyDialog(Session& s, Ui& ui, QWidget* parent) : QDialog(parent), s_(s), ui_(ui)
@@ -214,8 +214,8 @@ void UninstallDialog::remove_now()
 {
     raise();
     activateWindow();
-    ok_ = remove_installation(s_, ui_);
-    status_->setText(qtext(removal_outcome(s_, ok_)));
+    removal_ = remove_installation(s_, ui_);
+    status_->setText(qtext(removal_outcome(s_, removal_)));
     done_ = true;
     close_->setEnabled(true);
     close_->setFocus();

@@ -76,7 +76,8 @@ public:
     UninstallDialog(Session& s, Ui& ui, QWidget* parent = nullptr);
     QLabel* status() const { return status_; }
     QPushButton* close_button() const { return close_; }
-    bool succeeded() const { return ok_; }
+    // What the removal gave; failed until it has run.
+    const Result& removal() const { return removal_; }
     bool finished() const { return done_; }
 
 public slots:
@@ -91,7 +92,8 @@ private:
     Ui& ui_;
     QLabel* status_;
     QPushButton* close_;
-    bool ok_ = false, done_ = false, started_ = false;
+    Result removal_{Outcome::failed};
+    bool done_ = false, started_ = false;
 };
 
 // The start delay of the copy steps and of the removal.

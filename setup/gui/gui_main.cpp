@@ -15,14 +15,14 @@ namespace q9setup {
 
 namespace {
 
-int install(Session& s, QtUi& ui, const std::string& self)
+Result install(Session& s, QtUi& ui, const std::string& self)
 {
-    if (start_session(s, ui, self) != Start::ok) return 1;
+    if (Result r = start_session(s, ui, self); !r.ok()) return r;
     {
         DestinationDialog destination(s, ui);
-        if (destination.exec() != QDialog::Accepted) return 0;
+        if (destination.exec() != QDialog::Accepted) return {Outcome::cancelled};
     }
-    s.failed = false;  // a folder the user corrected in the dialog is no failure
+    s.result = {};  // a folder the user corrected in the dialog is no failure
     {
         CopyDialog copy(s, ui);
         copy.exec();
@@ -30,29 +30,33 @@ int install(Session& s, QtUi& ui, const std::string& self)
     ui.set_dialog(nullptr);
     run_exec_entries(s, ui);
     show_install_done(s, ui);
-    return s.failed ? 1 : 0;
+    return s.result;
 }
 
-int run(Session& s, QtUi& ui, const Options& o, const std::string& self)
+Result run(Session& s, QtUi& ui, const Options& o, const std::string& self)
 {
-    int status = 1;
+    Result result{Outcome::damaged};
     // A run path that names no installed setup is a damaged script, as in
     // the unattended run.
     const bool usable = !o.run_path.empty() && o.run_path[0] == '/';
-    if (!usable) report_error(s, ui, q9msg::damaged, Owner::none);
-    if (usable && start_session(s, ui, o.run_path) == Start::ok) {
+    if (!usable) {
+        mark_failed(s, Outcome::damaged);
+        report_error(s, ui, q9msg::damaged, Owner::none);
+    }
+    if (usable) result = start_session(s, ui, o.run_path);
+    if (result.ok()) {
         s.install_folder = s.setup_dir;
         UninstallDialog dialog(s, ui);
         dialog.exec();
-        status = dialog.succeeded() ? 0 : 1;
+        result = dialog.removal();
     }
     delete_temporary_copy(self, s.places);
-    return status;
+    return result;
 }
 
 }  // namespace
 
-int gui_main(int argc, char** argv, const Options& options, const std::string& self)
+Result gui_main(int argc, char** argv, const Options& options, const std::string& self)
 {
     QApplication app(argc, argv);
     q9::install_qt_japanese(app);
@@ -62,11 +66,11 @@ int gui_main(int argc, char** argv, const Options& options, const std::string& s
     switch (options.command) {
     case Command::install: return install(s, ui, self);
     case Command::request:
-        if (start_session(s, ui, self) != Start::ok) return 1;
+        if (Result r = start_session(s, ui, self); !r.ok()) return r;
         return request_uninstall(s, ui, false);
     case Command::run: return run(s, ui, options, self);
     }
-    return 1;
+    return {Outcome::failed};
 }
 
 }  // namespace q9setup

@@ -6,6 +6,7 @@
 
 namespace q9setup {
 
-int gui_main(int argc, char** argv, const Options& options, const std::string& self);
+// Runs a command with its dialogs; what ended it, as run_unattended gives it.
+Result gui_main(int argc, char** argv, const Options& options, const std::string& self);
 
 }  // namespace q9setup

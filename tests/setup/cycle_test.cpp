@@ -139,9 +139,9 @@ TEST_F(SetupCycle, AMainProgramThatCannotBeDeletedStopsTheRemoval)
     RecordingUi ui;
     q9setup::Session s;
     s.places = places_;
-    ASSERT_EQ(q9setup::start_session(s, ui, folder_ + "setup"), q9setup::Start::ok);
+    ASSERT_EQ(q9setup::start_session(s, ui, folder_ + "setup").outcome, q9setup::Outcome::ok);
     s.install_folder = s.setup_dir;
-    EXPECT_FALSE(q9setup::remove_installation(s, ui));
+    EXPECT_FALSE(q9setup::remove_installation(s, ui).ok());
     EXPECT_EQ(ui.texts(), (std::vector<std::string>{
                               folder_ + "progの削除に失敗しました。このﾌｧｲﾙをｽｷｯﾌﾟして処理を続行します。",
                               folder_ + "prog の削除に失敗しました。Kitを終了して、もう一度ｱﾝｲﾝｽﾄｰﾙをやり直してください。"}));
@@ -217,7 +217,7 @@ TEST_F(SetupCycle, APreviousInstallationIsOfferedAgain)
     RecordingUi ui;
     q9setup::Session s;
     s.places = places_;
-    ASSERT_EQ(q9setup::start_session(s, ui, kit_ + "setup"), q9setup::Start::ok);
+    ASSERT_EQ(q9setup::start_session(s, ui, kit_ + "setup").outcome, q9setup::Outcome::ok);
     EXPECT_EQ(s.install_folder, other + "/");
     // A second install without --folder goes there too.
     ASSERT_EQ(install(), 0);
@@ -279,6 +279,35 @@ TEST_F(SetupCycle, TheRealProgramStartedWithoutStandardStreamsKeepsTheirNumbers)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(read_file(kit_ + "fds.txt"), "/dev/null\n/dev/null\n/dev/null\n");
     EXPECT_TRUE(exists(folder_ + "probe"));
+}
+
+// The unattended run hands back what ended it; the exit status follows.
+TEST_F(SetupCycle, TheUnattendedRunSaysWhatEndedIt)
+{
+    using q9setup::Outcome;
+    const struct {
+        std::string script;
+        std::vector<std::string> words;
+        Outcome outcome;
+        int status;
+    } cases[] = {
+        {kKitScript, {}, Outcome::ok, 0},
+        {"[Install]\nTitle=Kit\n", {}, Outcome::damaged, 1},
+        {kKitScript, {"--folder=relative/folder"}, Outcome::refused, 1},
+        {kKitScript, {"x", "relative/setup"}, Outcome::damaged, 1},
+        {"[Install]\nTitle=Kit\nFolder=Kit\n1=prog\n[Exec]\n1=no/such/program\n", {}, Outcome::failed, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        script(c.script);
+        std::vector<std::string> words = c.words;
+        words.push_back("--yes");
+        std::ostringstream printed;
+        q9setup::Result r =
+            q9setup::run_unattended(q9setup::parse_command_line(words), places_, kit_ + "setup", printed);
+        EXPECT_EQ(r.outcome, c.outcome) << printed.str();
+        EXPECT_EQ(r.exit_status(), c.status);
+    }
 }
 
 TEST_F(SetupCycle, AnExecEntryThatCannotStartFailsTheUnattendedRun)

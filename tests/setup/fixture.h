@@ -127,7 +127,8 @@ protected:
     int run(const std::vector<std::string>& words, const std::string& program, std::string* out = nullptr)
     {
         std::ostringstream printed;
-        int status = q9setup::run_unattended(q9setup::parse_command_line(words), places_, program, printed);
+        int status =
+            q9setup::run_unattended(q9setup::parse_command_line(words), places_, program, printed).exit_status();
         if (out) *out = printed.str();
         return status;
     }

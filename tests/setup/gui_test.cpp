@@ -71,7 +71,7 @@ private:
         Session s;
         s.places = detect_places();
         Recorder quiet;
-        if (start_session(s, quiet, kit_ + "setup") != Start::ok) qFatal("script not read");
+        if (!start_session(s, quiet, kit_ + "setup").ok()) qFatal("script not read");
         return s;
     }
 
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(fs::exists(home_ + "/removed/prog"));
         Session run;
         run.places = s.places;
-        QCOMPARE(start_session(run, ui, home_ + "/removed/setup"), Start::ok);
+        QCOMPARE(start_session(run, ui, home_ + "/removed/setup").outcome, Outcome::ok);
         run.install_folder = run.setup_dir;
 
         UninstallDialog d(run, ui);

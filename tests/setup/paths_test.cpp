@@ -138,7 +138,7 @@ TEST_F(SetupFolders, DestinationChecks)
     };
     for (const Case& c : cases) {
         RecordingUi ui;
-        EXPECT_EQ(q9setup::accept_destination(s, ui, c.folder), c.accepted) << c.folder;
+        EXPECT_EQ(q9setup::accept_destination(s, ui, c.folder).ok(), c.accepted) << c.folder;
         std::vector<std::string> want;
         if (!c.message.empty()) want.push_back(c.message);
         // A free-space question may follow on a full disk; only errors count here.
@@ -163,17 +163,17 @@ TEST_F(SetupFolders, AnOkLeavesNoEmptyInnermostFolder)
     s.places = places_;
     s.script.title = "Kit";
     RecordingUi ui;
-    ASSERT_TRUE(q9setup::accept_destination(s, ui, home_ + "/w/new/deeper"));
+    ASSERT_TRUE(q9setup::accept_destination(s, ui, home_ + "/w/new/deeper").ok());
     EXPECT_TRUE(fs::is_directory(home_ + "/w/new"));
     EXPECT_FALSE(exists(home_ + "/w/new/deeper"));
     // Had the free-space question been answered No, the user could go back one
     // level, OK again (the folder goes) and cancel.
-    ASSERT_TRUE(q9setup::accept_destination(s, ui, home_ + "/w/new"));
+    ASSERT_TRUE(q9setup::accept_destination(s, ui, home_ + "/w/new").ok());
     EXPECT_FALSE(exists(home_ + "/w/new"));
     EXPECT_TRUE(fs::is_directory(home_ + "/w"));
 
     fs::create_directories(home_ + "/mine");
-    ASSERT_TRUE(q9setup::accept_destination(s, ui, home_ + "/mine"));
+    ASSERT_TRUE(q9setup::accept_destination(s, ui, home_ + "/mine").ok());
     EXPECT_TRUE(fs::is_directory(home_ + "/mine"));
 }
 
