@@ -70,6 +70,18 @@ for tool in q9cpp q9cc q9bind q9run q9dis; do
   [ "$spec" = "complete -F _$tool $tool" ] || fail "$tool: completion file gives '$spec'"
 done
 
+# And as bash-completion finds it (XDG_DATA_DIRS names the prefix's share).
+loader=/usr/share/bash-completion/bash_completion
+if [ -f "$loader" ]; then
+  for tool in q9cpp q9run; do
+    spec=$(XDG_DATA_DIRS="$prefix/share" bash --norc --noprofile -c \
+      "source $loader && __load_completion $tool && complete -p $tool" 2>&1)
+    [ "$spec" = "complete -F _$tool $tool" ] || fail "bash-completion does not load $tool's completion: '$spec'"
+  done
+else
+  fail "bash-completion is not installed ($loader)"
+fi
+
 # The guide: the built page and the filled Markdown, never the template.
 html="$prefix/lib/q9kit/help/guide.html"
 md="$prefix/share/doc/q9kit/guide.md"
