@@ -13,13 +13,12 @@
 #include <QWindow>
 #include <utility>
 
-#include "channel_bridge.h"
 #include "command_table.h"
 #include "document_panes.h"
 #include "document_session.h"
 #include "file_names.h"
 #include "output_pane.h"
-#include "process_runner.h"
+#include "build_commands.h"
 #include "source_editor.h"
 #include "splitter_bar.h"
 #include "status_line.h"
@@ -70,7 +69,6 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
       program_folder_(program_folder),
       kit_names_(load_kit_names(file_name_bytes(program_folder))),
       settings_(new Settings(read_settings())),
-      runner_(new ProcessRunner(this)),
       hand_over_timer_(new QTimer(this))
 {
     init_resources();
@@ -113,11 +111,10 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     connect(editor_, &SourceEditor::caretMoved, status_, &StatusLine::showCaret);
     connect(editor_->document(), &QTextDocument::modificationChanged, this,
             [this] { updateTitle(); });
-    connect(output_, &OutputPane::jumpRequested, this, &MainWindow::jumpFromOutput);
-    connect(runner_, &ProcessRunner::finished, this, &MainWindow::buildEnded);
-    connect(runner_, &ProcessRunner::output, this, [this](const QByteArray& b) {
-        output_->appendBytes(doc_->wholeCharacters(b));
-    });
+    build_ = new BuildCommands({program_folder_, doc_, editor_, output_, status_, [this] { return save(); }}, this);
+    connect(output_, &OutputPane::jumpRequested, build_, &BuildCommands::jumpFromOutput);
+    connect(build_, &BuildCommands::busyChanged, this, &MainWindow::setBusy);
+    connect(build_, &BuildCommands::jobFinished, this, &MainWindow::jobFinished);
 
     buildMenus();
     applyFont();
@@ -170,7 +167,17 @@ void MainWindow::markModified()
 
 QWidget* MainWindow::paneWidget(int pane) const { return panes_[size_t(pane)]; }
 
-bool MainWindow::busy() const { return runner_->busy(); }
+bool MainWindow::busy() const { return build_->busy(); }
+
+void MainWindow::appendToolMessage(const QByteArray& cp932) { output_->appendBytes(cp932); }
+
+void MainWindow::setBusy(bool on, bool running_program)
+{
+    action(kCmdStop)->setEnabled(on);
+    action(kCmdRun)->setEnabled(!on);
+    if (on) QApplication::setOverrideCursor(running_program ? Qt::BusyCursor : Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+}
 QString MainWindow::currentPath() const { return doc_->currentPath(); }
 bool MainWindow::isModified() const { return editor_->document()->isModified(); }
 int MainWindow::outputHeight() const { return settings_->output_height; }
@@ -328,7 +335,7 @@ bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (busy()) runner_->stop();
+    if (busy()) build_->stop();
     savePrompt();  // the answer never cancels the close
     rememberGeometry();
     write_settings(*settings_);
@@ -339,13 +346,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
 // Stop button and Esc.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!busy() || job_ == Job::run) return QMainWindow::eventFilter(watched, event);
+    if (!busy() || build_->runningProgram()) return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride: {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
-            if (event->type() == QEvent::KeyPress) stop();
+            if (event->type() == QEvent::KeyPress) build_->stop();
             return true;
         }
         return true;

@@ -1,6 +1,10 @@
 // The q9dev main window: menus, toolbar with the pane buttons, the workspace
 // with its three panes, the splitter, the output pane and the status bar. It
-// dispatches the commands of the command table to the parts that do the work.
+// dispatches the commands of the command table to the parts that do the work:
+// the document commands (main_window_document.cpp, through DocumentUi), the
+// build and run part (BuildCommands), the panes (main_window.cpp) and the
+// menus (main_window_menus.cpp). The parts call the Qt-free libraries for
+// their rules and reach each other only through this window.
 #pragma once
 #include <QMainWindow>
 #include <QPointer>
@@ -21,8 +25,8 @@ class QToolButton;
 
 namespace q9dev {
 
+class BuildCommands;
 class OutputPane;
-class ProcessRunner;
 class SourceEditor;
 class SplitterBar;
 class StatusLine;
@@ -140,17 +144,8 @@ private:
     void chooseFont();
     void showHelp();
 
-    // main_window_build.cpp
-    void build(bool listing);
-    void batchBuild();
-    void batchBuildNext();
-    void run();
-    void stop();
-    void jumpFromOutput(const QString& line);
-    void stepMessage(int direction);
-    void setBusy(bool busy);
-    void runBuildOf(const QString& source, bool listing, const QByteArray& start_line);
-    void buildEnded(bool ok, bool stopped);
+    // While a build or run goes on: Stop enabled, Run not, the busy cursor.
+    void setBusy(bool busy, bool running_program);
 
     QString program_folder_;
     KitNames kit_names_;
@@ -168,10 +163,7 @@ private:
     std::vector<QMenu*> popups_;
     int current_pane_ = 0;
 
-    ProcessRunner* runner_;
-    enum class Job { none, build, batch, run_build, run } job_ = Job::none;
-    QStringList batch_queue_;
-    bool listing_ = false;
+    BuildCommands* build_;
     QString find_text_;
     QString handed_over_;
     QTimer* hand_over_timer_;

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
+#include "build_commands.h"
 #include "command_table.h"
 #include "devenv_text_msg.h"
 #include "file_names.h"
@@ -154,13 +155,13 @@ void MainWindow::runCommand(int id)
     case Action::find_next: return findNext(true);
     case Action::find_previous: return findNext(false);
     case Action::font: return chooseFont();
-    case Action::build: return build(false);
-    case Action::build_with_listing: return build(true);
-    case Action::batch_build: return batchBuild();
-    case Action::run: return run();
-    case Action::stop: return stop();
-    case Action::next_message: return stepMessage(+1);
-    case Action::previous_message: return stepMessage(-1);
+    case Action::build: return build_->build(false);
+    case Action::build_with_listing: return build_->build(true);
+    case Action::batch_build: return build_->batchBuild();
+    case Action::run: return build_->run();
+    case Action::stop: return build_->stop();
+    case Action::next_message: return build_->stepMessage(+1);
+    case Action::previous_message: return build_->stepMessage(-1);
     case Action::tile:
     case Action::workspace:
     case Action::output:

@@ -1,13 +1,12 @@
-// The build commands of the main window: Build, Build with listing, Batch
-// build, Run and Stop, and the jumps from the output pane to the source.
+// The build and run part of the main window.
+#include "build_commands.h"
+
 #include <QApplication>
 
 #include "build_plan.h"
-#include "command_table.h"
 #include "devenv_text_msg.h"
 #include "document_session.h"
 #include "file_names.h"
-#include "main_window.h"
 #include "output_pane.h"
 #include "output_text.h"
 #include "process_runner.h"
@@ -28,33 +27,33 @@ QString line_text(const char* cp932, const QString& arg = {})
 
 }  // namespace
 
-void MainWindow::appendToolMessage(const QByteArray& cp932)
+BuildCommands::BuildCommands(Parts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)), runner_(new ProcessRunner(this))
 {
-    output_->appendBytes(cp932);
+    connect(runner_, &ProcessRunner::finished, this, &BuildCommands::ended);
+    connect(runner_, &ProcessRunner::output, this, [this](const QByteArray& b) {
+        parts_.output->appendBytes(parts_.document->wholeCharacters(b));
+    });
 }
 
-void MainWindow::setBusy(bool on)
-{
-    action(kCmdStop)->setEnabled(on);
-    action(kCmdRun)->setEnabled(!on);
-    if (on) QApplication::setOverrideCursor(job_ == Job::run ? Qt::BusyCursor : Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
-}
+bool BuildCommands::busy() const { return runner_->busy(); }
 
-void MainWindow::build(bool listing)
+void BuildCommands::setBusy(bool on) { Q_EMIT busyChanged(on, job_ == Job::run); }
+
+void BuildCommands::build(bool listing)
 {
-    save();
-    output_->clearText();
-    output_->repaint();
+    parts_.save();
+    parts_.output->clearText();
+    parts_.output->repaint();
     job_ = Job::build;
-    runBuildOf(doc_->currentPath(), listing, bytes(build_start_line()));
+    runBuildOf(parts_.document->currentPath(), listing, bytes(build_start_line()));
 }
 
-void MainWindow::batchBuild()
+void BuildCommands::batchBuild()
 {
-    save();
-    output_->clearText();
-    output_->repaint();
+    parts_.save();
+    parts_.output->clearText();
+    parts_.output->repaint();
     batch_queue_.clear();
     for (const std::string& name : batch_sources(file_name_bytes(current_folder())))
         batch_queue_ << decode_file_name(name);
@@ -62,7 +61,7 @@ void MainWindow::batchBuild()
     batchBuildNext();
 }
 
-void MainWindow::batchBuildNext()
+void BuildCommands::batchBuildNext()
 {
     if (batch_queue_.isEmpty()) {
         job_ = Job::none;
@@ -73,77 +72,76 @@ void MainWindow::batchBuildNext()
     runBuildOf(absolute_file_name(name), false, bytes(batch_start_line(file_name_bytes(name))));
 }
 
-void MainWindow::runBuildOf(const QString& source, bool listing, const QByteArray& start_line)
+void BuildCommands::runBuildOf(const QString& source, bool listing, const QByteArray& start_line)
 {
-    output_->appendBytes(start_line);
-    listing_ = listing;
+    parts_.output->appendBytes(start_line);
     setBusy(true);
-    runner_->start(plan_build(file_name_bytes(absolute_file_name(source)), file_name_bytes(program_folder_), listing),
+    runner_->start(plan_build(file_name_bytes(absolute_file_name(source)), file_name_bytes(parts_.program_folder), listing),
                    false);
 }
 
-void MainWindow::run()
+void BuildCommands::run()
 {
     if (busy()) return;
     // A run needs the source on disk: a save that fails or is cancelled
     // (Save As of an untitled document) ends it here.
-    if (!save() || !doc_->isTitled()) return;
+    if (!parts_.save() || !parts_.document->isTitled()) return;
     // Build first when the package is missing or older than the source.
-    const QString src = absolute_file_name(doc_->currentPath());
+    const QString src = absolute_file_name(parts_.document->currentPath());
     const QString package = package_path(src);
     const int64_t package_stamp = file_stamp(package);
     if (package_stamp == 0 || package_stamp < file_stamp(src)) {
-        output_->clearText();
+        parts_.output->clearText();
         job_ = Job::run_build;
         runBuildOf(src, false, bytes(build_start_line()));
         return;
     }
-    output_->clearText();
+    parts_.output->clearText();
     job_ = Job::run;
-    output_->appendText(line_text(q9msg::run_start, display_file_name(last_part(package))));
-    doc_->resetStreamDecoder();
+    parts_.output->appendText(line_text(q9msg::run_start, display_file_name(last_part(package))));
+    parts_.document->resetStreamDecoder();
     setBusy(true);
-    runner_->start(plan_run(file_name_bytes(folder_of(src) + u'/'), file_name_bytes(program_folder_),
+    runner_->start(plan_run(file_name_bytes(folder_of(src) + u'/'), file_name_bytes(parts_.program_folder),
                             file_name_bytes(last_part(package))),
                    true);
 }
 
-void MainWindow::stop() { runner_->stop(); }
+void BuildCommands::stop() { runner_->stop(); }
 
-void MainWindow::buildEnded(bool ok, bool stopped)
+void BuildCommands::ended(bool ok, bool stopped)
 {
     const Job job = job_;
     setBusy(false);
     if (job == Job::run) {
-        output_->appendText(stopped ? line_text(q9msg::run_stopped)
+        parts_.output->appendText(stopped ? line_text(q9msg::run_stopped)
                                     : line_text(q9msg::run_ended, QString::number(runner_->lastExitCode())));
         job_ = Job::none;
         Q_EMIT jobFinished(ok);
         return;
     }
-    output_->appendBytes(bytes(build_result_line(ok)));
+    parts_.output->appendBytes(bytes(build_result_line(ok)));
     if (job == Job::batch && !stopped) return batchBuildNext();
     job_ = Job::none;
     if (job == Job::run_build && ok) return run();
     Q_EMIT jobFinished(ok);
 }
 
-void MainWindow::jumpFromOutput(const QString& line)
+void BuildCommands::jumpFromOutput(const QString& line)
 {
     const QByteArray bytes = encode_cp932(line);
     const std::string_view text(bytes.data(), size_t(bytes.size()));
     // A line that names no source line leaves the focus where it is.
     if (message_line_number(text) <= 0) return;
-    if (auto target = jump_target(text, editor_->blockCount())) {
-        editor_->jumpToLine(*target + 1);
-        status_->showCaret(editor_->caretLine(), editor_->caretByteColumn());
+    if (auto target = jump_target(text, parts_.editor->blockCount())) {
+        parts_.editor->jumpToLine(*target + 1);
+        parts_.status->showCaret(parts_.editor->caretLine(), parts_.editor->caretByteColumn());
     }
-    editor_->setFocus();
+    parts_.editor->setFocus();
 }
 
-void MainWindow::stepMessage(int direction)
+void BuildCommands::stepMessage(int direction)
 {
-    const QString line = output_->stepToMessage(direction);
+    const QString line = parts_.output->stepToMessage(direction);
     if (line.isEmpty()) {
         QApplication::beep();
         return;
