@@ -10,6 +10,7 @@ packages=(
   tcc mcpp lua5.4 python3 time
   dpkg-dev file
   nlohmann-json3-dev
+  lintian bash-completion pkg-config gzip
 )
 missing=()
 for p in "${packages[@]}"; do
