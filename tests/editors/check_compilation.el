@@ -3,9 +3,11 @@
 ;; $Q9_LOGS is the folder of make_logs.sh, $Q9_OUT the result file: per log
 ;; a "== name" line, then "file line kind" for each message (kind E, W or I;
 ;; line 0 for a message without one).  Last, a real M-x compile of q9run
-;; adds "== compile" and its message.
+;; adds "== compile" and its message, and M-x compile of the proposed
+;; command in cc_errors.c "== make" and its messages.
 
 (require 'q9-mode)
+(setq q9-kit-directory (getenv "Q9_KIT"))
 
 (defvar q9-check-out nil)
 
@@ -49,6 +51,14 @@
           (while (process-live-p proc) (accept-process-output proc 0.1))
           (with-current-buffer buf
             (push "== compile" q9-check-out)
+            (q9-check-messages))))
+      ;; M-x compile with the command q9-mode proposes: the kit's build.
+      (with-current-buffer (find-file-noselect "cc_errors.c")
+        (let* ((buf (compile compile-command))
+               (proc (get-buffer-process buf)))
+          (while (process-live-p proc) (accept-process-output proc 0.1))
+          (with-current-buffer buf
+            (push "== make" q9-check-out)
             (q9-check-messages)))))
   (error (push (format "error: %S" err) q9-check-out)))
 

@@ -2,8 +2,10 @@
 "
 " $Q9_LOGS is the folder of make_logs.sh, $Q9_OUT the result file: per log a
 " '== name' line, then 'file line kind' for each entry (kind E, W or I) and
-" 'invalid: text' for a line the errorformat did not read.
+" 'invalid: text' for a line the errorformat did not read; last, '== make' and
+" the list of a :make in cc_errors.c.
 set nocompatible hidden nomore
+let g:q9_kit_dir = $Q9_KIT
 filetype plugin on
 let s:out = []
 try
@@ -31,6 +33,14 @@ try
       endif
       call add(s:out, printf('%s %d %s', fnamemodify(bufname('%'), ':t'), s:e.lnum, s:kind))
     endfor
+  endfor
+  " :make in a macro buffer builds it with the three tools; the messages of
+  " q9cc, which ends the chain, must reach the list too.
+  edit cc_errors.c
+  silent make
+  call add(s:out, '== make')
+  for s:e in getqflist()
+    call add(s:out, s:e.valid ? printf('%s %d %s', fnamemodify(bufname(s:e.bufnr), ':t'), s:e.lnum, toupper(s:e.type)) : 'invalid: ' . s:e.text)
   endfor
 catch
   call add(s:out, 'error: ' . v:exception . ' at ' . v:throwpoint)

@@ -26,16 +26,21 @@ for log in cpp cpp_ja cc bind run run_ja gnu; do
 done
 
 out="$work/$editor.txt"
+make_expected() {
+  printf '== make\npart.h 4 E\ncc_errors.c 9 E\ncc_errors.c 10 W\ncc_errors.c 12 E\n' >> "$expected"
+}
 rm -f "$out"
 case $editor in
   vim|nvim)
-    Q9_LOGS="$work/logs" Q9_OUT="$out" "$editor" -es -u NONE -i NONE -N \
+    make_expected
+    Q9_KIT="$kit" Q9_LOGS="$work/logs" Q9_OUT="$out" "$editor" -es -u NONE -i NONE -N \
       --cmd "set rtp^=$editors/vim" -c "source $here/check_quickfix.vim" < /dev/null || true
     ;;
   emacs)
     # Emacs also runs q9run under M-x compile, whose run-time error line
     # follows the command line that names the package.
     printf '== compile\nrun_error.c 8 E\n' >> "$expected"
+    make_expected
     Q9_KIT="$kit" Q9_LOGS="$work/logs" Q9_OUT="$out" emacs --batch -Q -L "$editors/emacs" \
       -l "$here/check_compilation.el" < /dev/null
     ;;
