@@ -127,9 +127,17 @@ RunResult Machine::run()
     }
     try {
         r.status = run_main();
+        services_->run_events();
     } catch (const RunError& e) {
         r.end = RunEnd::runtime_error;
         r.message = describe(e);
+    }
+    if (r.end == RunEnd::finished) {
+        std::vector<std::string> unused = services_->unused_answers();
+        if (!unused.empty()) {
+            r.end = RunEnd::unused_answers;
+            for (const std::string& line : unused) r.message += (r.message.empty() ? "" : "\n") + line;
+        }
     }
     r.steps = steps();
     return r;

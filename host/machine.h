@@ -33,13 +33,16 @@ enum class RunEnd {
     finished,       // main returned
     setup_failed,   // the memory layout did not fit, or the answers script was refused
     runtime_error,  // a run-time error (the step limit included) stopped it
+    unused_answers, // main and the events ran, but the answers script holds
+                    // lines the run never took (one message per line)
 };
 
 struct RunResult {
     RunEnd end = RunEnd::finished;
     int32_t status = 0;   // main's result, when finished
     std::string message;  // why it did not finish: the line q9run prints after
-                          // "q9run: " (a setup message without the file's name)
+                          // "q9run: " (a setup message without the file's name;
+                          // unused answers: one line each)
     uint64_t steps = 0;   // instructions run, `nop` and `line` markers included, the
                           // same with fused handlers as step by step; a run stopped
                           // by the step limit has run exactly the limit
@@ -156,7 +159,8 @@ public:
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
-    // Sets up memory, loads the answers script and calls main. Once per machine.
+    // Sets up memory, loads the answers script, calls main and then the
+    // dialog bar's handler for each event of the script. Once per machine.
     RunResult run();
 
     // Calls the macro function at code address `target` with int arguments

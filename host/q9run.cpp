@@ -1,6 +1,7 @@
 // q9run: runs a macro package or object file without the CAD host.
-// Exit status: main's result; 64 bad command line, 65 bad file, 70 run-time
-// error, 73 the output or the trace cannot be written.
+// Exit status: main's result; 64 bad command line, 65 bad file or answers
+// (also answers the run never took), 70 run-time error, 73 the output, the
+// trace or the drawing cannot be written.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +15,11 @@
 #include "display.h"
 #include "platform.h"
 #include "atomic_output.h"
+#include "drawing_file.h"
 #include "image.h"
 #include "machine.h"
 #include "messages.h"
+#include "services.h"
 
 using namespace q9host;
 
@@ -64,7 +67,7 @@ int main(int argc, char** argv)
     q9::show_standard_streams_for_display();
     if (int s = q9::answer_help_or_version(q9::Tool::q9run, argc, argv); s >= 0) return s;
     RunOptions opt;
-    std::string answers_file, log_file;
+    std::string answers_file, log_file, svg_file;
     bool quiet = false;
     int i = 1;
     for (int k = 1; k < argc; ++k)
@@ -73,6 +76,12 @@ int main(int argc, char** argv)
         const char* a = argv[i];
         if (std::strcmp(a, "--no-files") == 0) {
             opt.allow_files = false;
+            continue;
+        }
+        if (std::strcmp(a, "--svg") == 0 || std::strncmp(a, "--svg=", 6) == 0) {
+            const char* value = a[5] ? a + 6 : (i + 1 < argc ? argv[++i] : nullptr);
+            if (!value || !*value) return usage();
+            svg_file = value;
             continue;
         }
         char o = a[1];
@@ -121,6 +130,7 @@ int main(int argc, char** argv)
     const std::string shown_path = q9::message_file_name(path);
     const std::string shown_answers = q9::message_file_name(answers_file);
     const std::string shown_log = q9::message_file_name(log_file);
+    const std::string shown_svg = q9::message_file_name(svg_file);
 
     std::vector<uint8_t> bytes;
     std::string error;
@@ -175,7 +185,30 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "q9run: %s\n", run.message.c_str());
             status = kExitRuntime;
             break;
+        case RunEnd::unused_answers: {
+            // Each line names the script and its line.
+            size_t at = 0;
+            while (at <= run.message.size()) {
+                size_t end = run.message.find('\n', at);
+                if (end == std::string::npos) end = run.message.size();
+                std::fprintf(stderr, "q9run: %s\n", run.message.substr(at, end - at).c_str());
+                at = end + 1;
+            }
+            status = kExitBadFile;
+            break;
+        }
         case RunEnd::finished: status = run.status; break;
+        }
+        // The drawing of a run that went through, also when main gave a
+        // status other than 0; never over the package or the answers.
+        if (!svg_file.empty() && run.end == RunEnd::finished) {
+            std::vector<std::string> inputs{path};
+            if (!answers_file.empty()) inputs.push_back(answers_file);
+            if (!log_file.empty()) inputs.push_back(log_file);
+            if (!write_drawing_svg(machine.services().drawing(), host_pen_palette(), svg_file, inputs).ok()) {
+                std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(cannot_write), shown_svg.c_str()).c_str());
+                status = kExitCantWrite;
+            }
         }
     }
     // Output that did not reach its file is a failure, whatever main returned.

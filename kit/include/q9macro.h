@@ -133,6 +133,27 @@ typedef struct q9_layer {
     char name[32];
 } Q9LAYER;
 
+/* Object kinds: the `kinds` argument of the selection and enumeration
+   services is a sum of these; 0 means every kind. */
+#define OBJ_POINT    1
+#define OBJ_LINE     2
+#define OBJ_CIRCLE   4
+#define OBJ_ARC      8
+#define OBJ_ELLIPSE  16
+#define OBJ_EARC     32
+#define OBJ_POLYLINE 64
+#define OBJ_POLYGON  128
+#define OBJ_BEZIER   256
+#define OBJ_TEXT     512
+#define OBJ_GROUP    1024
+
+/* Line types of Q9ATTR.ltype. */
+#define LTYPE_SOLID        0
+#define LTYPE_DASHED       1
+#define LTYPE_DOTTED       2
+#define LTYPE_DASH_DOT     3
+#define LTYPE_DASH_DOT_DOT 4
+
 /* ---- Dialog bar: item kinds of q9CreateItem ---- */
 
 #define ITEM_STATIC    1

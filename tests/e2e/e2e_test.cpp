@@ -147,7 +147,7 @@ TEST(Pipeline, CommandLineOptions)
     EXPECT_EQ(r.status, 6);
     EXPECT_EQ(r.err, "");
     std::string trace = read_text(s.dir + "trace.txt");
-    EXPECT_NE(trace.find("host: q9GetPoint(\"where\", &"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("host: q9GetPoint(\"where\", -> (2.5, -4)) = 1\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("host: q9MessageBox(\"done\", \"ask\", 0) = 6\n"), std::string::npos) << trace;
     write_text(s.dir + "bad", "q9GetPoint one\n");
     r = run_program({kit("q9run"), "-a", "bad", "ask.q9p"}, s.dir);

@@ -1,6 +1,6 @@
 // The bundled examples (kit/src) and the template for a new macro
 // (kit/default.c) build through the whole pipeline and run on q9run with the
-// expected output and host-service trace.
+// expected output, host-service trace and, where one is kept, drawing.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -40,11 +40,14 @@ TEST_P(Example, BuildsAndRuns)
     ASSERT_TRUE(b.ok) << b.messages;
     std::vector<std::string> argv = {kit("q9run")};
     if (std::filesystem::exists(answers)) argv.insert(argv.end(), {"-a", answers});
+    const bool drawn = std::filesystem::exists(expect + ".svg");
+    if (drawn) argv.insert(argv.end(), {"--svg", name + ".svg"});
     argv.push_back(b.package);
     Ran r = run_program(argv, s.dir);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, read_text(expect + ".out"));
     EXPECT_EQ(mask_addresses(r.err), mask_addresses(read_text(expect + ".trace")));
+    if (drawn) EXPECT_EQ(read_text(s.dir + name + ".svg"), read_text(expect + ".svg"));
 }
 
 // The instruction lines of a listing: the addressed lines from the first
@@ -112,7 +115,7 @@ TEST_P(Example, CompilerListingMatchesDisassembly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, Example,
-                         ::testing::Values("hello", "shapes", "sort", "dialog", "draw", "default"),
+                         ::testing::Values("hello", "shapes", "sort", "dialog", "draw", "bolts", "default"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The host services: the recorded trace, neutral answers, and answers from
-// the script filling results and output parameters.
+// The host services: the recorded trace, the model's answers, and answers
+// from the script filling results and output parameters.
 #include <gtest/gtest.h>
 
 #include "run_helper.h"
@@ -18,22 +18,22 @@ const char* kProgram =
     "load gl bx @pt\npush int bx\nload str bx $prompt\npush int bx\ncall ex ax q9GetPoint\nsub sp 8\n"
     "mov reg cx ax\nload gl dx @pt+8\nind dbl dx\npush dbl dx\nload gl dx @pt\nind dbl dx\npush dbl dx\n"
     "push int cx\nload str bx $fmt\npush int bx\ncall ex ax printf\nsub sp 24\n"
-    // two objects get two handle numbers
+    // a line from NULL is refused: no object, no handle
     "load int bx 0\npush int bx\npush int bx\ncall ex ax q9MakeLineObject\nsub sp 8\n"
     "load int bx 0\npush int bx\npush int bx\ncall ex ax q9MakeLineObject\nsub sp 8\n"
     "ret\n";
 
-TEST(Services, NeutralAnswersAndTrace)
+TEST(Services, ModelAnswersAndTrace)
 {
     auto r = q9test::run_asm(kProgram);
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.out, "0 0 0\n");
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "0 0 0\n");  // nobody picks: cancelled
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.services,
-              "host: q9CreateItem(1, 7, 5001, 100, \"OK\", 40) = 0\n"
+              "host: q9CreateItem(1, 7, 5001, 100, \"OK\", 40) = 1\n"
               "host: q9GetPoint(\"pick a point\", &00000120) = 0\n"
-              "host: q9MakeLineObject(NULL, NULL) = 1\n"
-              "host: q9MakeLineObject(NULL, NULL) = 2\n");
+              "host: q9MakeLineObject(NULL, NULL) = 0\n"
+              "host: q9MakeLineObject(NULL, NULL) = 0\n");
 }
 
 TEST(Services, ScriptedAnswers)
@@ -43,8 +43,8 @@ TEST(Services, ScriptedAnswers)
     opt.answers_name = "answers.txt";
     auto r = q9test::run_asm(kProgram, opt);
     EXPECT_EQ(r.out, "1 10.5 -2\n");
-    EXPECT_EQ(r.status, 1);  // the second object is neutral again
-    EXPECT_NE(r.services.find("q9GetPoint(\"pick a point\", &00000120) = 1\n"), std::string::npos) << r.services;
+    EXPECT_EQ(r.status, 0);  // the second line is the model's again: none from NULL
+    EXPECT_NE(r.services.find("q9GetPoint(\"pick a point\", -> (10.5, -2)) = 1\n"), std::string::npos) << r.services;
     EXPECT_NE(r.services.find("q9MakeLineObject(NULL, NULL) = 77\n"), std::string::npos);
 }
 
