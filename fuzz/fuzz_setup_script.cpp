@@ -1,5 +1,6 @@
 // The setup script reader and the entry resolution against arbitrary
-// scripts: every resolved path must stay inside the folder it belongs to.
+// scripts: every resolved path must stay inside the folder it belongs to;
+// and the text conversion, whose UTF-8 must always be well-formed.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,10 +10,16 @@
 #include "core/safepath.h"
 #include "core/script.h"
 #include "core/shortcuts.h"
+#include "core/text.h"
+#include "cp932.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
+    // Whatever the bytes, the conversion gives well-formed UTF-8, and the
+    // way back takes any bytes.
+    if (!q9::cp932::from_utf8(q9setup::to_utf8(text))) std::abort();
+    q9setup::to_cp932(text);
     q9setup::Session s;
     s.places = q9setup::user_places("/home/fuzz");
     s.setup_dir = "/kit/";
