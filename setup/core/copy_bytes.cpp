@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <unistd.h>
 
-#include "platform.h"
+#include "descriptors.h"
 
 namespace q9setup {
 
