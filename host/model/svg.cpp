@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kDashes[kLineTypeCount] = {"", "3 1", "0.5 1", "3 1 0.5 1", "3 1 0.5 1 0.5 1"};
 constexpr double kFrameWidth = 0.5;  // millimetres
+constexpr size_t kNumberBytes = 320;
 
 class Writer {
 public:
@@ -45,8 +46,11 @@ public:
 private:
     void num(double v)
     {
-        char buf[48];
+        // Room for the largest double in full: 309 digits, a sign, the point and three decimals.
+        char buf[kNumberBytes];
         int n = std::snprintf(buf, sizeof buf, "%.3f", v);
+        if (n < 0) n = 0;
+        if (n >= static_cast<int>(sizeof buf)) n = static_cast<int>(sizeof buf) - 1;
         while (n > 0 && buf[n - 1] == '0') --n;
         if (n > 0 && buf[n - 1] == '.') --n;
         buf[n] = 0;

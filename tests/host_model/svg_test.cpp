@@ -2,6 +2,8 @@
 // is left out, and a large drawing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -84,6 +86,20 @@ TEST(Svg, PaletteAndNumbers)
     palette[1] = 0x00336699;  // blue 0x33, green 0x66, red 0x99
     std::string svg = write_svg(d, palette);
     EXPECT_NE(svg.find("<path d=\"M 0.333 297 L 2.5 0\" fill=\"none\" stroke=\"#996633\""), std::string::npos) << svg;
+}
+
+// A coordinate far off the paper is written in full, not cut into the
+// writer's buffer (and not past it).
+TEST(Svg, HugeCoordinatesAreWrittenWhole)
+{
+    Drawing d;
+    d.make_line({{1e300, 0}, {-1.7e308, 1}}, {0, 2, 0, 0});
+    std::string svg = write_svg(d, q9::kDefaultPenPalette);
+    char x1[400], x2[400];
+    std::snprintf(x1, sizeof x1, "%.0f", 1e300);
+    std::snprintf(x2, sizeof x2, "%.0f", -1.7e308);
+    ASSERT_EQ(std::strlen(x2), 310u);
+    EXPECT_NE(svg.find("<path d=\"M " + std::string(x1) + " 297 L " + x2 + " 296\""), std::string::npos) << svg;
 }
 
 TEST(Svg, LargeDrawing)
