@@ -22,7 +22,7 @@ public:
 
     std::string run()
     {
-        out_.reserve(256 + d_.objects().size() * 96);
+        out_.reserve(256 + d_.objects().size() * 128);
         out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
         num(paper_.x);
         out_ += "mm\" height=\"";
@@ -44,7 +44,44 @@ public:
     }
 
 private:
+    // Three decimals, trailing zeros and point removed, "-0" as "0": as
+    // "%.3f" writes it. Most numbers go through integers (snprintf would
+    // cost the writer most of its time); a value whose thousandths lie
+    // within a hair of a half, or one too large for the integers, is left
+    // to snprintf, so the rounding is always the library's.
     void num(double v)
+    {
+        constexpr double kFastLimit = 1e12;  // |v| * 1000 stays well inside int64
+        const double t = v * 1000;
+        if (std::fabs(v) < kFastLimit) {
+            const double below = std::floor(t);
+            if (std::fabs(t - below - 0.5) > 1e-6) {
+                int64_t k = static_cast<int64_t>(below) + (t - below > 0.5 ? 1 : 0);
+                // Digits from the back of a small buffer, appended at once.
+                char buf[32];
+                char* end = buf + sizeof buf;
+                char* p = end;
+                const bool negative = k < 0;
+                if (negative) k = -k;
+                int64_t frac = k % 1000, whole = k / 1000;
+                if (frac) {
+                    int places = 3;
+                    while (frac % 10 == 0) frac /= 10, --places;
+                    for (; places > 0; --places, frac /= 10) *--p = static_cast<char>('0' + frac % 10);
+                    *--p = '.';
+                }
+                do {
+                    *--p = static_cast<char>('0' + whole % 10);
+                    whole /= 10;
+                } while (whole);
+                if (negative && k != 0) *--p = '-';
+                out_.append(p, static_cast<size_t>(end - p));
+                return;
+            }
+        }
+        slow_num(v);
+    }
+    void slow_num(double v)
     {
         // Room for the largest double in full: 309 digits, a sign, the point and three decimals.
         char buf[kNumberBytes];

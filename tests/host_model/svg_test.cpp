@@ -2,10 +2,12 @@
 // is left out, and a large drawing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "svg.h"
 
@@ -100,6 +102,39 @@ TEST(Svg, HugeCoordinatesAreWrittenWhole)
     std::snprintf(x2, sizeof x2, "%.0f", -1.7e308);
     ASSERT_EQ(std::strlen(x2), 310u);
     EXPECT_NE(svg.find("<path d=\"M " + std::string(x1) + " 297 L " + x2 + " 296\""), std::string::npos) << svg;
+}
+
+// The writer's own number formatting gives what "%.3f" with the trailing
+// zeros, the point and the sign of a zero removed gives, also at the halves.
+TEST(Svg, NumbersAreWhatPrintfRoundsTo)
+{
+    std::vector<double> values = {0.0005, 1.0005, 2.0005, 0.00025, -0.0004, -0.0005, -1.2345, 123456.7895, 0.1 + 0.2,
+                                  1e11 + 0.0005, 999999999999.9999, 1e12 + 0.5, -7, 1e-9, 3.14159};
+    uint64_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        double mag = std::pow(10.0, static_cast<double>(seed >> 60) - 4);  // 1e-4 .. 1e11
+        values.push_back((static_cast<double>(seed >> 11) / 9007199254740992.0 - 0.5) * mag);
+        values.push_back(std::round(values.back() * 2000) / 2000);  // exactly on a half thousandth
+    }
+    auto printf_text = [](double v) {
+        char b[400];
+        int n = std::snprintf(b, sizeof b, "%.3f", v);
+        std::string t(b, static_cast<size_t>(n));
+        while (!t.empty() && t.back() == '0') t.pop_back();
+        if (!t.empty() && t.back() == '.') t.pop_back();
+        return t == "-0" ? std::string("0") : t;
+    };
+    Drawing d;
+    for (double v : values) d.make_line({{v, 297}, {0, 297}}, {0, 2, 0, 0});
+    std::string svg = write_svg(d, q9::kDefaultPenPalette);
+    size_t at = 0;
+    for (double v : values) {
+        at = svg.find("<path d=\"M ", at);
+        ASSERT_NE(at, std::string::npos);
+        at += 11;
+        EXPECT_EQ(svg.substr(at, svg.find(' ', at) - at), printf_text(v)) << v;
+    }
 }
 
 TEST(Svg, LargeDrawing)
