@@ -11,6 +11,7 @@
 
 #include "atomic_output.h"
 #include "message_text.h"
+#include "debuginfo.h"
 #include "diag.h"
 #include "lexer.h"
 #include "objfile.h"
@@ -41,6 +42,26 @@ Compilation::~Compilation()
 
 namespace {
 
+// Writes the debug file of -g beside the object file, after the object file
+// is complete: a debug file never describes an object that is not there.
+// It goes through a temporary file like the object; an open failure reports
+// the create message and a write failure the code segment's (the same text)
+// with the debug file's name.
+void write_debug_file(Compilation& c, const std::string& text)
+{
+    const CompileOptions& opts = c.opts;
+    const std::string name = debug_file_name(opts.object_name);
+    const std::string shown = q9::message_file_name(name);
+    std::vector<std::string> inputs{opts.source_path.empty() ? std::string("/dev/stdin") : opts.source_path,
+                                    opts.object_name};
+    q9::AtomicOutput out;
+    if (name.size() > kMaxObjectName || !out.open(name, inputs, q9::FileMode::keep_existing(), kObjectDurability)) {
+        report(c, Msg::fr_S2002, shown.c_str());
+        return;
+    }
+    if (!out.write(text.data(), text.size()) || !out.commit()) report(c, Msg::fr_S2006, shown.c_str());
+}
+
 // Writes the object file. It goes to a temporary file renamed over the
 // target once complete, so a failed write (S2003 to S2006, which stop the
 // compilation) leaves the old object file as it was. A program without main
@@ -69,11 +90,13 @@ void write_object(Compilation& c)
         if (out.fd() >= 0 && lstat(name, &st) == 0 && S_ISREG(st.st_mode)) std::remove(name);
         return;
     }
+    const std::string debug_text = opts.debug_info ? debug_file_text(c) : std::string();
     if (opts.object_to_memory) {
         for (const auto* s : {&img.header, &img.data, &img.symbols, &img.code_length})
             res.object.insert(res.object.end(), s->begin(), s->end());
         res.object.insert(res.object.end(), img.code, img.code + img.code_size);
         res.object_written = true;
+        res.debug = debug_text;
     }
     if (opts.object_name.empty()) return;
     auto write_section = [&](const std::vector<uint8_t>& bytes) { return out.write(bytes.data(), bytes.size()); };
@@ -83,6 +106,7 @@ void write_object(Compilation& c)
     if (!write_section(img.code_length) || !out.write(img.code, img.code_size) || !out.commit())
         report(c, Msg::fr_S2006, shown);
     res.object_written = true;
+    if (opts.debug_info) write_debug_file(c, debug_text);
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ struct CompileOptions {
     std::string object_name;         // -o; empty: no object file on disk
     std::string source_path;         // the input file; empty: standard input
     bool object_to_memory = false;   // put the object file bytes into the result
+    // -g: the debug file beside the object file (debug_file_name), and with
+    // object_to_memory its text in the result as well.
+    bool debug_info = false;
     // The compiler's standard output (the listing and every diagnostic's
     // line, in order) as it is written. Without it the text is collected in
     // CompileResult::output.
@@ -64,6 +67,7 @@ struct CompileResult {
     std::vector<Diagnostic> diagnostics;  // in order
     std::vector<uint8_t> object;      // with object_to_memory and status 0 or 1
     bool object_written = false;      // an object file (disk or memory) was produced
+    std::string debug;                // the debug file's text, with debug_info and object_to_memory
 };
 
 // Compiles `source` (the bytes of a preprocessed source).

@@ -106,6 +106,8 @@ int main(int argc, char** argv)
             if (*p == 'd') {
                 opts.listing = true;
             } else if (*p == 'y') {
+            } else if (*p == 'g') {
+                opts.debug_info = true;  // the debug file beside the object file
             } else if (*p == 'o') {
                 const char* name = p[1] ? p + 1 : (i + 1 < argc ? argv[++i] : nullptr);
                 if (!name)
@@ -114,9 +116,11 @@ int main(int argc, char** argv)
                     opts.object_name = name;  // a name too long is refused when it is created
                 break;
             } else {
+                // Nothing is compiled: a status of 0 would pass the build on
+                // to a step that finds no object file.
                 unknown_option(program, static_cast<unsigned char>(*p));
                 usage();
-                return 0;
+                return 1;
             }
         }
     }

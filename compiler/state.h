@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compilation.h"
+#include "debuginfo.h"
 #include "instr.h"
 #include "labels.h"
 #include "lexer.h"
@@ -233,6 +234,7 @@ struct Compilation {
     LabelState labels;
     SwitchState cases;
     ListingState listing;
+    DebugInfoState debug;     // -g
 };
 
 // Runs the compilation: parse, generate, write the object file. Fills

@@ -6,6 +6,7 @@
 #include "arena.h"
 #include "codegen.h"
 #include "convert.h"
+#include "debuginfo.h"
 #include "decl.h"
 #include "diag.h"
 #include "instr.h"
@@ -76,7 +77,10 @@ TypeRecord* result_type(Compilation& c)
 
 void emit_line(Compilation& c)
 {
-    if (Instr* in = emit(c, OpLine, KindNone, 0, 0)) in->set_operand(current_line(c));
+    if (Instr* in = emit(c, OpLine, KindNone, 0, 0)) {
+        in->set_operand(current_line(c));
+        debug_note_line(c, code_count(c) - 1);
+    }
 }
 
 void emit_ret(Compilation& c)
@@ -157,6 +161,7 @@ void end_function(Compilation& c)
     emit_ret(c);
     resolve_labels(c);
     list_instructions(c);
+    debug_note_function(c);
     report_generation_failure(c);
     reset_local_size(c);
     clear_local_scopes(c);

@@ -74,7 +74,7 @@ TEST_F(Driver, CommandLines)
     EXPECT_FALSE(fs::exists(dir / "x.o$"));
 
     r = run("-x");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);  // nothing compiled: a failure, not a success
     EXPECT_EQ(r.err.find("unrecognized option '-x'\n") != std::string::npos, true) << r.err;
     EXPECT_EQ(r.out.substr(0, 27), "Q9 Macro Compiler Ver 3.29\n");
     EXPECT_NE(r.out.find("usage: -d -o objfilename\n       -d: dump debug list\n"), std::string::npos);
