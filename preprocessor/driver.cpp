@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "directives.h"
+#include "file_places.h"
+#include "make_deps.h"
 #include "macros.h"
 #include "messages.h"
 #include "options.h"
@@ -143,6 +145,12 @@ void run_steps(State& st, const std::vector<std::string>& args, const Mode& mode
 {
     register_builtins(st);
     CommandLine cl = parse_command_line(st, args);
+    // The kit's include folder lies beside the program, as the kit is laid
+    // out both in the build and where it is installed.
+    if (!st.no_kit_include) {
+        const std::string folder = q9::program_folder();
+        if (!folder.empty()) st.kit_include = folder + "include";
+    }
     if (cl.has_out) {
         // An output that is one of the inputs (also through a hard link, or
         // standard input) is refused before anything is read or written.
@@ -172,6 +180,7 @@ void run_steps(State& st, const std::vector<std::string>& args, const Mode& mode
         }
     }
     close_output(st);
+    write_dependencies(st, cl.out_path, cl.has_out, cl.files);
 }
 
 struct Ended {

@@ -1,7 +1,9 @@
 // #include and the search for include files.
 #include <string>
 
+#include "charset.h"
 #include "directives.h"
+#include "make_deps.h"
 #include "message_text.h"
 #include "macros.h"
 #include "messages.h"
@@ -13,13 +15,25 @@ namespace q9pp {
 namespace {
 
 // Tries one candidate path. A path longer than the path buffer is never
-// tried: cutting it would open some other file.
-bool try_candidate(State& st, const std::string& path, std::string& data, bool& read_error)
+// tried: cutting it would open some other file. The kit's own folder, which
+// lies wherever the kit was installed, is not held to that buffer.
+bool try_candidate(State& st, const std::string& path, std::string& data, bool& read_error,
+                   size_t path_max = kPathMax)
 {
-    if (path.size() > kPathMax) return false;
-    return load_file(st, path, data, read_error, true);
+    if (path.size() > path_max) return false;
+    if (!load_file(st, path, data, read_error, true)) return false;
+    note_dependency(st, path);
+    return true;
 }
 
+// `dir` joined with `name` by a slash, unless it is empty or ends in one.
+std::string joined_path(const std::string& dir, const std::string& name)
+{
+    return dir.empty() || dir.back() == '/' ? dir + name : dir + '/' + name;
+}
+
+// The candidates are opened by their file-system names (UTF-8 for a UTF-8
+// source); the entry keeps the name as the source text holds it.
 void open_include(State& st, const std::string& name, char kind)
 {
     if (st.nsources >= kMaxSources) {
@@ -28,25 +42,29 @@ void open_include(State& st, const std::string& name, char kind)
     }
     std::string data;
     bool read_error = false;
+    const std::string fs_name = system_name(st, name);
     if (kind == '"') {
         const std::string& cur = current_name(st);
         size_t slash = cur.rfind('/');
         std::string joined = (slash == std::string::npos ? std::string() : cur.substr(0, slash + 1)) + name;
-        if (try_candidate(st, joined, data, read_error)) {
+        if (try_candidate(st, system_name(st, joined), data, read_error)) {
             push_source(st, joined, std::move(data), read_error);
             return;
         }
     }
     for (const std::string& dir : st.include_dirs) {
-        std::string path = dir;
-        if (!path.empty() && path.back() != '/') path += '/';
-        path += name;
-        if (try_candidate(st, path, data, read_error)) {
+        if (try_candidate(st, joined_path(dir, fs_name), data, read_error)) {
             push_source(st, name, std::move(data), read_error);
             return;
         }
     }
-    if (try_candidate(st, name, data, read_error)) {
+    // The kit's headers, as a compiler's system headers, after the -I folders.
+    if (!st.kit_include.empty() &&
+        try_candidate(st, joined_path(st.kit_include, fs_name), data, read_error, kMaxKitPath)) {
+        push_source(st, name, std::move(data), read_error);
+        return;
+    }
+    if (try_candidate(st, fs_name, data, read_error)) {
         push_source(st, name, std::move(data), read_error);
         return;
     }

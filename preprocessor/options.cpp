@@ -50,6 +50,13 @@ CommandLine parse_command_line(State& st, const std::vector<std::string>& args)
     size_t i = 0;
     for (; i < args.size() && !args[i].empty() && args[i][0] == '-'; ++i) {
         const std::string& a = args[i];
+        // The options in the spelling of C compilers first; the letters decide the rest.
+        switch (parse_extra_option(st, args, i)) {
+        case ExtraOption::taken: continue;
+        case ExtraOption::bad:
+        case ExtraOption::missing_value: usage(st);
+        case ExtraOption::other: break;
+        }
         char opt = a.size() > 1 ? a[1] : '\0';
         std::string rest = a.size() > 2 ? a.substr(2) : std::string();
         switch (opt) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "atomic_output.h"
+#include "charset.h"
+#include "make_deps.h"
 #include "message_text.h"
 #include "messages.h"
 #include "output.h"
@@ -99,11 +101,13 @@ std::string fit_name(std::string_view name)
 
 void push_source(State& st, const std::string& name, std::string&& data, bool read_error)
 {
+    std::string entry = fit_name(name);
+    prepare_source_text(st, entry, data);
     leave_top(st);
     Source& s = st.sources[st.nsources++];
     s.data = std::move(data);
     s.pos = 0;
-    s.name = fit_name(name);
+    s.name = std::move(entry);
     s.line = 1;
     s.read_error = read_error;
     s.zero_reported = false;
@@ -123,7 +127,8 @@ void open_top_source(State& st, const std::string& name)
         report_error(st, Msg::CantOpen, q9::message_file_name(name).c_str());
         return;
     }
-    push_source(st, name, std::move(data), read_error);
+    note_dependency(st, name);
+    push_source(st, entry_name(st, name), std::move(data), read_error);
 }
 
 void open_stdin_source(State& st, std::string&& data, bool read_error)

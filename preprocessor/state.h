@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ constexpr int kMaxSources = 8;        // main file and 7 nested includes
 constexpr size_t kNameMax = 79;       // file name held in a source entry
 constexpr size_t kPathMax = 99;       // include candidate path
 constexpr size_t kDefineNameMax = 99; // name part of -D
+constexpr size_t kMaxKitPath = 4095;  // a header in the kit's folder (a path the system takes)
 constexpr int kMaxIncludeDirs = 10;
 constexpr int kCondLevels = 8;
 constexpr int kMacroChains = 1024;
@@ -66,6 +68,14 @@ struct Stop {
 // (options.cpp).
 using q9::cp932::LeadTable;
 
+// What -MD, -MF, -MT, -MQ and -MP ask for: make dependencies beside the output.
+struct DependencyOptions {
+    bool write = false;                // -MD
+    std::string file;                  // -MF; empty: named after the output
+    std::vector<std::string> targets;  // -MT as given, -MQ quoted for make; empty: the output
+    bool phony = false;                // -MP: an empty rule for every header
+};
+
 struct Source {
     std::string data;          // the whole file, read at open
     size_t pos = 0;            // next byte while the source is not the innermost
@@ -104,6 +114,9 @@ struct State {
     bool trace_define = false;     // -xd
     char language = 0;             // 0 English, else Japanese
     std::vector<std::string> include_dirs;
+    bool utf8_input = false;       // --input-charset=utf-8: sources are UTF-8, written in CP932
+    bool no_kit_include = false;   // -nostdinc
+    DependencyOptions deps;        // -MD, -MF, -MT, -MQ, -MP
 
     int status = 0;
     RunLimits limits;
@@ -119,6 +132,14 @@ struct State {
     char flushed_last = '\n';      // last byte already handed to out_fd
     size_t out_flushed = 0;        // bytes already handed to out_fd
     int out_line = 0;
+
+    // the kit's include folder (beside the program), searched after the -I
+    // folders; empty for none
+    std::string kit_include;
+    // every file read, by the path it was opened as, in the order first read
+    std::vector<std::string> dependencies;
+    std::set<std::string> dependency_set;
+    bool utf8_noted = false;       // the note on a UTF-8 source was given
 
     // messages
     DiagnosticSink sink;
