@@ -1,6 +1,7 @@
 // Preprocesses arbitrary bytes in-process. The first byte picks the options
-// (-B, -c, -s, -j, the lead-byte set); the rest is the source, read as
-// standard input, with a small include folder of its own.
+// (-B, -c, -s, -j, the lead-byte set, UTF-8 sources, make dependencies); the
+// rest is the source, read as standard input, with a small include folder of
+// its own.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +35,9 @@ std::string make_include_folder()
     std::ofstream(d + "/b.h") << "#include \"a.h\"\n#if B\nA(b, c)\n#endif\n";
     std::ofstream(d + "/self.h") << "#include \"self.h\"\n";
     std::ofstream(d + "/open.h") << "/* open comment \"\n#if 1\n";
+    // UTF-8 text and a UTF-8 name, for --input-charset=utf-8.
+    std::ofstream(d + "/\xE9\x83\xA8\xE5\x93\x81.h") << "char *s = \"\xE6\x97\xA5\xE6\x9C\xAC\"; __FILE__\n";
+    std::ofstream(d + "/bad.h") << "\"caf\xC3\xA9 \xFF\xC0\xAF\"\n";
     return d;
 }
 
@@ -55,6 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const char* const kLead[] = {"-y0", "-y", "-y1", "-y2"};
     args.push_back(kLead[(flags >> 4) & 3]);
     if (flags & 0x40) args.push_back("-DX=__eval__(1+2)");
+    if (flags & 0x80) args.push_back("--input-charset=utf-8");
+    // Make dependencies for a quarter of the inputs, into the fuzzer's folder.
+    if ((flags & 0xC0) == 0xC0) {
+        args.push_back("-MD");
+        args.push_back("-MP");
+        args.push_back("-MF" + folder + "/deps.d");
+    }
     args.push_back("-I" + folder);
     std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::tm t{};
