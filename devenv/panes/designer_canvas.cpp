@@ -102,10 +102,18 @@ bool DesignerCanvas::editProperties(int slot)
 
 // ---- painting -------------------------------------------------------------
 
-void DesignerCanvas::paintItem(QPainter& p, const Item& item, int x, int w)
+void paint_bar_bands(QPainter& p, const QWidget& on, int scroll)
 {
-    QStyle* st = style();
-    const QPalette& pal = palette();
+    p.fillRect(on.rect(), on.palette().color(QPalette::Base));
+    const int left = kBandLeft - scroll, right = kBandRight - scroll;
+    p.fillRect(QRect(QPoint(left, kBarTop), QPoint(right - 1, kBarBottom - 1)), on.palette().color(QPalette::Button));
+}
+
+void paint_bar_item(QPainter& p, const QWidget& on, const Item& item, int x, int w)
+{
+    QStyle* st = on.style();
+    const QPalette& pal = on.palette();
+    const QWidget* const self = &on;
     switch (item.kind) {
     case kStaticText:
         p.setPen(pal.color(QPalette::WindowText));
@@ -115,20 +123,20 @@ void DesignerCanvas::paintItem(QPainter& p, const Item& item, int x, int w)
     case kDropList: {
         if (item.kind == kDropList) {
             QStyleOptionComboBox combo;
-            combo.initFrom(this);
+            combo.initFrom(self);
             combo.rect = QRect(x, 10, w, 20);
             combo.editable = true;
             combo.frame = true;
             combo.state |= QStyle::State_Enabled;
-            st->drawComplexControl(QStyle::CC_ComboBox, &combo, &p, this);
+            st->drawComplexControl(QStyle::CC_ComboBox, &combo, &p, self);
         } else {
             QStyleOptionFrame frame;
-            frame.initFrom(this);
+            frame.initFrom(self);
             frame.rect = QRect(x, 10, w, 20);
             frame.lineWidth = 2;
             frame.state |= QStyle::State_Sunken;
             p.fillRect(QRect(QPoint(x + 2, 12), QPoint(x + w - 3, 27)), pal.color(QPalette::Base));
-            st->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &p, this);
+            st->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &p, self);
         }
         p.setPen(pal.color(QPalette::Text));
         p.drawText(QRect(x + 4, 12, std::max(0, w - (item.kind == kDropList ? 24 : 8)), 16),
@@ -138,11 +146,11 @@ void DesignerCanvas::paintItem(QPainter& p, const Item& item, int x, int w)
     case kRadioButton:
     case kCheckBox: {
         QStyleOptionButton box;
-        box.initFrom(this);
+        box.initFrom(self);
         box.rect = QRect(x, 14, 12, 12);
         box.state |= parameter_on(item) ? QStyle::State_On : QStyle::State_Off;
         st->drawPrimitive(item.kind == kRadioButton ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox,
-                          &box, &p, this);
+                          &box, &p, self);
         p.setPen(pal.color(QPalette::WindowText));
         p.drawText(QRect(x + 17, 14, 2000, 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown_title(item));
         break;
@@ -155,11 +163,11 @@ void DesignerCanvas::paintItem(QPainter& p, const Item& item, int x, int w)
         break;
     case kPushButton: {
         QStyleOptionButton button;
-        button.initFrom(this);
+        button.initFrom(self);
         button.rect = QRect(x, 10, w, 20);
         button.text = shown_title(item);
         button.state |= QStyle::State_Raised;
-        st->drawControl(QStyle::CE_PushButton, &button, &p, this);
+        st->drawControl(QStyle::CE_PushButton, &button, &p, self);
         break;
     }
     default:
@@ -188,14 +196,11 @@ void DesignerCanvas::paintSelection(QPainter& p, const BarRect& item)
 void DesignerCanvas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QColor window = palette().color(QPalette::Base);
-    p.fillRect(rect(), window);
-    const int left = kBandLeft - scroll_, right = kBandRight - scroll_;
-    p.fillRect(QRect(QPoint(left, kBarTop), QPoint(right - 1, kBarBottom - 1)), palette().color(QPalette::Button));
-
+    paint_bar_bands(p, *this, scroll_);
     for (const Item& item : table_.slots()) {
         if (!item.live()) continue;
-        paintItem(p, item, int(metrics_.to_pixels(item.position)) - scroll_, int(metrics_.to_pixels(item.length)));
+        paint_bar_item(p, *this, item, int(metrics_.to_pixels(item.position)) - scroll_,
+                       int(metrics_.to_pixels(item.length)));
     }
     for (const Item& item : table_.slots())
         if (item.live() && item.selected) paintSelection(p, item_rect(item, metrics_).shifted(-scroll_));

@@ -9,7 +9,17 @@
 
 #include "designer_edit.h"
 
+class QPainter;
+
 namespace q9dev {
+
+// The bar's bands (the window colour round the button-face bar) over the
+// whole widget, the bar shifted by the scroll position.
+void paint_bar_bands(QPainter& p, const QWidget& on, int scroll);
+// One item as the host shows it, its left edge at x and w pixels wide, in
+// on's style and palette: the designer's canvas and the host window's bar
+// both draw with this.
+void paint_bar_item(QPainter& p, const QWidget& on, const Item& item, int x, int w);
 
 class DesignerCanvas : public QWidget {
     Q_OBJECT
@@ -49,7 +59,6 @@ protected:
 private:
     enum class Drag { band, pressed_new, pressed_selected, moving };
 
-    void paintItem(class QPainter& p, const Item& item, int x, int w);
     void paintSelection(QPainter& p, const BarRect& r);
     void limitReached();
     int moveDistance() const;
