@@ -4,7 +4,8 @@
 # macros that include it and no other; a preprocessor error leaves no X.i$,
 # so the next make fails again; a UTF-8 source built with
 # --input-charset=utf-8 gives a package whose strings are CP932, and a
-# character CP932 lacks stops the build naming its line and column.
+# character CP932 lacks stops the build naming its line and column; q9cpp
+# reached through a link finds the kit's headers beside itself.
 # Usage: make_flow_test.sh KIT_DIR
 set -uo pipefail
 kit=${1%/}
@@ -82,6 +83,15 @@ printf 'int main()\n{\n    q9MessageBox("caf\xc3\xa9", "x", 0);\n    return 0;\n
 if make >bad.log 2>&1; then fail "a character CP932 lacks built"; fi
 grep -q "^bad.c 3: column 22: character not in CP932$" bad.log || fail "unmappable: $(cat bad.log)"
 [ -e 'bad.i$' ] && fail "the unmappable character left bad.i\$"
+
+# As installed, q9cpp is reached through a link in bin/ to the kit folder; it
+# still finds the kit's headers beside the program itself, with no -I.
+cd "$work" && mkdir -p bin linked || exit 1
+ln -s "$kit/q9cpp" bin/q9cpp
+printf '#include <q9macro.h>\nint main() { return 0; }\n' >linked/x.c
+(cd linked && ../bin/q9cpp -o 'x.i$' x.c) || fail "q9cpp through a link does not find <q9macro.h>"
+grep -q '^#line 1 "q9macro.h"$' 'linked/x.i$' || fail "linked/x.i\$ holds no q9macro.h"
+if (cd linked && ../bin/q9cpp -nostdinc -o 'y.i$' x.c 2>/dev/null); then fail "-nostdinc still found <q9macro.h>"; fi
 
 if [ "$failures" -eq 0 ]; then
   echo "make flow: all checks passed"
