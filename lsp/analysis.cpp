@@ -254,9 +254,13 @@ std::vector<DocDiagnostic> diagnose(const std::string& doc_path, const Text& doc
                                     const Project& project, const Settings& settings)
 {
     std::vector<DocDiagnostic> out;
+    // A UTF-8 file is read as UTF-8 and written in CP932 by q9cpp itself,
+    // which names each character CP932 lacks; any other file is CP932 on
+    // disk, so the text goes in as its CP932 bytes.
     std::string bytes = disk_utf8 ? doc.str() : q9::cp932::from_utf8(doc.str()).value_or(doc.str());
     bool english = settings.language == Language::english;
     std::vector<std::string> args = {"-B", english ? "-j0" : "-j"};
+    if (disk_utf8) args.push_back("--input-charset=utf-8");
     for (const std::string& d : settings.include_dirs) args.push_back("-I" + d);
 
     q9pp::RunResult pp;

@@ -81,8 +81,8 @@ std::string resolve_include(const std::string& name, bool angle, const std::stri
                             const std::string& doc_dir, const Settings& settings);
 
 // Runs q9cpp and then q9cc on the document. `disk_utf8`: the file is
-// UTF-8 on disk, so the tools get its UTF-8 bytes; otherwise they get it
-// in CP932, what q9dev writes.
+// UTF-8 on disk, so q9cpp reads it with --input-charset=utf-8; otherwise
+// the tools get it in CP932, what q9dev writes.
 std::vector<DocDiagnostic> diagnose(const std::string& doc_path, const Text& doc, bool disk_utf8,
                                     const Project& project, const Settings& settings);
 

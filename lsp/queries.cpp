@@ -44,9 +44,13 @@ int ident_at(const FileIndex& f, Place at)
 {
     int k = token_at(f, at);
     if (k >= 0 && f.scan.tokens[static_cast<size_t>(k)].kind == TokKind::ident) return k;
-    // The cursor right before a word.
     const auto& t = f.scan.tokens;
     size_t off = f.text.offset(at);
+    // The cursor right after a word, before a punctuator.
+    if (k > 0 && t[static_cast<size_t>(k) - 1].kind == TokKind::ident &&
+        t[static_cast<size_t>(k) - 1].off + t[static_cast<size_t>(k) - 1].len == off)
+        return k - 1;
+    // The cursor right before a word.
     size_t next = static_cast<size_t>(k + 1);
     if (next < t.size() && t[next].off == off && t[next].kind == TokKind::ident) return static_cast<int>(next);
     return -1;
@@ -351,10 +355,6 @@ CompletionAnswer complete(const Project& p, Place at, bool snippets)
     std::set<std::string> seen;
     auto add = [&](const Symbol& s, std::string sort) {
         if (s.name.empty() || !starts_with_nocase(s.name, prefix) || !seen.insert(s.name).second) return;
-        if (a.items.size() >= kMaxCompletionItems) {
-            a.incomplete = true;
-            return;
-        }
         CompletionEntry e;
         e.label = s.name;
         e.kind = completion_kind(s.kind);
@@ -396,10 +396,13 @@ CompletionAnswer complete(const Project& p, Place at, bool snippets)
     int commas = 0;
     bool in_create = open_call(f, word_off, paren, commas) && paren > 0 &&
                      f.tok(toks[paren - 1]) == "q9CreateItem";
+    // The kind is the second argument, the id the third: the one the cursor
+    // is at comes first.
     auto rank = [&](const Symbol& s) -> std::string {
-        if (in_create && s.kind == SymKind::macro && (s.name.rfind("ITEM_", 0) == 0 || s.name.rfind("IDC_", 0) == 0))
-            return "0";
-        return "2";
+        if (!in_create || s.kind != SymKind::macro) return "2";
+        bool kind = s.name.rfind("ITEM_", 0) == 0, id = s.name.rfind("IDC_", 0) == 0;
+        if (!kind && !id) return "2";
+        return (kind == (commas != 2)) ? "0a" : "0b";
     };
     int fn = enclosing_function(f, word_off);
     if (fn >= 0)
@@ -418,6 +421,14 @@ CompletionAnswer complete(const Project& p, Place at, bool snippets)
         e.insert = w;
         e.sort = "3" + w;
         a.items.push_back(std::move(e));
+    }
+    // The best first; past the limit the answer is cut and says so, and the
+    // client asks again as the word grows.
+    std::stable_sort(a.items.begin(), a.items.end(),
+                     [](const CompletionEntry& x, const CompletionEntry& y) { return x.sort < y.sort; });
+    if (a.items.size() > kMaxCompletionItems) {
+        a.items.resize(kMaxCompletionItems);
+        a.incomplete = true;
     }
     return a;
 }

@@ -147,6 +147,7 @@ Settings default_settings(const std::string& program_dir, const char* q9_lang)
 }
 
 Server::Server(Settings defaults) : settings_(std::move(defaults)) {}
+Server::~Server() = default;
 
 class Server::Handler {
 public:

@@ -25,6 +25,9 @@ Settings default_settings(const std::string& program_dir, const char* q9_lang);
 class Server {
 public:
     explicit Server(Settings defaults);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
 
     // One message body; the bodies to send back, in order.
     std::vector<std::string> receive(std::string_view body);
