@@ -1,7 +1,9 @@
-// Choosing the charset of a standard stream and converting it for a UTF-8 terminal.
+// Choosing the charset of the messages and converting the standard streams to UTF-8.
 #include "display.h"
 
+#include <clocale>
 #include <cstdlib>
+#include <langinfo.h>
 #include <unistd.h>
 
 #include "descriptors.h"
@@ -40,8 +42,7 @@ bool charset_override(Charset& out)
 }
 
 // The locale that governs character types, named as the C library would
-// choose it; the programs never call setlocale, so their own character
-// handling stays that of the "C" locale.
+// choose it.
 const char* ctype_locale_name()
 {
     for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -97,22 +98,42 @@ bool locale_names_utf8(const char* name)
     return equals_ignoring_case(codeset, "utf-8") || equals_ignoring_case(codeset, "utf8");
 }
 
-Charset display_charset(int fd)
+bool codeset_is_utf8(const char* codeset)
+{
+    return codeset && (equals_ignoring_case(codeset, "utf-8") || equals_ignoring_case(codeset, "utf8"));
+}
+
+Charset message_charset()
 {
     Charset chosen;
     if (charset_override(chosen)) return chosen;
-    return isatty(fd) && locale_names_utf8(ctype_locale_name()) ? Charset::utf8 : Charset::cp932;
+    // The locale's codeset. The programs' own character handling stays that
+    // of the "C" locale: the environment's locale is set only to read its
+    // codeset, then the one before is put back. (A locale object from
+    // newlocale would leave the global one alone, but statically linked, as
+    // q9cc is, it reports every codeset as ASCII.)
+    if (const char* before = std::setlocale(LC_CTYPE, nullptr)) {
+        const std::string saved = before;
+        if (std::setlocale(LC_CTYPE, "")) {
+            const bool utf8 = codeset_is_utf8(nl_langinfo(CODESET));
+            std::setlocale(LC_CTYPE, saved.c_str());
+            return utf8 ? Charset::utf8 : Charset::cp932;
+        }
+    }
+    // Not installed (a container that sets ja_JP.UTF-8 without generating
+    // it): the terminal it was meant for most likely shows what it names.
+    return locale_names_utf8(ctype_locale_name()) ? Charset::utf8 : Charset::cp932;
 }
 
-void show_standard_streams_for_display()
+void show_standard_streams_for_display(StandardOutput out)
 {
     // Anything written before the switch would be lost in the old buffers.
     std::fflush(stdout);
     std::fflush(stderr);
-    if (display_charset(1) == Charset::utf8)
+    if (message_charset() != Charset::utf8) return;
+    if (out == StandardOutput::messages || isatty(1))
         if (FILE* f = converting_stream(1, _IOLBF)) stdout = f;
-    if (display_charset(2) == Charset::utf8)
-        if (FILE* f = converting_stream(2, _IONBF)) stderr = f;
+    if (FILE* f = converting_stream(2, _IONBF)) stderr = f;
 }
 
 }  // namespace q9

@@ -1,6 +1,7 @@
-// Showing the kit's CP932 text on a Linux terminal. Files, pipes and the tool
-// message channel always carry the CP932 bytes unchanged; only a standard
-// stream that shows on a UTF-8 terminal gets the same text as UTF-8.
+// The charset of the kit's messages on the standard streams. The texts are
+// CP932; in a UTF-8 locale the tools show them as UTF-8, on terminals, pipes
+// and files alike. The tool message channel, and every file a tool writes,
+// carry the CP932 bytes unchanged.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -13,17 +14,27 @@ namespace q9 {
 
 enum class Charset { cp932, utf8 };
 
-// The charset that text written to `fd` should have. Q9_CHARSET=cp932 or
-// utf-8 (also utf8) decides when set; otherwise UTF-8 only when `fd` is a
-// terminal and the locale (LC_ALL, else LC_CTYPE, else LANG) names UTF-8.
-Charset display_charset(int fd);
+// The charset of the messages. Q9_CHARSET=cp932 (also sjis, shift_jis) or
+// utf-8 (also utf8) decides when set; otherwise the codeset of the locale
+// (LC_ALL, else LC_CTYPE, else LANG, as the C library resolves them): UTF-8
+// for a UTF-8 locale, CP932 for any other. A locale that is not installed is
+// judged by its name.
+Charset message_charset();
 
 // True when a locale name such as "ja_JP.UTF-8" or "C.utf8" names UTF-8.
 bool locale_names_utf8(const char* name);
+// True when a codeset name (as nl_langinfo(CODESET) gives it) is UTF-8.
+bool codeset_is_utf8(const char* codeset);
+
+// What a program's standard output carries: its messages and the text it
+// shows (converted as message_charset() says), or data another program
+// reads, such as q9cpp's preprocessed source (its bytes kept on a pipe or a
+// file; converted only for a terminal).
+enum class StandardOutput { messages, data };
 
 // Puts a CP932-to-UTF-8 converter in front of stdout and stderr where
-// display_charset() says UTF-8. Called once at the start of a program,
+// message_charset() says UTF-8. Called once at the start of a program,
 // before anything is written; stdout stays line-buffered, stderr unbuffered.
-void show_standard_streams_for_display();
+void show_standard_streams_for_display(StandardOutput out = StandardOutput::messages);
 
 }  // namespace q9

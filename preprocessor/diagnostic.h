@@ -38,4 +38,11 @@ constexpr size_t kMessagePieceMax = 1023;
 // All pieces of all diagnostics: what the program writes to standard error.
 std::string messages_text(const std::vector<Diagnostic>& diagnostics);
 
+// The GNU form of a diagnostic (--diagnostics-format=gnu), one whole line:
+// "file:line: error: text", "warning:" (the text without its own "Warning:"),
+// "note:"; "q9cpp: error: text" when it names no place. The texts outside the
+// catalogue (the banner, the option notices, the trace, an internal error)
+// keep their own form.
+std::string gnu_message_line(const Diagnostic& d);
+
 }  // namespace q9pp

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "message_options.h"
 #include "message_text.h"
 #include "q9cpp_msgtable.h"
 
@@ -13,6 +14,14 @@ namespace q9pp {
 namespace {
 
 static_assert(sizeof kMsgTable / sizeof kMsgTable[0] == static_cast<size_t>(Msg::Internal) + 1);
+
+// The word a warning's text starts with, in English and in Japanese ("警告: "
+// in CP932); the GNU form says "warning:" instead.
+constexpr std::string_view kWarningWord = "Warning: ";
+constexpr std::string_view kWarningWordJapanese = "\x8C\x78\x8D\x90: ";
+// The same for a note ("注意: ").
+constexpr std::string_view kNoteWord = "note: ";
+constexpr std::string_view kNoteWordJapanese = "\x92\x8D\x88\xD3: ";
 
 // The buffer a message text is formatted in: a longer text is cut.
 constexpr size_t kMessageBuffer = kMessagePieceMax + 1;
@@ -152,6 +161,35 @@ std::vector<std::string> message_pieces(const Diagnostic& d)
         pieces.push_back("\n");
     }
     return pieces;
+}
+
+std::string gnu_message_line(const Diagnostic& d)
+{
+    if (entry(d.id).line_end_in_text) {
+        std::string line;
+        for (const std::string& piece : message_pieces(d)) line += piece;
+        return line;
+    }
+    std::string_view text = d.text;
+    const char* kind = "error";
+    if (d.severity == Severity::Warning) {
+        kind = "warning";
+        // The kind says it already.
+        for (std::string_view word : {kWarningWord, kWarningWordJapanese})
+            if (text.substr(0, word.size()) == word) text.remove_prefix(word.size());
+    } else if (d.severity == Severity::Note) {
+        kind = "note";
+        for (std::string_view word : {kNoteWord, kNoteWordJapanese})
+            if (text.substr(0, word.size()) == word) text.remove_prefix(word.size());
+    }
+    const std::string file = d.located ? q9::message_file_name(d.file) : std::string();
+    std::string line = q9::gnu_message_line(file.substr(0, kMessagePieceMax), d.located ? d.line : 0, kind, text,
+                                            d.located ? "<stdin>" : "q9cpp");
+    if (line.size() > kMessagePieceMax) {
+        line.resize(kMessagePieceMax);
+        line.back() = '\n';
+    }
+    return line;
 }
 
 std::string messages_text(const std::vector<Diagnostic>& diagnostics)

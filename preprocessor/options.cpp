@@ -26,6 +26,13 @@ int build_year()
     throw Stop{1};
 }
 
+// A command line q9cpp rejects names the argument, then shows the banner.
+[[noreturn]] void rejected(State& st, Msg m, const std::string& arg)
+{
+    report(st, m, nullptr, 0, arg.c_str());
+    usage(st);
+}
+
 void add_include_dir(State& st, const std::string& dir)
 {
     if (static_cast<int>(st.include_dirs.size()) == kMaxIncludeDirs) {
@@ -53,8 +60,8 @@ CommandLine parse_command_line(State& st, const std::vector<std::string>& args)
         // The options in the spelling of C compilers first; the letters decide the rest.
         switch (parse_extra_option(st, args, i)) {
         case ExtraOption::taken: continue;
-        case ExtraOption::bad:
-        case ExtraOption::missing_value: usage(st);
+        case ExtraOption::bad: rejected(st, Msg::BadOption, a);
+        case ExtraOption::missing_value: rejected(st, Msg::MissingOptionValue, a);
         case ExtraOption::other: break;
         }
         char opt = a.size() > 1 ? a[1] : '\0';
@@ -73,7 +80,7 @@ CommandLine parse_command_line(State& st, const std::vector<std::string>& args)
         case 'j': st.language = static_cast<char>(static_cast<unsigned char>(rest.empty() ? 0 : rest[0]) - '0'); break;
         case 'o':
             if (rest.empty()) {
-                if (i + 1 >= args.size()) usage(st);
+                if (i + 1 >= args.size()) rejected(st, Msg::MissingOptionValue, a);
                 rest = args[++i];
             }
             cl.out_path = rest;
@@ -84,7 +91,7 @@ CommandLine parse_command_line(State& st, const std::vector<std::string>& args)
         case 'x': set_trace(st, rest); break;
         case 'y': {
             char c = rest.empty() ? '\0' : rest[0];
-            if (c != '\0' && c != '0' && c != '1' && c != '2') usage(st);
+            if (c != '\0' && c != '0' && c != '1' && c != '2') rejected(st, Msg::BadOption, a);
             namespace cp = q9::cp932;
             st.lead = c == '0'   ? &cp::kLeadCp932
                       : c == '1' ? &cp::kLeadWide
@@ -92,7 +99,7 @@ CommandLine parse_command_line(State& st, const std::vector<std::string>& args)
                                  : &cp::kLeadNone;
             break;
         }
-        default: usage(st);
+        default: rejected(st, Msg::BadOption, a);
         }
     }
     for (; i < args.size(); ++i) cl.files.push_back(args[i]);

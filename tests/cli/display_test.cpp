@@ -1,4 +1,4 @@
-// CP932 text shown as UTF-8: the converter and the locale test.
+// CP932 text shown as UTF-8: the converter, the locale and codeset tests.
 #include <gtest/gtest.h>
 
 #include "display.h"
@@ -21,7 +21,10 @@ TEST(Cp932ToUtf8, ConvertsCharactersOfEveryKind)
     };
     for (const Case& c : cases) {
         q9::Cp932ToUtf8 conv;
-        EXPECT_EQ(conv.convert(c.cp932) + conv.finish(), c.utf8) << c.name;
+        // finish() only after convert(): an operand order of + is not fixed.
+        std::string out = conv.convert(c.cp932);
+        out += conv.finish();
+        EXPECT_EQ(out, c.utf8) << c.name;
     }
 }
 
@@ -65,6 +68,14 @@ TEST(DisplayCharset, LocaleNamesUtf8)
         EXPECT_TRUE(q9::locale_names_utf8(yes)) << yes;
     for (const char* no : {"C", "POSIX", "ja_JP.SJIS", "ja_JP.eucJP", "", "UTF-8x"})
         EXPECT_FALSE(q9::locale_names_utf8(no)) << no;
+}
+
+TEST(DisplayCharset, CodesetIsUtf8)
+{
+    for (const char* yes : {"UTF-8", "utf8", "Utf-8"}) EXPECT_TRUE(q9::codeset_is_utf8(yes)) << yes;
+    for (const char* no : {"ANSI_X3.4-1968", "SHIFT_JIS", "EUC-JP", "UTF-16", ""})
+        EXPECT_FALSE(q9::codeset_is_utf8(no)) << no;
+    EXPECT_FALSE(q9::codeset_is_utf8(nullptr));
 }
 
 }  // namespace

@@ -60,18 +60,19 @@ TEST(HelpAndVersion, AfterTheOptionsItIsAFileName)
     EXPECT_NE(dis.err.find("x.o$"), std::string::npos) << dis.err;
 }
 
-// Wrong command lines keep the usage texts and statuses they always had.
+// Wrong command lines keep their usage texts; q9cpp names the option first,
+// and q9cc, which compiled nothing, fails.
 TEST(HelpAndVersion, WrongCommandLinesKeepTheirUsage)
 {
     Scratch s;
     q9e2e::Ran cc = run_program({kit("q9cc"), "--hlep"}, s.dir);
-    EXPECT_EQ(cc.status, 0);
+    EXPECT_EQ(cc.status, 1);
     EXPECT_NE(cc.err.find("unrecognized option '--'"), std::string::npos) << cc.err;
     EXPECT_EQ(cc.out.rfind("Q9 Macro Compiler Ver 3.29\n", 0), 0u) << cc.out;
 
     q9e2e::Ran cpp = run_program({kit("q9cpp"), "-q"}, s.dir);
     EXPECT_EQ(cpp.status, 1);
-    EXPECT_EQ(cpp.err.rfind("Q9 Macro Preprocessor Ver 1.02\n", 0), 0u) << cpp.err;
+    EXPECT_EQ(cpp.err.rfind("q9cpp: unrecognized option '-q'\nQ9 Macro Preprocessor Ver 1.02\n", 0), 0u) << cpp.err;
 
     q9e2e::Ran bind = run_program({kit("q9bind")}, s.dir);
     EXPECT_EQ(bind.status, 255);

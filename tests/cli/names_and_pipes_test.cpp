@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,8 +24,27 @@ using q9test::cp932;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The tools' messages in a Shift_JIS setting, as bytes: in a UTF-8 locale
+// they would come as UTF-8, names and all.
+class Cp932Messages {
+public:
+    Cp932Messages()
+    {
+        const char* v = std::getenv("Q9_CHARSET");
+        if (v) old_ = v;
+        had_ = v != nullptr;
+        setenv("Q9_CHARSET", "cp932", 1);
+    }
+    ~Cp932Messages() { had_ ? setenv("Q9_CHARSET", old_.c_str(), 1) : unsetenv("Q9_CHARSET"); }
+
+private:
+    std::string old_;
+    bool had_ = false;
+};
+
 TEST(FileNamesInMessages, Utf8NamesAreWrittenInCp932)
 {
+    Cp932Messages cp932_messages;
     Scratch s;
     write_text(s.dir + "無題.c", "#error stop\nint main() { return 0 }\n");
     write_text(s.dir + "無題2.c", "int main() { return 0 }\n");

@@ -1,6 +1,7 @@
-// The tools on a terminal: on a UTF-8 terminal their Japanese messages and
-// the CP932 source text they echo read as UTF-8; in pipes and over the tool
-// message channel the CP932 bytes stay as they are.
+// The tools on a terminal and a pipe: in a UTF-8 locale their Japanese
+// messages read as UTF-8 on both, and so does the CP932 source text q9cpp
+// echoes on a terminal; on a pipe that text, the preprocessed source, and
+// the tool message channel keep the CP932 bytes as they are.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -103,6 +104,7 @@ Shown run_shown(bool terminal, const std::vector<std::string>& argv, const Env& 
 struct ToolCase {
     std::vector<std::string> args;  // args[0] names the kit program
     std::string japanese;           // a text the tool shows, in UTF-8
+    bool data = false;              // on standard output for the next step: converted on a terminal only
 };
 
 std::vector<ToolCase> tool_cases()
@@ -110,14 +112,14 @@ std::vector<ToolCase> tool_cases()
     return {
         {{"q9cc", "missing.i$"}, "入力ファイルのオープンでエラーが発生しました"},
         {{"q9cpp", "-j", "x.c"}, "#if がありません"},
-        {{"q9cpp", "x.c"}, "\"表示\""},  // the source text echoed on standard output
+        {{"q9cpp", "x.c"}, "\"表示\"", true},  // the source text echoed on standard output
         {{"q9bind", "none.bmp", "none.o$", "out.q9p"}, "default.bmpでバインドします。"},
         {{"q9run", "-j"}, "使い方: q9run"},
         {{"q9dis", "-j"}, "使い方: q9dis"},
     };
 }
 
-TEST(Terminal, Utf8OnlyWhereATerminalOrTheUserAsksForIt)
+TEST(Terminal, Utf8WhereTheLocaleOrTheUserAsksForIt)
 {
     struct Mode {
         const char* name;
@@ -130,20 +132,24 @@ TEST(Terminal, Utf8OnlyWhereATerminalOrTheUserAsksForIt)
         {"terminal in the C locale", true, {{"LANG", "C"}}, false},
         {"LC_ALL wins over LANG", true, {{"LANG", "C.UTF-8"}, {"LC_ALL", "C"}}, false},
         {"terminal, Q9_CHARSET=cp932", true, {{"LANG", "C.UTF-8"}, {"Q9_CHARSET", "cp932"}}, false},
-        {"pipe", false, {{"LANG", "C.UTF-8"}}, false},
+        {"pipe in a UTF-8 locale", false, {{"LANG", "C.UTF-8"}}, true},
+        {"pipe in the C locale", false, {{"LANG", "C"}}, false},
         {"pipe, Q9_CHARSET=utf-8", false, {{"LANG", "C"}, {"Q9_CHARSET", "utf-8"}}, true},
+        {"pipe, Q9_CHARSET=cp932", false, {{"LANG", "C.UTF-8"}, {"Q9_CHARSET", "cp932"}}, false},
     };
     Scratch s;
     q9e2e::write_text(s.dir + "x.c", "#endif\n" + cp932("\"表示\"") + "\n");
     for (const Mode& m : modes) {
-        Env env = {{"LC_ALL", nullptr}, {"LC_CTYPE", nullptr}, {"LANG", nullptr}, {"Q9_CHARSET", nullptr}};
+        Env env = {{"LC_ALL", nullptr}, {"LC_CTYPE", nullptr}, {"LANG", nullptr}, {"Q9_CHARSET", nullptr},
+                   {"Q9_LANG", nullptr}, {"Q9_DIAGNOSTICS", nullptr}};
         env.insert(env.end(), m.env.begin(), m.env.end());
         for (const ToolCase& t : tool_cases()) {
             std::vector<std::string> argv = t.args;
             argv[0] = kit(argv[0]);
             Shown shown = run_shown(m.terminal, argv, env, s.dir);
-            const std::string want = m.utf8 ? t.japanese : cp932(t.japanese);
-            const std::string other = m.utf8 ? cp932(t.japanese) : t.japanese;
+            const bool utf8 = m.utf8 && (!t.data || m.terminal);
+            const std::string want = utf8 ? t.japanese : cp932(t.japanese);
+            const std::string other = utf8 ? cp932(t.japanese) : t.japanese;
             EXPECT_NE(shown.text.find(want), std::string::npos) << m.name << ": " << t.args[0] << "\n" << shown.text;
             EXPECT_EQ(shown.text.find(other), std::string::npos) << m.name << ": " << t.args[0];
         }
