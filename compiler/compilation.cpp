@@ -200,9 +200,10 @@ const CompileResult& compile_then_exit(std::string_view source, const CompileOpt
     return c->result;
 }
 
-Diagnostic input_error(const char* name, bool too_large)
+Diagnostic input_error(const char* name, bool too_large, bool english)
 {
     CompileOptions quiet;
+    quiet.english = english;
     Compilation c("", quiet);
     try {
         const std::string shown = name ? q9::message_file_name(name) : std::string("-");

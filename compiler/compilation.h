@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "message_options.h"
+
 namespace q9cc {
 
 // The letter a diagnostic's code starts with.
@@ -29,6 +31,10 @@ struct Diagnostic {
 // The line q9cc prints for a diagnostic (and hands to q9dev), newline
 // included: "<file> <line>: <text>", at most 1023 bytes.
 std::string format_diagnostic(const Diagnostic& d);
+// The same in the format asked for; the GNU form is "<file>:<line>: error:
+// <text>" ("warning:" for W), "<stdin>:<line>:" before the first line
+// marker, "q9cc: error: <text>" for a diagnostic at line 0.
+std::string format_diagnostic(const Diagnostic& d, q9::DiagnosticsFormat format);
 
 struct CompileOptions {
     bool listing = false;            // -d
@@ -38,6 +44,11 @@ struct CompileOptions {
     // -g: the debug file beside the object file (debug_file_name), and with
     // object_to_memory its text in the result as well.
     bool debug_info = false;
+    // The English texts of the messages (--lang=en) instead of the Japanese.
+    bool english = false;
+    // The form of the diagnostics' lines on the output; on_diagnostic gets
+    // the record, from which q9cc sends q9dev the own form whatever this is.
+    q9::DiagnosticsFormat format = q9::DiagnosticsFormat::q9;
     // The compiler's standard output (the listing and every diagnostic's
     // line, in order) as it is written. Without it the text is collected in
     // CompileResult::output.
@@ -84,7 +95,7 @@ std::string diagnostic_lines(const CompileResult& r);
 // The diagnostic for an input file that cannot be opened (S2001 with its
 // name), cannot be read (S1002, name none), or is past the input limit
 // (S1005). Each stops the compilation before it starts: exit status -1.
-Diagnostic input_error(const char* name, bool too_large = false);
+Diagnostic input_error(const char* name, bool too_large = false, bool english = false);
 
 // The longest object file name (-o) q9cc creates. A longer one is refused
 // with S2002, the create message: cut short, it would name another file.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "message_options.h"
 #include "message_text.h"
 #include "state.h"
 
@@ -49,6 +50,19 @@ std::string format_diagnostic(const Diagnostic& d)
     return std::string(line, static_cast<size_t>(len));
 }
 
+std::string format_diagnostic(const Diagnostic& d, q9::DiagnosticsFormat format)
+{
+    if (format == q9::DiagnosticsFormat::q9) return format_diagnostic(d);
+    const std::string file = q9::message_file_name(d.file);
+    std::string line = q9::gnu_message_line(std::string_view(file).substr(0, 255), d.line,
+                                            d.severity == Severity::warning ? "warning" : "error", d.text, "q9cc");
+    if (line.size() > 1023) {
+        line.resize(1023);
+        line.back() = '\n';
+    }
+    return line;
+}
+
 std::string diagnostic_lines(const CompileResult& r)
 {
     std::string out;
@@ -63,7 +77,7 @@ void report(Compilation& c, Msg m, ...)
     char text[512];
     va_list ap;
     va_start(ap, m);
-    int n = std::vsnprintf(text, sizeof text, info.format, ap);
+    int n = std::vsnprintf(text, sizeof text, c.opts.english ? info.format_en : info.format, ap);
     va_end(ap);
     if (n < 0) text[0] = '\0';
 
@@ -73,7 +87,7 @@ void report(Compilation& c, Msg m, ...)
     d.file = current_file_name(c);
     d.line = current_line(c);
     d.text = text;
-    std::string line = format_diagnostic(d);
+    std::string line = format_diagnostic(d, c.opts.format);
     out_write(c, line.data(), line.size());
     if (c.opts.on_diagnostic) c.opts.on_diagnostic(d);
 

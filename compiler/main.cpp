@@ -7,12 +7,14 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "cli.h"
 #include "compilation.h"
 #include "display.h"
 #include "descriptors.h"
 #include "front_msg.h"
+#include "message_options.h"
 #include "toolmsg.h"
 
 namespace {
@@ -35,20 +37,28 @@ void unknown_option(const char* program, unsigned char c)
 }
 
 // Prints a diagnostic's line on standard output as it is reported, and hands
-// it to q9dev.
-void print_diagnostic(const q9cc::Diagnostic& d, q9::ToolMsgSender& sender)
+// it to q9dev in the own form, which q9dev's output pane reads.
+void print_diagnostic(const q9cc::Diagnostic& d, q9::ToolMsgSender& sender, q9::DiagnosticsFormat format)
 {
-    std::string line = q9cc::format_diagnostic(d);
+    std::string line = q9cc::format_diagnostic(d, format);
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
-    sender.send(line);
+    sender.send(q9cc::format_diagnostic(d));
 }
 
 // An input that cannot be compiled at all: its one S diagnostic.
-int input_error(const char* name, q9::ToolMsgSender& sender, bool too_large = false)
+int input_error(const char* name, q9::ToolMsgSender& sender, const q9cc::CompileOptions& opts,
+                bool too_large = false)
 {
-    print_diagnostic(q9cc::input_error(name, too_large), sender);
+    print_diagnostic(q9cc::input_error(name, too_large, opts.english), sender, opts.format);
     return -1;
+}
+
+// Passed over while --lang and --diagnostics-format are looked for: the
+// next argument is -o's object file name when -o ends its bundle of letters.
+bool takes_next(std::string_view arg)
+{
+    return arg.size() >= 2 && arg.back() == 'o' && arg.find_first_not_of("dyg", 1) == arg.size() - 1;
 }
 
 enum class ReadResult { ok, error, too_large };
@@ -83,6 +93,14 @@ int main(int argc, char** argv)
     if (int s = q9::answer_help_or_version(q9::Tool::q9cc, argc, argv); s >= 0) return s;
 
     q9cc::CompileOptions opts;
+    const q9::MessageSettings ms = q9::take_message_options(argc, argv, takes_next);
+    opts.english = ms.language == q9::Language::english;
+    opts.format = ms.format;
+    if (!ms.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "q9cc", ms.error.c_str());
+        usage();
+        return 1;
+    }
     // The listing and the diagnostics' lines go to standard output as they
     // are written, so a stopped run still shows every line before the stop.
     opts.write_output = [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); };
@@ -132,14 +150,14 @@ int main(int argc, char** argv)
         // "-" ends the options and is an input name like any other.
         if (input) {
             std::FILE* f = std::fopen(input, "rb");
-            if (!f) return input_error(input, sender);
+            if (!f) return input_error(input, sender, opts);
             ReadResult r = read_all(f, source);
             std::fclose(f);
             if (r != ReadResult::ok)
-                return input_error(r == ReadResult::too_large ? input : nullptr, sender,
+                return input_error(r == ReadResult::too_large ? input : nullptr, sender, opts,
                                    r == ReadResult::too_large);
         } else if (ReadResult r = read_all(stdin, source); r != ReadResult::ok) {
-            return input_error(nullptr, sender, r == ReadResult::too_large);
+            return input_error(nullptr, sender, opts, r == ReadResult::too_large);
         }
     } catch (const std::bad_alloc&) {
         return 2;
@@ -149,7 +167,7 @@ int main(int argc, char** argv)
     // Diagnostics or a listing that did not reach standard output make the
     // run a failure; the message goes where it can still be read.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, q9msg::fr_S2006, "stdout");
+        std::fprintf(stderr, opts.english ? q9msg::fr_S2006_en : q9msg::fr_S2006, "stdout");
         std::fputc('\n', stderr);
         std::_Exit(255);
     }
