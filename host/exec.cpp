@@ -49,6 +49,9 @@ void Machine::execute(int32_t pc)
     if (!handlers_set) {
         for (ExecInstr& x : xcode) x.handler = labels[x.xop];
         handlers_set = true;
+        xlabels_[Stepped] = labels;
+        check_label_[Stepped] = &&L_debug_check;
+        if (debug_) apply_arming(xcode, Stepped);
     }
     const ExecInstr* const code = xcode.data();
     int32_t stepped_from = 0;  // where the step-by-step code takes over
@@ -205,6 +208,19 @@ void Machine::execute(int32_t pc)
         stepped_from = static_cast<int32_t>(in - code);
         SYNC_OUT();
         goto L_stepped;
+    // An armed record (debugging only): the hook, then the record's own
+    // handler, as if it had not been armed.
+    L_debug_check: {
+        const int32_t at = static_cast<int32_t>(in - code);
+        if (debug_->interrupt.load(std::memory_order_relaxed) || debug_->marks[static_cast<size_t>(at)]) {
+            SYNC_OUT();
+            debug_->check(*this, at);
+            sp = sp_;
+            fb = fb_;
+            left = steps_left_;
+        }
+        goto* labels[in->xop];
+    }
     L_END: fail(Q9MSG(rt_end_of_code));
     L_NOP: NEXT();
     L_LOAD_C: set_chr(A, in->a); NEXT();
@@ -856,6 +872,7 @@ void Machine::execute(int32_t pc)
         }
         sp_ = sp;
         fb_ = fb;
+        if (debug_) debug_->fault(*this, e);
         throw;
     }
 L_stepped:
@@ -879,6 +896,30 @@ L_stepped:
 #undef LIVE
 #undef FRAME
 #undef GLOBAL
+}
+
+void Machine::set_debug_hook(DebugHook* hook)
+{
+    debug_ = hook;
+    armed_.assign(static_cast<size_t>(image_.code_end()) + 1, 0);
+}
+
+void Machine::arm(int32_t pc, bool on)
+{
+    if (!debug_ || pc < kFirstAddress || pc >= image_.code_end()) return;
+    armed_[static_cast<size_t>(pc)] = on;
+    for (int which : {0, 1}) {
+        std::vector<ExecInstr>& xcode = which ? xstep_ : xfast_;
+        if (!xlabels_[which] || xcode.size() <= static_cast<size_t>(pc)) continue;
+        ExecInstr& x = xcode[static_cast<size_t>(pc)];
+        x.handler = on ? check_label_[which] : xlabels_[which][x.xop];
+    }
+}
+
+void Machine::apply_arming(std::vector<ExecInstr>& xcode, int which)
+{
+    for (size_t a = 0; a < armed_.size() && a < xcode.size(); ++a)
+        if (armed_[a]) xcode[a].handler = check_label_[which];
 }
 
 template void Machine::execute<true>(int32_t);

@@ -2,6 +2,7 @@
 // data, globals, stack and heap, 52 tagged registers, and the system
 // functions behind `call ex`.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,23 @@ struct RunOptions {
 
 class HostServices;
 struct SysTarget;
+class Machine;
+
+// A debugger's hold on a run (host/debug). The code records armed with
+// Machine::arm() call back before they run: check() when a stop is asked for
+// at that address (marks) or anywhere (interrupt, which another thread may
+// set); fault() once a run-time error is known, before the run ends with it.
+// Without a hook the interpreter runs as it always does.
+class DebugHook {
+public:
+    std::atomic<bool> interrupt{false};
+    std::vector<uint8_t> marks;  // by code address: check there
+    virtual void check(Machine& m, int32_t pc) = 0;
+    virtual void fault(Machine& m, const RunError& e) = 0;
+
+protected:
+    ~DebugHook() = default;
+};
 
 // A host loop that calls one macro function with two arguments again and
 // again (the comparisons of qsort): the interpreter asks it for the next
@@ -196,6 +214,16 @@ public:
 
     [[noreturn]] void fail(std::string text) const;
 
+    // Debugging: the hook, set before run(); which code records call it
+    // (any time the machine is not running, also from the hook itself); and
+    // where the machine stands while the hook runs.
+    void set_debug_hook(DebugHook* hook);
+    void arm(int32_t pc, bool on);
+    uint32_t frame_base() const { return fb_; }
+    uint32_t stack_pointer() const { return sp_; }
+    uint32_t stack_start() const { return stack_base_; }
+    uint64_t memory_size() const { return mem_size_; }
+
     const Image& image() const { return image_; }
     const RunOptions& options() const { return opt_; }
     Heap& heap() { return heap_; }
@@ -233,6 +261,13 @@ private:
     // last steps before the step limit, made when first needed).
     std::vector<ExecInstr> xfast_, xstep_;
     bool fast_handlers_set_ = false, step_handlers_set_ = false;
+    DebugHook* debug_ = nullptr;
+    std::vector<uint8_t> armed_;  // by code address, with a hook
+    // Of each translation (0 fused, 1 step by step), once its handlers are
+    // set: the interpreter's handler table and its debug check.
+    const void* const* xlabels_[2] = {};
+    const void* check_label_[2] = {};
+    void apply_arming(std::vector<ExecInstr>& xcode, int which);
     // calloc'd: the system hands out zeroed pages as they are first touched,
     // so a large heap costs nothing until the macro uses it.
     struct FreeMem {

@@ -15,6 +15,7 @@
 #include "display.h"
 #include "platform.h"
 #include "atomic_output.h"
+#include "dap.h"
 #include "drawing_file.h"
 #include "image.h"
 #include "machine.h"
@@ -66,6 +67,13 @@ int main(int argc, char** argv)
     line_buffer_pipe_output();
     q9::show_standard_streams_for_display();
     if (int s = q9::answer_help_or_version(q9::Tool::q9run, argc, argv); s >= 0) return s;
+    // --dap: a debug session over standard input and output (host/debug).
+    for (int k = 1; k < argc; ++k)
+        if (std::strcmp(argv[k], "--dap") == 0) {
+            for (int j = 1; j < argc; ++j)
+                if (std::strcmp(argv[j], "-j") == 0) set_japanese(true);
+            return q9debug::serve_dap(stdin, stdout);
+        }
     RunOptions opt;
     std::string answers_file, log_file, svg_file;
     bool quiet = false;
