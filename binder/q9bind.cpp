@@ -21,6 +21,7 @@
 #include "descriptors.h"
 #include "display.h"
 #include "file_places.h"
+#include "message_options.h"
 #include "message_text.h"
 #include "thumbnail.h"
 #include "toolmsg.h"
@@ -32,21 +33,42 @@ constexpr size_t kBlock = 4096;
 constexpr char kSignature[32] = "q9 macro sumnail 1.00";  // 21 characters, zero-filled
 
 q9::ToolMsgSender* channel = nullptr;
+bool english = false;     // --lang=en, Q9_LANG=en
+bool gnu_lines = false;   // --diagnostics-format=gnu, Q9_DIAGNOSTICS=gnu
 
-// Every message line is printed first, then handed to q9dev whole.
-void report(const std::string& line)
+// Each message names its file first: "%s <text>\n". The GNU form puts the
+// kind between: "file: error: text".
+enum class Kind { error, warning, note };
+
+// Every message line is printed first, then handed to q9dev whole, always
+// in the own form, which q9dev's output pane reads.
+void report_line(const std::string& own, const std::string& shown)
 {
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fflush(stdout);
-    if (channel) channel->send(line);
+    if (channel) channel->send(own);
 }
 
 // A message naming a file: a UTF-8 name is written in CP932, the charset
-// of the message texts.
-void report(std::string_view format, std::string_view path)
+// of the message texts. `own` is the line with the name in it; `text` the
+// same without "name " in front, for the GNU form.
+void report(const std::string& own, std::string_view shown_path, std::string_view text, Kind kind)
 {
-    report(q9::format_message(format, q9::message_file_name(path)));
+    if (!gnu_lines) return report_line(own, own);
+    const char* word = kind == Kind::error ? "error" : kind == Kind::warning ? "warning" : "note";
+    if (text.size() > shown_path.size() && text.substr(0, shown_path.size()) == shown_path)
+        text.remove_prefix(shown_path.size() + 1);  // "%s " is the first of every format with a file
+    report_line(own, q9::gnu_message_line(shown_path, 0, word, text));
 }
+
+void report(const char* ja, const char* en, std::string_view path, Kind kind = Kind::error)
+{
+    const std::string shown = q9::message_file_name(path);
+    const std::string own = q9::format_message(english ? en : ja, shown);
+    report(own, shown, own, kind);
+}
+
+#define BIND_MSG(name) q9msg::name, q9msg::name##_en
 
 int build_year()
 {
@@ -95,14 +117,23 @@ int open_object(const char* path)
 
 bool load_thumbnail(const char* bitmap, q9::ThumbnailPixels& pixels)
 {
+    auto thumbnail_report = [](q9::ThumbnailError e, const std::string& path, Kind kind) {
+        const std::string shown = q9::message_file_name(path);
+        const std::string own = english ? q9::thumbnail_message_en(e, shown) : q9::thumbnail_message(e, shown);
+        report(own, shown, own, kind);
+    };
     q9::ThumbnailError e = q9::load_thumbnail(bitmap, pixels);
     if (e == q9::ThumbnailError::none) return true;
-    report(q9::thumbnail_message(e, q9::message_file_name(bitmap)));
-    report(q9msg::bind_default);
+    // The bind goes on with the default thumbnail: a warning about the
+    // bitmap, and a note that names it too.
+    thumbnail_report(e, bitmap, Kind::warning);
+    const std::string shown_bitmap = q9::message_file_name(bitmap);
+    const char* fallback_text = english ? q9msg::bind_default_en : q9msg::bind_default;
+    report(fallback_text, shown_bitmap, fallback_text, Kind::note);
     std::string fallback = q9::program_folder() + "default" + ".bmp";
     e = q9::load_thumbnail(fallback, pixels);
     if (e == q9::ThumbnailError::none) return true;
-    report(q9::thumbnail_message(e, q9::message_file_name(fallback)));
+    thumbnail_report(e, fallback, Kind::error);
     return false;
 }
 
@@ -111,7 +142,7 @@ int copy_object(q9::AtomicOutput& package, const char* package_path, const char*
 {
     int object = open_object(object_path);
     if (object < 0) {
-        report(q9msg::bind_open, object_path);
+        report(BIND_MSG(bind_open), object_path);
         return kFailure;
     }
     char block[kBlock];
@@ -119,12 +150,12 @@ int copy_object(q9::AtomicOutput& package, const char* package_path, const char*
         ssize_t n = read_block(object, block);
         if (n < 0) {
             // A read error must not pass as a complete package.
-            report(q9msg::bind_open, object_path);
+            report(BIND_MSG(bind_open), object_path);
             close(object);
             return kFailure;
         }
         if (n > 0 && !package.write(block, static_cast<size_t>(n))) {
-            report(q9msg::bind_write, package_path);
+            report(BIND_MSG(bind_write), package_path);
             close(object);
             return kFailure;
         }
@@ -144,15 +175,15 @@ int bind(const char* bitmap, const char* object, const char* package_path)
     // the package itself (also through a hard link).
     q9::AtomicOutput package;
     if (!package.open(package_path, {bitmap, object})) {
-        report(q9msg::bind_create, package_path);
+        report(BIND_MSG(bind_create), package_path);
         return kFailure;
     }
     int status = 0;
     if (!package.write(kSignature, sizeof kSignature)) {
-        report(q9msg::bind_header_write, package_path);
+        report(BIND_MSG(bind_header_write), package_path);
         status = kFailure;
     } else if (!package.write(pixels.data(), pixels.size())) {
-        report(q9msg::bind_image_write, package_path);
+        report(BIND_MSG(bind_image_write), package_path);
         status = kFailure;
     } else {
         status = copy_object(package, package_path, object);
@@ -163,7 +194,7 @@ int bind(const char* bitmap, const char* object, const char* package_path)
     }
     // A failed close can lose the last bytes: that is a failed write too.
     if (!package.commit()) {
-        report(q9msg::bind_write, package_path);
+        report(BIND_MSG(bind_write), package_path);
         status = kFailure;
     }
     return status;
@@ -179,7 +210,11 @@ int main(int argc, char** argv)
     channel = &sender;
     q9::show_standard_streams_for_display();
     if (int s = q9::answer_help_or_version(q9::Tool::q9bind, argc, argv); s >= 0) return s;
-    if (argc != 4) {
+    const q9::MessageSettings ms = q9::take_message_options(argc, argv);
+    english = ms.language == q9::Language::english;
+    gnu_lines = ms.format == q9::DiagnosticsFormat::gnu;
+    if (!ms.error.empty()) std::printf("q9bind: %s\n", ms.error.c_str());
+    if (argc != 4 || !ms.error.empty()) {
         usage();
         return kFailure;
     }

@@ -144,19 +144,39 @@ ThumbnailError parse_thumbnail(const unsigned char* data, std::size_t size, Thum
         out);
 }
 
+namespace {
+
+struct ThumbnailText {
+    const char* ja;
+    const char* en;
+};
+
+ThumbnailText thumbnail_text(ThumbnailError error)
+{
+    switch (error) {
+    case ThumbnailError::none: break;
+    case ThumbnailError::not_found: return {q9msg::thumb_not_found, q9msg::thumb_not_found_en};
+    case ThumbnailError::header: return {q9msg::thumb_header, q9msg::thumb_header_en};
+    case ThumbnailError::compressed: return {q9msg::thumb_rle, q9msg::thumb_rle_en};
+    case ThumbnailError::colour_mode: return {q9msg::thumb_colours, q9msg::thumb_colours_en};
+    case ThumbnailError::size: return {q9msg::thumb_size, q9msg::thumb_size_en};
+    case ThumbnailError::pixels: return {q9msg::thumb_pixels, q9msg::thumb_pixels_en};
+    }
+    return {nullptr, nullptr};
+}
+
+}  // namespace
+
 std::string thumbnail_message(ThumbnailError error, std::string_view path)
 {
-    const char* format = nullptr;
-    switch (error) {
-    case ThumbnailError::none: return {};
-    case ThumbnailError::not_found: format = q9msg::thumb_not_found; break;
-    case ThumbnailError::header: format = q9msg::thumb_header; break;
-    case ThumbnailError::compressed: format = q9msg::thumb_rle; break;
-    case ThumbnailError::colour_mode: format = q9msg::thumb_colours; break;
-    case ThumbnailError::size: format = q9msg::thumb_size; break;
-    case ThumbnailError::pixels: format = q9msg::thumb_pixels; break;
-    }
-    return format_message(format, path);
+    const char* format = thumbnail_text(error).ja;
+    return format ? format_message(format, path) : std::string();
+}
+
+std::string thumbnail_message_en(ThumbnailError error, std::string_view path)
+{
+    const char* format = thumbnail_text(error).en;
+    return format ? format_message(format, path) : std::string();
 }
 
 std::vector<unsigned char> thumbnail_file_bytes(const ThumbnailPixels& pixels,

@@ -58,6 +58,8 @@ ThumbnailError parse_thumbnail(const unsigned char* data, std::size_t size, Thum
 
 // The message line (CP932) for a failed rule, naming the bitmap path.
 std::string thumbnail_message(ThumbnailError error, std::string_view path);
+// The same in English (q9bind --lang=en).
+std::string thumbnail_message_en(ThumbnailError error, std::string_view path);
 
 
 // The 2166-byte thumbnail file the editor writes: file header, 40-byte
