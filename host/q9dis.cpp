@@ -13,6 +13,7 @@
 #include "display.h"
 #include "platform.h"
 #include "image.h"
+#include "message_options.h"
 #include "messages.h"
 
 using namespace q9host;
@@ -23,10 +24,18 @@ int main(int argc, char** argv)
     q9::reserve_standard_descriptors();
     q9::show_standard_streams_for_display();
     if (int s = q9::answer_help_or_version(q9::Tool::q9dis, argc, argv); s >= 0) return s;
+    const q9::MessageSettings ms = q9::take_message_options(argc, argv);
+    if (ms.language) set_japanese(*ms.language == q9::Language::japanese);
     int i = 1;
     if (i < argc && std::strcmp(argv[i], "-j") == 0) {
-        set_japanese(true);
+        // Japanese unless --lang said otherwise.
+        if (!ms.language_on_command_line) set_japanese(true);
         ++i;
+    }
+    if (!ms.error.empty()) {
+        std::fprintf(stderr, "q9dis: %s\n", ms.error.c_str());
+        std::fputs(Q9MSG(usage_dis), stderr);
+        return 64;
     }
     if (argc - i < 1 || argc - i > 2) {
         std::fputs(Q9MSG(usage_dis), stderr);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "drawing_file.h"
 #include "image.h"
 #include "machine.h"
+#include "message_options.h"
 #include "messages.h"
 #include "services.h"
 
@@ -57,6 +59,30 @@ int usage()
     return kExitUsage;
 }
 
+// The options whose value is the next argument, passed over while --lang
+// and --diagnostics-format are looked for.
+bool takes_next(std::string_view arg)
+{
+    return arg == "--svg" || (arg.size() == 2 && std::strchr("sSHal", arg[1]));
+}
+
+// The file a GNU line of a run-time error names. The source file would come
+// from the debug file beside the package (X.q9g, from q9cc -g) once q9run
+// reads one; until then it is the package as given.
+std::string gnu_error_file(const std::string& shown_path) { return shown_path; }
+
+// A run-time error as q9run prints it: "q9run: run-time error at ..." or, in
+// the GNU form, "file:line: run-time error: text".
+void print_runtime_error(const std::string& message, const std::string& shown_path, bool gnu)
+{
+    int line = 0;
+    std::string_view text;
+    if (gnu && read_runtime_message(message, line, text))
+        std::fputs(q9::gnu_message_line(gnu_error_file(shown_path), line, "run-time error", text).c_str(), stderr);
+    else
+        std::fprintf(stderr, "q9run: %s\n", message.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -74,12 +100,19 @@ int main(int argc, char** argv)
                 if (std::strcmp(argv[j], "-j") == 0) set_japanese(true);
             return q9debug::serve_dap(stdin, stdout);
         }
+    const q9::MessageSettings ms = q9::take_message_options(argc, argv, takes_next);
+    if (ms.language) set_japanese(*ms.language == q9::Language::japanese);
     RunOptions opt;
     std::string answers_file, log_file, svg_file;
     bool quiet = false;
     int i = 1;
+    // -j gives Japanese unless --lang said otherwise.
     for (int k = 1; k < argc; ++k)
-        if (std::strcmp(argv[k], "-j") == 0) set_japanese(true);
+        if (std::strcmp(argv[k], "-j") == 0 && !ms.language_on_command_line) set_japanese(true);
+    if (!ms.error.empty()) {
+        std::fprintf(stderr, "q9run: %s\n", ms.error.c_str());
+        return usage();
+    }
     for (; i < argc && argv[i][0] == '-' && argv[i][1]; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--no-files") == 0) {
@@ -190,7 +223,7 @@ int main(int argc, char** argv)
             return kExitBadFile;
         case RunEnd::runtime_error:
             std::fflush(stdout);
-            std::fprintf(stderr, "q9run: %s\n", run.message.c_str());
+            print_runtime_error(run.message, shown_path, ms.format == q9::DiagnosticsFormat::gnu);
             status = kExitRuntime;
             break;
         case RunEnd::unused_answers: {
