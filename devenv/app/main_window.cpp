@@ -1,33 +1,35 @@
-// The main window: its parts, the layout of the workspace, splitter and
-// output pane, pane switching, the title and the window events.
+// The main window: its parts and the dispatch of the command table to them,
+// the layout of the workspace, splitter and output pane, and the window events.
 #include "main_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
-#include <QLabel>
+#include <QDesktopServices>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QWindow>
 #include <utility>
 
+#include "build_commands.h"
 #include "command_table.h"
+#include "dialogs.h"
+#include "document_commands.h"
 #include "document_panes.h"
 #include "document_session.h"
 #include "file_names.h"
+#include "layout.h"
+#include "menu_builder.h"
 #include "output_pane.h"
-#include "build_commands.h"
+#include "settings.h"
 #include "source_editor.h"
 #include "splitter_bar.h"
 #include "status_line.h"
 #include "text_codec.h"
 #include "tool_bar.h"
-#include "workspace_pane.h"
-#include "layout.h"
-#include "settings.h"
 #include "window_settings.h"
+#include "workspace.h"
 
 // The images live in a static library: register them before the first use.
 static void init_resources() { Q_INIT_RESOURCE(q9dev); }
@@ -37,16 +39,6 @@ namespace {
 
 // How often a waiting hand-over looks whether the window is free again.
 constexpr int kHandOverPollMs = 50;
-
-// An empty pane the designer's widgets take the place of.
-QWidget* placeholder(const QString& name, QWidget* parent)
-{
-    auto* w = new QLabel(parent);
-    w->setObjectName(name);
-    w->setAutoFillBackground(true);
-    w->setBackgroundRole(QPalette::Base);
-    return w;
-}
 
 }  // namespace
 
@@ -82,15 +74,16 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     toolbar_ = new ToolBar(client);
     stack_ = new QStackedWidget(client);
     editor_ = new SourceEditor(kit_names_, stack_);
-    panes_[0] = editor_;
-    panes_[1] = placeholder(u"dialogBarPane"_qs, stack_);
-    panes_[2] = placeholder(u"bitmapPane"_qs, stack_);
-    for (auto& p : panes_) stack_->addWidget(p);
+    doc_ = new DocumentSession(program_folder_, editor_);
+    workspace_ = std::make_unique<Workspace>(Workspace::Parts{stack_, editor_, toolbar_, doc_});
     output_ = new OutputPane(client);
     splitter_ = new SplitterBar(client);
     status_ = new StatusLine(this);
     setStatusBar(status_);
-    doc_ = new DocumentSession(program_folder_, editor_);
+    documents_ = new DocumentCommands({this, program_folder_, doc_, settings_, editor_, output_, status_,
+                                       [this] { workspace_->switchPane(0); },
+                                       [this] { return workspace_->sourceCurrent(); }},
+                                      this);
     // The designer and thumbnail panes work on the document's item table and
     // thumbnail; every change they make marks the document modified.
     const DocumentPanes panes = make_document_panes(this, doc_->itemTable(), doc_->metrics(), doc_->items(),
@@ -107,17 +100,21 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
 
     client->relayout = [this] { layoutPanes(settings_->output_height); };
     connect(splitter_, &SplitterBar::dragged, this, &MainWindow::dragSplitterTo);
-    connect(toolbar_, &ToolBar::paneClicked, this, [this](int p) { switchPane(p); });
+    connect(toolbar_, &ToolBar::paneClicked, this, [this](int p) { workspace_->switchPane(p); });
     connect(editor_, &SourceEditor::caretMoved, status_, &StatusLine::showCaret);
     connect(editor_->document(), &QTextDocument::modificationChanged, this,
-            [this] { updateTitle(); });
-    build_ = new BuildCommands({program_folder_, doc_, editor_, output_, status_, [this] { return save(); }}, this);
+            [this] { documents_->updateTitle(); });
+    connect(documents_, &DocumentCommands::findNextRequested, this, [this] { runCommand(kCmdFindNext); });
+    build_ = new BuildCommands({program_folder_, doc_, editor_, output_, status_,
+                                [this] { return documents_->save(); }},
+                               this);
     connect(output_, &OutputPane::jumpRequested, build_, &BuildCommands::jumpFromOutput);
     connect(build_, &BuildCommands::busyChanged, this, &MainWindow::setBusy);
     connect(build_, &BuildCommands::jobFinished, this, &MainWindow::jobFinished);
 
-    buildMenus();
-    applyFont();
+    menus_ = new MenuBuilder(menuBar(), this, toolbar_, this);
+    connect(menus_, &MenuBuilder::commandTriggered, this, &MainWindow::runCommand);
+    documents_->applyFont();
     // The settings hold the outer rectangle, frame included, as it is
     // remembered: the frame's corner goes there, and the inside is fitted
     // once the first show tells how large the frame is.
@@ -126,7 +123,7 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     resize(outer.size());
     outer_size_to_fit_ = outer.size();
     doc_->startEmpty();
-    updateTitle();
+    documents_->updateTitle();
     status_->showCaret(1, 1);
     qApp->installEventFilter(this);
     hand_over_timer_->setInterval(kHandOverPollMs);
@@ -144,28 +141,12 @@ MainWindow::~MainWindow()
     delete settings_;
 }
 
-void MainWindow::setPaneWidget(int pane, QWidget* widget)
-{
-    if (pane < 1 || pane > 2 || !widget) return;
-    QWidget* old = panes_[size_t(pane)];
-    stack_->insertWidget(pane, widget);
-    panes_[size_t(pane)] = widget;
-    if (old) {
-        // The old pane leaves the workspace but lives on with the window:
-        // whoever made it may still hold on to it.
-        stack_->removeWidget(old);
-        old->hide();
-    }
-    stack_->setCurrentIndex(current_pane_);
-}
-
-void MainWindow::markModified()
-{
-    editor_->document()->setModified(true);
-    updateTitle();
-}
-
-QWidget* MainWindow::paneWidget(int pane) const { return panes_[size_t(pane)]; }
+void MainWindow::setPaneWidget(int pane, QWidget* widget) { workspace_->setPaneWidget(pane, widget); }
+QWidget* MainWindow::paneWidget(int pane) const { return workspace_->paneWidget(pane); }
+int MainWindow::currentPane() const { return workspace_->currentPane(); }
+void MainWindow::markModified() { documents_->markModified(); }
+QAction* MainWindow::action(int id) const { return menus_->action(id); }
+QMenu* MainWindow::popupMenu(int index) const { return menus_->popupMenu(index); }
 
 bool MainWindow::busy() const { return build_->busy(); }
 
@@ -208,43 +189,6 @@ void MainWindow::dragSplitterTo(int y)
 {
     const Frame f = frame();
     placeParts(place_parts(f, splitter_output_height(f, y)));
-}
-
-void MainWindow::switchPane(int pane)
-{
-    const int old = current_pane_;
-    current_pane_ = pane;
-    toolbar_->setCurrentPane(pane);
-    stack_->setCurrentIndex(pane);
-    for (int i = 0; i < 3; ++i)
-        if (panes_[size_t(i)]) panes_[size_t(i)]->setEnabled(i == pane);
-    // Leaving the text brings the dialog-bar items up to date with it.
-    if (old == 0) doc_->syncItemsFromText();
-    // Leaving the designer writes its items back into the text.
-    if (old == 1) doc_->syncTextFromItems();
-    if (panes_[size_t(pane)]) panes_[size_t(pane)]->setFocus();
-}
-
-void MainWindow::selectSourcePane() { switchPane(0); }
-
-void MainWindow::updateTitle()
-{
-    setWindowTitle(QString::fromStdString(
-        window_title_utf8(display_file_name(doc_->currentPath()).toStdString(), isModified())));
-}
-
-WorkspacePane* MainWindow::currentWorkspacePane() const
-{
-    return dynamic_cast<WorkspacePane*>(panes_[size_t(current_pane_)].data());
-}
-
-void MainWindow::applyFont()
-{
-    if (auto f = font_from_logfont(settings_->font)) {
-        editor_->setFont(*f);
-        output_->setFont(*f);
-    }
-    editor_->updateTabStop();
 }
 
 void MainWindow::rememberGeometry()
@@ -293,13 +237,14 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::checkOutsideChanges()
 {
-    if (checkSourceChanged()) {
+    if (documents_->checkSourceChanged()) {
+        workspace_->sourceReloaded();
         status_->showTransient(QString::fromStdString(source_reloaded_utf8()));
         status_->showCaret(editor_->caretLine(), editor_->caretByteColumn());
     }
-    if (checkThumbnailChanged()) status_->showTransient(QString::fromStdString(bitmap_reloaded_utf8()));
+    if (documents_->checkThumbnailChanged()) status_->showTransient(QString::fromStdString(bitmap_reloaded_utf8()));
     // The host may have changed its pen colours meanwhile.
-    if (WorkspacePane* p = currentWorkspacePane()) p->windowActivated();
+    workspace_->windowActivated();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
@@ -310,6 +255,12 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 void MainWindow::dropEvent(QDropEvent* event)
 {
     if (openDroppedFiles(event->mimeData()->urls())) event->acceptProposedAction();
+}
+
+void MainWindow::openPath(const QString& path)
+{
+    if (busy()) return;
+    documents_->openPath(path);
 }
 
 void MainWindow::openWhenFree(const QString& path)
@@ -336,7 +287,7 @@ bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (busy()) build_->stop();
-    savePrompt();  // the answer never cancels the close
+    documents_->savePrompt();  // the answer never cancels the close
     rememberGeometry();
     write_settings(*settings_);
     event->accept();
@@ -371,6 +322,64 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     default:
         return QMainWindow::eventFilter(watched, event);
+    }
+}
+
+// Each command to the part that does its work.
+void MainWindow::runCommand(int id)
+{
+    const Dispatch d = dispatch_command(id, int(read_recent_files().size()));
+    if (busy() && d.action != Action::stop) return;
+    auto focused_edit = [] { return qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()); };
+    switch (d.action) {
+    case Action::new_document: return documents_->newDocument();
+    case Action::open: return documents_->openDialog();
+    case Action::save: documents_->save(); return;
+    case Action::save_as: documents_->saveAs(); return;
+    case Action::open_recent: {
+        const auto recent = read_recent_files();
+        return openPath(decode_file_name(recent[size_t(d.recent_index)]));
+    }
+    case Action::exit: close(); return;
+    case Action::undo: return workspace_->undo();
+    case Action::cut:
+        if (auto* e = focused_edit(); e && !e->isReadOnly()) e->cut();
+        return;
+    case Action::copy:
+        if (auto* e = focused_edit()) e->copy();
+        return;
+    case Action::paste:
+        if (auto* e = focused_edit(); e && !e->isReadOnly()) e->paste();
+        return;
+    case Action::find: return documents_->find();
+    case Action::find_next: return documents_->findNext(true);
+    case Action::find_previous: return documents_->findNext(false);
+    case Action::font: return documents_->chooseFont();
+    case Action::build: return build_->build(false);
+    case Action::build_with_listing: return build_->build(true);
+    case Action::batch_build: return build_->batchBuild();
+    case Action::run: return build_->run();
+    case Action::stop: return build_->stop();
+    case Action::next_message: return build_->stepMessage(+1);
+    case Action::previous_message: return build_->stepMessage(-1);
+    case Action::tile:
+    case Action::workspace:
+    case Action::output:
+        return layoutPanes(window_command_output_height(id, frame(), settings_->output_height));
+    case Action::clear_output: return output_->clearText();
+    case Action::help_topics:
+        QDesktopServices::openUrl(QUrl::fromLocalFile(program_folder_ + u"help/index.html"_qs));
+        return;
+    case Action::about: {
+        AboutDialog about(this);
+        about.exec();
+        return;
+    }
+    case Action::delete_key: return workspace_->sendDelete();
+    case Action::pane_source: return workspace_->switchPane(0);
+    case Action::pane_dialog_bar: return workspace_->switchPane(1);
+    case Action::pane_bitmap: return workspace_->switchPane(2);
+    default: return;
     }
 }
 

@@ -1,31 +1,29 @@
 // The q9dev main window: menus, toolbar with the pane buttons, the workspace
 // with its three panes, the splitter, the output pane and the status bar. It
-// dispatches the commands of the command table to the parts that do the work:
-// the document commands (main_window_document.cpp, through DocumentUi), the
-// build and run part (BuildCommands), the panes (main_window.cpp) and the
-// menus (main_window_menus.cpp). The parts call the Qt-free libraries for
-// their rules and reach each other only through this window.
+// makes the parts that do the work, the document (DocumentCommands), build
+// and run (BuildCommands), the panes (Workspace) and the menus (MenuBuilder),
+// and dispatches the commands of the command table to them. The parts call
+// the Qt-free libraries for their rules and know nothing of each other or of
+// this window; what one needs of another is handed in here. The window keeps
+// the layout of its parts, the settings and its own events.
 #pragma once
 #include <QMainWindow>
-#include <QPointer>
 #include <QUrl>
-#include <array>
-#include <map>
+#include <memory>
 
-#include "document.h"
 #include "kit_names.h"
 #include "layout.h"
 
 class QAction;
-class QButtonGroup;
 class QMenu;
 class QStackedWidget;
 class QTimer;
-class QToolButton;
 
 namespace q9dev {
 
 class BuildCommands;
+class DocumentCommands;
+class MenuBuilder;
 class OutputPane;
 class SourceEditor;
 class SplitterBar;
@@ -33,11 +31,9 @@ class StatusLine;
 class ToolBar;
 struct Settings;
 class DocumentSession;
-class WorkspacePane;
+class Workspace;
 
-// The document's questions and saves go through DocumentUi: the rules of
-// when to ask and what to save are the document library's.
-class MainWindow : public QMainWindow, private DocumentUi {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // program_folder: the kit folder with the tools, default.c and include/
@@ -49,7 +45,7 @@ public:
     // (thumbnail) into the workspace in place of its empty placeholder.
     void setPaneWidget(int pane, QWidget* widget);
     QWidget* paneWidget(int pane) const;
-    int currentPane() const { return current_pane_; }
+    int currentPane() const;
 
     // Runs a command of the command table.
     void runCommand(int id);
@@ -105,45 +101,12 @@ private:
     // The outer size of the settings, until the first show has fitted the
     // frame into it.
     QSize outer_size_to_fit_;
-    // main_window_menus.cpp
-    void buildMenus();
-    void rebuildRecentMenu();
-    void addRecent(const QString& path);
 
-    // main_window.cpp
     Frame frame() const;
     void layoutPanes(int output_height);
     void placeParts(const Layout& layout);
-    void switchPane(int pane);
-    void selectSourcePane();
-    void updateTitle();
-    // The current pane's typed interface; nullptr for the editor or a plain widget.
-    WorkspacePane* currentWorkspacePane() const;
-    void applyFont();
     void rememberGeometry();
     void fitFrameIntoSettings();
-
-    // main_window_document.cpp
-    void newDocument();
-    void openDialog();
-    void openPathNow(const QString& path);
-    bool save();
-    bool saveAs();
-    bool saveTo(const QString& path, bool thumbnail_despite_text = false);
-    // DocumentUi
-    bool ask(const std::string& caption, const std::string& text) override;
-    bool save_to_current(bool thumbnail_despite_text) override;
-    bool save_as() override;
-    void savePrompt();
-    bool loadText(const QString& path, bool make_current);
-    void tellSourceTooLarge(const QString& path);
-    bool checkSourceChanged();
-    bool checkThumbnailChanged();
-    void find();
-    void findNext(bool forward);
-    void chooseFont();
-    void showHelp();
-
     // While a build or run goes on: Stop enabled, Run not, the busy cursor.
     void setBusy(bool busy, bool running_program);
 
@@ -154,17 +117,17 @@ private:
 
     ToolBar* toolbar_;
     QStackedWidget* stack_;
-    std::array<QPointer<QWidget>, 3> panes_{};
     SourceEditor* editor_;
     SplitterBar* splitter_;
     OutputPane* output_;
     StatusLine* status_;
-    std::map<int, QAction*> actions_;
-    std::vector<QMenu*> popups_;
-    int current_pane_ = 0;
 
+    // The parts.
+    std::unique_ptr<Workspace> workspace_;
+    DocumentCommands* documents_;
     BuildCommands* build_;
-    QString find_text_;
+    MenuBuilder* menus_;
+
     QString handed_over_;
     QTimer* hand_over_timer_;
 };

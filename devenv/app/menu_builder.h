@@ -1,0 +1,43 @@
+// The menus part of the main window: the popups, the keys and the toolbar
+// entries, made from the command table, and the recent-file items rebuilt
+// whenever the file menu opens. Every item and key says which command it is
+// by commandTriggered; running it is the window's.
+#pragma once
+#include <QObject>
+#include <map>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace q9dev {
+
+class ToolBar;
+
+class MenuBuilder : public QObject {
+    Q_OBJECT
+public:
+    // The popups go into bar, the keys of commands without an item onto
+    // window (which owns every action), the entries into toolbar.
+    MenuBuilder(QMenuBar* bar, QWidget* window, ToolBar* toolbar, QObject* parent);
+
+    // The command's action; nullptr when it has none.
+    QAction* action(int id) const;
+    // Popup index (0 file ... 4 help) of the menu bar; nullptr past them.
+    QMenu* popupMenu(int index) const;
+
+Q_SIGNALS:
+    void commandTriggered(int id);
+
+private:
+    void build(QMenuBar* bar, ToolBar* toolbar);
+    void rebuildRecentMenu();
+
+    QWidget* window_;
+    std::map<int, QAction*> actions_;
+    std::vector<QMenu*> popups_;
+};
+
+}  // namespace q9dev
