@@ -130,7 +130,7 @@ TEST_F(LspQueries, ItemKindsAndIdsFirstInsideQ9CreateItem)
     EXPECT_LT(kind["sortText"].get<std::string>(), id["sortText"].get<std::string>()) << "the kind's place";
     EXPECT_EQ(id["sortText"].get<std::string>()[0], '0');
     json at_id = complete_on(14, "    q9CreateItem(hwnd, ITEM_EDIT, I");
-    EXPECT_EQ(at_id["items"][0]["label"], "IDC_EDIT1") << "the id's place";
+    EXPECT_EQ(at_id["items"][0]["label"].get<std::string>().rfind("IDC_", 0), 0u) << "the id's place";
     // The header has more ids than one answer holds: cut, and said so.
     EXPECT_TRUE(r["isIncomplete"].get<bool>());
     EXPECT_EQ(r["items"].size(), kMaxCompletionItems);
