@@ -42,8 +42,9 @@ DType int_type() { return DType{DType::Int, -1, {}}; }
 DType double_type() { return DType{DType::Double, -1, {}}; }
 
 // A scalar's number: char and int and pointers in i, doubles in d.
-bool load(const EvalContext& cx, const DValue& v, DValue& out, std::string& error)
+bool load(const EvalContext& cx, const DValue& in, DValue& out, std::string& error)
 {
+    const DValue v = in;  // (out may be in itself)
     out = v;
     out.lvalue = false;
     if (!v.lvalue) return true;
