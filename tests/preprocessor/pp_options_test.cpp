@@ -19,12 +19,20 @@ std::string banner()
 
 TEST(PreprocessorOptions, CommandLineErrorsPrintTheBanner)
 {
-    const std::vector<std::vector<std::string>> bad = {
-        {"-o"}, {"-q"}, {"-"}, {"-y3"}, {"-B", "-yx", "file.c"}, {"-Z"},
+    // The argument q9cpp rejects is named before the banner.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+        {{"-o"}, "q9cpp: option '-o' needs a path\n"},
+        {{"-q"}, "q9cpp: unrecognized option '-q'\n"},
+        {{"-"}, "q9cpp: unrecognized option '-'\n"},
+        {{"-y3"}, "q9cpp: unrecognized option '-y3'\n"},
+        {{"-B", "-yx", "file.c"}, "q9cpp: unrecognized option '-yx'\n"},
+        {{"-Z"}, "q9cpp: unrecognized option '-Z'\n"},
+        {{"-MF"}, "q9cpp: option '-MF' needs a path\n"},
+        {{"--input-charset=latin1"}, "q9cpp: unrecognized option '--input-charset=latin1'\n"},
     };
-    for (const auto& args : bad) {
+    for (const auto& [args, named] : bad) {
         q9pp::RunResult r = run(args, "x\n");
-        EXPECT_EQ(r.messages(), banner()) << args.back();
+        EXPECT_EQ(r.messages(), named + banner()) << args.back();
         EXPECT_EQ(r.output, "") << args.back();
         EXPECT_EQ(r.status, 1) << args.back();
     }

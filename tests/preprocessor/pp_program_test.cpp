@@ -109,7 +109,7 @@ TEST(PreprocessorProgram, FiltersStandardInputWithExitStatus)
     r = run_program("-o", "x\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("Q9 Macro Preprocessor Ver 1.02\n", 0), 0u);
+    EXPECT_EQ(r.err.rfind("q9cpp: option '-o' needs a path\nQ9 Macro Preprocessor Ver 1.02\n", 0), 0u);
 }
 
 // The program finds a running receiver by itself and sends it every piece.

@@ -50,13 +50,16 @@ TEST(PreprocessorRecords, SeverityAndPlaceComeWithEachMessage)
         EXPECT_EQ(r.diagnostics, c.expected) << c.what;
         EXPECT_EQ(r.status, c.status) << c.what;
     }
-    // The usage banner: one record whose two lines keep their inner line end.
+    // The rejected option, then the usage banner: one record whose two lines
+    // keep their inner line end.
     q9pp::RunResult r = run({"-q"});
-    ASSERT_EQ(r.diagnostics.size(), 1u);
-    EXPECT_EQ(r.diagnostics[0].severity, Severity::Error);
-    EXPECT_EQ(r.diagnostics[0].text.rfind("Q9 Macro Preprocessor Ver 1.02\nCopyright (C) 2000-", 0), 0u);
-    EXPECT_NE(r.diagnostics[0].text.back(), '\n');
-    EXPECT_EQ(r.messages(), r.diagnostics[0].text + "\n");
+    ASSERT_EQ(r.diagnostics.size(), 2u);
+    EXPECT_EQ(r.diagnostics[0], record(Severity::Error, Msg::BadOption, false, "", 0, "q9cpp: unrecognized option '-q'"));
+    const q9pp::Diagnostic& banner = r.diagnostics[1];
+    EXPECT_EQ(banner.severity, Severity::Error);
+    EXPECT_EQ(banner.text.rfind("Q9 Macro Preprocessor Ver 1.02\nCopyright (C) 2000-", 0), 0u);
+    EXPECT_NE(banner.text.back(), '\n');
+    EXPECT_EQ(r.messages(), r.diagnostics[0].text + "\n" + banner.text + "\n");
 }
 
 // Every run ends in an outcome beside its exit status; nothing thrown
