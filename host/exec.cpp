@@ -203,8 +203,20 @@ void Machine::execute(int32_t pc)
         ENTER_AT(in);
     L_limit: __attribute__((unused));  // (reached step by step only)
         SYNC_OUT();
+        if (next_slice()) {
+            left = steps_left_;
+            STEP_DISPATCH();
+        }
         step_limit_reached();
     L_stepped_from_here:
+        // Paid up to `in`: the end of a slice goes on in the fused code.
+        if (!Stepped && in->entry_ok) {
+            SYNC_OUT();
+            if (next_slice()) {
+                left = steps_left_;
+                ENTER_AT(in);
+            }
+        }
         stepped_from = static_cast<int32_t>(in - code);
         SYNC_OUT();
         goto L_stepped;

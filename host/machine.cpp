@@ -65,7 +65,23 @@ bool Machine::prepare(std::string& error)
         translate(xfast_, true);
     if (!services_->load_answers(opt_.answers, opt_.answers_name, error)) return false;
     lib_.start_ms = clock_start_ms();
-    steps_left_ = step_budget_start();
+    budget_start_ = steps_left_ = step_budget_start();
+    slice_base_ = 0;
+    if (opt_.stop && (!opt_.step_limit || opt_.step_limit > kStopSlice))
+        budget_start_ = steps_left_ = INT64_MIN + static_cast<int64_t>(kStopSlice);
+    return true;
+}
+
+bool Machine::next_slice()
+{
+    if (!opt_.stop) return false;
+    if (opt_.stop->load(std::memory_order_relaxed)) fail(Q9MSG(rt_stopped));
+    const uint64_t run = steps();
+    const uint64_t rest = opt_.step_limit ? opt_.step_limit - run : UINT64_MAX;
+    const uint64_t grant = std::min(rest, kStopSlice);
+    if (grant <= static_cast<uint64_t>(steps_left_ - INT64_MIN)) return false;
+    slice_base_ = run;
+    budget_start_ = steps_left_ = INT64_MIN + static_cast<int64_t>(grant);
     return true;
 }
 
@@ -138,6 +154,37 @@ RunResult Machine::run()
             r.end = RunEnd::unused_answers;
             for (const std::string& line : unused) r.message += (r.message.empty() ? "" : "\n") + line;
         }
+    }
+    r.steps = steps();
+    return r;
+}
+
+RunResult Machine::start()
+{
+    RunResult r;
+    if (!prepare(r.message)) {
+        r.end = RunEnd::setup_failed;
+        return r;
+    }
+    try {
+        r.status = run_main();
+    } catch (const RunError& e) {
+        r.end = RunEnd::runtime_error;
+        r.message = describe(e);
+    }
+    r.steps = steps();
+    return r;
+}
+
+RunResult Machine::deliver(const q9model::Event& e, bool& more)
+{
+    RunResult r;
+    more = false;
+    try {
+        more = services_->deliver(e) && services_->listening();
+    } catch (const RunError& err) {
+        r.end = RunEnd::runtime_error;
+        r.message = describe(err);
     }
     r.steps = steps();
     return r;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_bar.h"
 #include "heap.h"
 #include "image.h"
 #include "isa.h"
@@ -74,6 +75,10 @@ struct RunOptions {
     std::string answers;                // text of the answers script
     std::string answers_name;           // its file name, for messages
     std::string program_path;           // the package or object file run
+    // Set by another thread (the host window's Stop): the run ends with a
+    // run-time error where the step budget is checked. With it the budget
+    // is paid in slices of kStopSlice steps, each end looking at the flag.
+    const std::atomic<bool>* stop = nullptr;
     bool allow_files = true;            // fopen may open files (off when fuzzing)
     bool frozen_clock = false;          // time, clock and tickcount read fixed values,
                                         // so that two runs of one program can be compared
@@ -180,6 +185,14 @@ public:
     // Sets up memory, loads the answers script, calls main and then the
     // dialog bar's handler for each event of the script. Once per machine.
     RunResult run();
+    // The host window's run, in parts: start() sets up memory and calls
+    // main; then deliver() hands the dialog bar one event of the user at a
+    // time, the machine living on between them. Each part ends as run()
+    // ends (setup_failed, runtime_error or finished; answers the run never
+    // took are the caller's to ask about). deliver sets `more` to whether
+    // the macro still takes events.
+    RunResult start();
+    RunResult deliver(const q9model::Event& e, bool& more);
 
     // Calls the macro function at code address `target` with int arguments
     // (first argument first) and returns register 0. Used by qsort/bsearch.
@@ -243,7 +256,7 @@ private:
     // Instructions run so far.
     uint64_t steps() const
     {
-        return static_cast<uint64_t>(step_budget_start()) - static_cast<uint64_t>(steps_left_);
+        return slice_base_ + (static_cast<uint64_t>(budget_start_) - static_cast<uint64_t>(steps_left_));
     }
     void translate(std::vector<ExecInstr>& out, bool fuse) const;
     template <bool Stepped>
@@ -253,6 +266,10 @@ private:
     void call_system(int32_t number, const SysTarget* target);
     [[noreturn]] void bad_address(uint32_t addr, uint64_t n) const;
     [[noreturn]] void step_limit_reached() const;
+    // With a stop flag: the next slice of the step budget, false when the
+    // limit leaves no more than is left now; a run-time error once the flag
+    // is set.
+    bool next_slice();
 
     const Image& image_;
     RunOptions opt_;
@@ -283,6 +300,10 @@ private:
     // when paying for a path (or, step by step, for an instruction) would go
     // below INT64_MIN, so the check is the overflow flag of the one subtraction.
     int64_t steps_left_ = 0;
+    // What steps_left_ was set to at the start of the budget (of its
+    // current slice, with a stop flag), and the steps run before that slice.
+    int64_t budget_start_ = 0;
+    uint64_t slice_base_ = 0;
     int64_t step_budget_start() const
     {
         if (!opt_.step_limit) return INT64_MAX;
@@ -316,6 +337,9 @@ private:
     std::unique_ptr<HostServices> services_;
     friend class SysCall;
 };
+
+// Steps between two looks at the stop flag: about a millisecond of a loop.
+inline constexpr uint64_t kStopSlice = 1u << 20;
 
 // Size of the host's own static buffers (asctime, localtime, ...).
 inline constexpr uint32_t kHostAreaSize = 512;

@@ -136,29 +136,36 @@ void HostServices::call(SysCall& c)
 
 void HostServices::run_events()
 {
+    // The macro lives on while its current step has a handler.
+    while (listening()) {
+        std::optional<Event> e = state_.script.take_event();
+        if (!e || !deliver(*e)) return;
+    }
+}
+
+bool HostServices::listening() const { return state_.bar.proc(state_.bar.current_step()) != 0; }
+
+bool HostServices::deliver(const Event& e)
+{
     DialogBar& bar = state_.bar;
     FILE* log = m_.options().service_log;
-    // The macro lives on while its current step has a handler.
-    while (bar.proc(bar.current_step()) != 0) {
-        std::optional<Event> e = state_.script.take_event();
-        if (!e) return;
-        bar.post(*e);
-        const Delivery d = bar.next();
-        if (log) {
-            const char* note = d.kind == Delivery::Kind::dropped ? " (dropped)" : "";
-            std::fprintf(log, "host: %s%s\n", event_text(*e).c_str(), note);
-        }
-        if (d.kind == Delivery::Kind::close) return;
-        if (d.kind != Delivery::Kind::call) continue;
-        const int32_t proc = static_cast<int32_t>(d.proc);
-        const Value r = m_.call_macro(proc, {d.hwnd, d.id, d.code});
-        if (log) {
-            const char* fn = m_.image().function_at(proc);
-            std::string name = fn ? fn : format("%08X", d.proc);
-            std::fprintf(log, "host: %s(%d, %d, %d) = %s\n", name.c_str(), d.hwnd, d.id, d.code,
-                         result_text(r).c_str());
-        }
+    bar.post(e);
+    const Delivery d = bar.next();
+    if (log) {
+        const char* note = d.kind == Delivery::Kind::dropped ? " (dropped)" : "";
+        std::fprintf(log, "host: %s%s\n", event_text(e).c_str(), note);
     }
+    if (d.kind == Delivery::Kind::close) return false;
+    if (d.kind != Delivery::Kind::call) return true;
+    const int32_t proc = static_cast<int32_t>(d.proc);
+    const Value r = m_.call_macro(proc, {d.hwnd, d.id, d.code});
+    if (log) {
+        const char* fn = m_.image().function_at(proc);
+        std::string name = fn ? fn : format("%08X", d.proc);
+        std::fprintf(log, "host: %s(%d, %d, %d) = %s\n", name.c_str(), d.hwnd, d.id, d.code,
+                     result_text(r).c_str());
+    }
+    return true;
 }
 
 std::vector<std::string> HostServices::unused_answers() const

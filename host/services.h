@@ -47,6 +47,12 @@ public:
     void call(SysCall& c);
     // The event loop after main: see above.
     void run_events();
+    // Whether the macro takes events: its current step has a handler.
+    bool listening() const;
+    // One event of the user, as the event loop delivers each: posted to the
+    // bar, traced, and the handler called when it reaches an item; false
+    // when it closed the bar.
+    bool deliver(const q9model::Event& e);
     // One message per answer, event and pick of the script the run never
     // took, in line order.
     std::vector<std::string> unused_answers() const;
