@@ -1,0 +1,45 @@
+// q9host: runs a macro package in the host window.
+// q9host [--record FILE] [-s STEPS] [--frozen-clock] X.q9p
+#include <QApplication>
+#include <QFile>
+#include <cstdio>
+#include <cstring>
+
+#include "drawing_file.h"
+#include "host_window.h"
+#include "hostwin_text.h"
+#include "descriptors.h"
+
+int main(int argc, char** argv)
+{
+    Q_INIT_RESOURCE(hostwin);
+    q9::reserve_standard_descriptors();
+    QApplication app(argc, argv);
+    q9hostwin::WindowOptions options;
+    options.session.palette = q9host::host_pen_palette();
+    const QStringList args = app.arguments();
+    qsizetype i = 1;
+    bool bad = false;
+    for (; i < args.size() && args[i].startsWith(u'-'); ++i) {
+        if (args[i] == u"--record" && i + 1 < args.size()) {
+            options.record_path = args[++i];
+        } else if (args[i] == u"-s" && i + 1 < args.size()) {
+            bool ok = false;
+            options.session.step_limit = args[++i].toULongLong(&ok);
+            bad = bad || !ok;
+        } else if (args[i] == u"--frozen-clock") {
+            options.session.frozen_clock = true;
+        } else {
+            bad = true;
+        }
+    }
+    if (bad || i + 1 != args.size()) {
+        std::fprintf(stderr, "%s\n", q9hostwin::text(q9msg::usage).toLocal8Bit().constData());
+        return 64;
+    }
+    options.session.package = QFile::encodeName(args[i]).toStdString();
+    q9hostwin::HostWindow window(options);
+    window.show();
+    window.startRun();
+    return app.exec();
+}

@@ -1,0 +1,251 @@
+// The host window under Qt Test (offscreen): the bar's widgets stand where
+// q9dev's designer draws the same source lines, a click on the bar reaches
+// the macro's handler, a pick on the sheet answers in drawing coordinates,
+// message boxes are answered, Stop ends an endless loop, and a session
+// recorded through the window replays with q9run to the same trace and SVG.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+#include <sstream>
+
+#include "bar_widget.h"
+#include "designer_edit.h"
+#include "headless_test_main.h"
+#include "host_window.h"
+#include "item_text.h"
+#include "pipeline.h"
+#include "sheet_widget.h"
+
+using namespace q9hostwin;
+
+namespace {
+
+constexpr int kWaitMs = 20'000;
+
+std::string example(const std::string& name)
+{
+    return q9e2e::read_text(std::string(Q9_SOURCE_DIR) + "kit/src/" + name + ".c");
+}
+
+WindowOptions options_for(const std::string& package, const QString& record = {})
+{
+    WindowOptions o;
+    o.session.package = package;
+    o.session.palette = q9::kDefaultPenPalette;
+    o.session.frozen_clock = true;
+    o.record_path = record;
+    return o;
+}
+
+bool listening(HostWindow& w)
+{
+    return w.session() && w.session()->phase() == SessionPhase::listening;
+}
+
+}  // namespace
+
+class HostWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Q_INIT_RESOURCE(hostwin); }
+
+    void barWidgetsStandWhereTheDesignerDrawsThem()
+    {
+        q9e2e::Scratch dir;
+        const q9e2e::Build b = q9e2e::build_macro(dir.dir, "bolts", example("bolts"));
+        QVERIFY2(b.ok, b.messages.c_str());
+        HostWindow w(options_for(b.package));
+        w.show();
+        QVERIFY(w.startRun());
+        QTRY_VERIFY_WITH_TIMEOUT(listening(w) && w.bar()->widgetFor(5001), kWaitMs);
+        // The designer's table from the same source lines, with the bar's metrics.
+        q9dev::ItemTable table;
+        std::istringstream src(example("bolts"));
+        for (std::string line; std::getline(src, line);)
+            if (q9dev::is_item_line(line)) q9dev::parse_item_line(table, w.bar()->metrics(), line);
+        int checked = 0;
+        const int32_t ids[] = {1001, 1002, 5001};  // the edits and the button, in position order
+        int next = 0;
+        for (const q9dev::Item& it : table.slots()) {
+            if (!it.live() || it.kind == q9dev::kStaticText) continue;
+            const q9dev::BarRect r = q9dev::item_rect(it, w.bar()->metrics());
+            QWidget* widget = w.bar()->widgetFor(ids[next++]);
+            QVERIFY(widget);
+            QCOMPARE(widget->geometry(), QRect(r.left, r.top, r.width(), r.height()));
+            QVERIFY(widget->isVisible());
+            ++checked;
+        }
+        QCOMPARE(checked, 3);
+        auto* edit = qobject_cast<QLineEdit*>(w.bar()->widgetFor(1001));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), u"6"_qs);
+        QVERIFY(edit->isEnabled());
+    }
+
+    void aClickReachesTheHandlerAndAPickAnswersInDrawingCoordinates()
+    {
+        q9e2e::Scratch dir;
+        const q9e2e::Build b = q9e2e::build_macro(dir.dir, "bolts", example("bolts"));
+        QVERIFY2(b.ok, b.messages.c_str());
+        HostWindow w(options_for(b.package));
+        w.resize(1000, 800);
+        w.show();
+        QVERIFY(w.startRun());
+        QTRY_VERIFY_WITH_TIMEOUT(listening(w) && w.bar()->widgetFor(5001), kWaitMs);
+        QTest::mouseClick(w.bar()->widgetFor(5001), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w.sheet()->picking(), kWaitMs);
+        QVERIFY(w.traceText().contains(u"host: @click 5001"_qs));
+        QVERIFY(w.statusText().contains(u"Centre of the bolt circle"_qs));
+        // Fit: the paper's centre (210, 148.5 mm at scale 1) is the viewport's centre.
+        w.sheet()->fit();
+        QWidget* vp = w.sheet()->viewport();
+        const QPointF middle(vp->width() / 2.0, vp->height() / 2.0);
+        const QPointF at = w.sheet()->drawingPoint(middle);
+        QVERIFY(std::abs(at.x() - 210) < 1e-9 && std::abs(at.y() - 148.5) < 1e-9);
+        // A pixel right of and above the middle is that far over the zoom in mm.
+        const double z = w.sheet()->view().zoom();
+        const QPoint click(vp->width() / 2 + 40, vp->height() / 2 - 20);
+        QTest::mouseClick(vp, Qt::LeftButton, {}, click);
+        QTRY_VERIFY_WITH_TIMEOUT(w.traceText().contains(u"on_command(1, 5001, 0) = 1"_qs), kWaitMs);
+        const double x = 210 + (click.x() - middle.x()) / z, y = 148.5 - (click.y() - middle.y()) / z;
+        const QString expect = u"6 bolts on radius 40 at (%1, %2)"_qs.arg(x, 0, 'g', 6).arg(y, 0, 'g', 6);
+        QCOMPARE(w.outputText(), expect + u'\n');
+        QCOMPARE(w.statusText(), expect);
+        QVERIFY(!w.sheet()->picking());
+        // The drawing now shows the group: pitch circle, holes and crosses.
+        QTRY_COMPARE_WITH_TIMEOUT(int(w.sheet()->snapshot()->scene.objects), 6 * 3 + 1, kWaitMs);
+    }
+
+    void escapeCancelsAPickAndAMessageBoxIsAnswered()
+    {
+        q9e2e::Scratch dir;
+        const q9e2e::Build b = q9e2e::build_macro(dir.dir, "bolts", example("bolts"));
+        QVERIFY2(b.ok, b.messages.c_str());
+        HostWindow w(options_for(b.package));
+        QStringList boxes;
+        w.run_message_box = [&](const QString& text, const QString& caption, int type) {
+            boxes << caption + u": "_qs + text + u' ' + QString::number(type);
+            return 1;
+        };
+        w.show();
+        QVERIFY(w.startRun());
+        QTRY_VERIFY_WITH_TIMEOUT(listening(w) && w.bar()->widgetFor(5001), kWaitMs);
+        QTest::mouseClick(w.bar()->widgetFor(5001), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w.sheet()->picking(), kWaitMs);
+        QTest::keyClick(w.sheet(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(w) && w.traceText().contains(u"on_command(1, 5001, 0) = 1"_qs), kWaitMs);
+        QVERIFY(w.traceText().contains(u"q9GetPoint(\"Centre of the bolt circle\", &"_qs));
+        auto* count = qobject_cast<QLineEdit*>(w.bar()->widgetFor(1001));
+        count->setFocus();
+        count->selectAll();
+        QTest::keyClicks(count, u"0"_qs);
+        QTest::keyClick(count, Qt::Key_Return);
+        QTest::mouseClick(w.bar()->widgetFor(5001), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.size(), 1, kWaitMs);
+        QCOMPARE(boxes[0], u"Bolts: Enter 1 to 64 bolts and a radius above 0. 0"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(w.traceText().contains(u"= 1\nhost: on_command(1, 5001, 0) = 1\n"_qs), kWaitMs);
+        QVERIFY(w.traceText().contains(u"host: @edit 1001 \"0\"\n"_qs));
+    }
+
+    void stopEndsAnEndlessLoopAndTheWindowAnswersMeanwhile()
+    {
+        q9e2e::Scratch dir;
+        const q9e2e::Build b =
+            q9e2e::build_macro(dir.dir, "spin", "int main()\n{\n    while (1)\n        ;\n    return 0;\n}\n");
+        QVERIFY2(b.ok, b.messages.c_str());
+        WindowOptions o = options_for(b.package);
+        o.session.step_limit = 0;
+        HostWindow w(o);
+        w.show();
+        QVERIFY(w.startRun());
+        QTest::qWait(200);
+        QVERIFY(!w.runEnded());
+        // The window still paints and zooms while the macro runs.
+        w.sheet()->zoomBy(2);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.stopRun();
+        QTRY_VERIFY_WITH_TIMEOUT(w.runEnded(), kWaitMs);
+        QVERIFY(w.lastEnd()->stopped);
+        const QString log = w.log()->toPlainText();
+        QVERIFY2(log.contains(u"stopped by the user"_qs) && (log.contains(u"(line 3)"_qs) || log.contains(u"(line 4)"_qs)),
+                 qPrintable(log));
+        // Restart runs the package again.
+        w.restartRun();
+        QTRY_VERIFY_WITH_TIMEOUT(w.session() && w.session()->phase() == SessionPhase::running, kWaitMs);
+        QVERIFY(!w.runEnded());
+        w.stopRun();
+        QTRY_VERIFY_WITH_TIMEOUT(w.runEnded(), kWaitMs);
+    }
+
+    // A user's session through the window: typing, a click, a pick on the
+    // sheet, a message box and closing the bar; its record replayed by
+    // q9run gives the window's trace, output and drawing.
+    void aRecordedSessionReplaysToTheSameDrawingAndTrace()
+    {
+        q9e2e::Scratch dir;
+        const q9e2e::Build b = q9e2e::build_macro(dir.dir, "bolts", example("bolts"));
+        QVERIFY2(b.ok, b.messages.c_str());
+        const QString record = QString::fromStdString(dir.dir) + u"session.answers"_qs;
+        auto w = std::make_unique<HostWindow>(options_for(b.package, record));
+        w->run_message_box = [](const QString&, const QString&, int) { return 1; };
+        w->resize(1000, 800);
+        w->show();
+        QVERIFY(w->startRun());
+        QTRY_VERIFY_WITH_TIMEOUT(listening(*w) && w->bar()->widgetFor(5001), kWaitMs);
+        auto type_into = [&](int32_t id, const QString& text) {
+            auto* e = qobject_cast<QLineEdit*>(w->bar()->widgetFor(id));
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, text);
+            QTest::keyClick(e, Qt::Key_Return);
+        };
+        type_into(1001, u"8"_qs);
+        type_into(1002, u"55.5"_qs);
+        QTest::mouseClick(w->bar()->widgetFor(5001), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(w->sheet()->picking(), kWaitMs);
+        QTest::mouseClick(w->sheet()->viewport(), Qt::LeftButton, {}, QPoint(333, 222));
+        QTRY_VERIFY2_WITH_TIMEOUT(listening(*w) && w->traceText().count(u"on_command(1, 5001"_qs) == 1, qPrintable(w->traceText()), kWaitMs);
+        type_into(1001, u"99"_qs);
+        QTest::mouseClick(w->bar()->widgetFor(5001), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(*w) && w->traceText().count(u"on_command(1, 5001"_qs) == 2, kWaitMs);
+        w->closeBar();
+        QTRY_VERIFY_WITH_TIMEOUT(w->runEnded(), kWaitMs);
+        QVERIFY(w->lastEnd()->result.ok());
+        const std::string script = q9e2e::read_text(record.toStdString());
+        QVERIFY2(script.find("@pick ") != std::string::npos, script.c_str());
+        QVERIFY2(script.find("q9MessageBox 1\n@close\n") != std::string::npos, script.c_str());
+        const q9e2e::Ran replay = q9e2e::run_program(
+            {q9e2e::kit("q9run"), "-a", "session.answers", "--svg", "replay.svg", "bolts.q9p"}, dir.dir);
+        QCOMPARE(replay.status, 0);
+        QCOMPARE(QString::fromStdString(replay.err), w->traceText());
+        QCOMPARE(QString::fromStdString(replay.out), w->outputText());
+        QCOMPARE(q9e2e::read_text(dir.dir + "replay.svg"), w->lastEnd()->svg);
+    }
+
+    void closingTheWindowWhileTheMacroListensClosesTheBar()
+    {
+        q9e2e::Scratch dir;
+        const q9e2e::Build b = q9e2e::build_macro(dir.dir, "bolts", example("bolts"));
+        QVERIFY2(b.ok, b.messages.c_str());
+        const QString record = QString::fromStdString(dir.dir) + u"closed.answers"_qs;
+        HostWindow w(options_for(b.package, record));
+        w.show();
+        QVERIFY(w.startRun());
+        QTRY_VERIFY_WITH_TIMEOUT(listening(w), kWaitMs);
+        w.close();
+        QVERIFY(w.runEnded());
+        QCOMPARE(q9e2e::read_text(record.toStdString()), std::string("@close\n"));
+        QVERIFY(w.traceText().endsWith(u"host: @close\n"_qs));
+    }
+};
+
+QObject* make_host_window_test() { return new HostWindowTest; }
+
+int main(int argc, char** argv)
+{
+    return q9dev_test::run_headless_tests(argc, argv, Q9_TEST_HOME, {make_host_window_test});
+}
+
+#include "window_test.moc"
