@@ -120,19 +120,6 @@ bool find_word(std::string_view line, std::string_view name, int& b, int& e)
     return false;
 }
 
-// The compiler's message in English: the code, the guide's meaning of it,
-// and the name the Japanese text quotes.
-std::string english_text(const std::string& code, const std::string& utf8_text)
-{
-    const auto& m = kit_docs().meanings;
-    auto it = m.find(code);
-    if (it == m.end()) return utf8_text;
-    std::string s = code + " " + it->second;
-    std::string name = quoted_name(utf8_text);
-    if (!name.empty()) s += " ('" + name + "')";
-    return s;
-}
-
 // Where a tool's (file, line) lies: the document for "" (standard input),
 // else the included file of that name.
 int file_for(const Project& p, const std::string& name)
@@ -284,6 +271,7 @@ std::vector<DocDiagnostic> diagnose(const std::string& doc_path, const Text& doc
     if (pp.status == 1) return out;
 
     q9cc::CompileOptions opts;
+    opts.english = english;
     opts.write_output = [](std::string_view) {};
     q9cc::CompileResult cr = q9cc::compile(pp.output, opts);
     for (const q9cc::Diagnostic& g : cr.diagnostics) {
@@ -292,7 +280,7 @@ std::vector<DocDiagnostic> diagnose(const std::string& doc_path, const Text& doc
         d.source = "q9cc";
         d.code = g.code;
         std::string text = q9::cp932::to_utf8(g.text);
-        d.message = english ? english_text(g.code, text) : text;
+        d.message = text;
         place_diagnostic(d, doc, project, utf8_of(g.file), g.line, quoted_name(text));
         out.push_back(std::move(d));
     }

@@ -2,7 +2,6 @@
 #include "kit_docs.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -13,8 +12,6 @@ extern const char q9macro_h[];
 extern const std::size_t q9macro_h_size;
 extern const char functions_txt[];
 extern const std::size_t functions_txt_size;
-extern const char diagnostics_txt[];
-extern const std::size_t diagnostics_txt_size;
 }  // namespace q9ls::embedded
 
 namespace q9ls {
@@ -51,27 +48,6 @@ std::vector<std::vector<std::string_view>> table_lines(std::string_view text)
     return rows;
 }
 
-void read_meanings(KitDocs& d, std::string_view text)
-{
-    for (const auto& row : table_lines(text)) {
-        if (row.size() < 2) continue;
-        std::string_view key = row[0];
-        std::string meaning(row[1]);
-        // "F3020-F3024" covers every code between.
-        if (key.size() == 11 && key[5] == '-' && key[0] == key[6]) {
-            int a = std::atoi(std::string(key.substr(1, 4)).c_str());
-            int b = std::atoi(std::string(key.substr(7, 4)).c_str());
-            for (int k = a; k <= b && k - a < 1000; ++k) {
-                char code[8];
-                std::snprintf(code, sizeof code, "%c%04d", key[0], k);
-                d.meanings.emplace(code, meaning);
-            }
-        } else {
-            d.meanings.emplace(std::string(key), meaning);
-        }
-    }
-}
-
 }  // namespace
 
 int KitDocs::system_number(std::string_view name)
@@ -88,7 +64,6 @@ const KitDocs& kit_docs()
         d.header = index_file("", std::string(embedded::q9macro_h, embedded::q9macro_h_size), {});
         for (const auto& row : table_lines(std::string_view(embedded::functions_txt, embedded::functions_txt_size)))
             if (row.size() >= 2) d.function_docs.emplace(std::string(row[0]), std::string(row[1]));
-        read_meanings(d, std::string_view(embedded::diagnostics_txt, embedded::diagnostics_txt_size));
         return d;
     }();
     return docs;

@@ -16,8 +16,6 @@ struct KitDocs {
     std::shared_ptr<FileIndex> header;
     // function name -> what it does (functions.txt)
     std::map<std::string, std::string, std::less<>> function_docs;
-    // code ("F6006") -> meaning (diagnostics.txt), every code of a range listed
-    std::map<std::string, std::string, std::less<>> meanings;
 
     // The system-function number of a name, 0 when it is none.
     static int system_number(std::string_view name);

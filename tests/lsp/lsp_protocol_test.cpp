@@ -230,7 +230,7 @@ TEST(LspDiagnostics, EnglishFromTheSettingOrQ9Lang)
         ASSERT_EQ(g.size(), 1u);
         std::string m = g[0]["message"];
         EXPECT_EQ(m.rfind("F6006 ", 0), 0u) << m;
-        EXPECT_NE(m.find("('nosuch')"), std::string::npos) << m;
+        EXPECT_NE(m.find("'nosuch' is not defined"), std::string::npos) << m;
         EXPECT_EQ(m.find("定義"), std::string::npos) << m;
     }
     EXPECT_EQ(default_settings("/k", nullptr).language, Language::japanese);
