@@ -11,7 +11,7 @@ packages=(
   dpkg-dev file
   nlohmann-json3-dev
   lintian bash-completion pkg-config gzip
-  vim-nox neovim emacs-nox elpa-eglot
+  vim-nox neovim emacs-nox elpa-eglot make
 )
 missing=()
 for p in "${packages[@]}"; do
