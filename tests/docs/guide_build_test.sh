@@ -16,7 +16,7 @@ fresh_copy() {
   rm -rf "$work/root"
   mkdir -p "$work/root"
   (cd "$src" && cp --parents docs/guide/guide.md docs/guide/diagnostics.txt docs/guide/functions.txt \
-    docs/guide/build_guide.py kit/include/q9macro.h kit/src/dialog.c kit/src/dialog.answers \
+    docs/guide/build_guide.py kit/include/q9macro.h kit/src/dialog.c kit/src/dialog.answers kit/src/bolts.c kit/src/bolts.answers \
     compiler/front.msg compiler/back.msg preprocessor/q9cpp.msg "$work/root")
 }
 build() {
