@@ -20,6 +20,11 @@ ProcessRunner::~ProcessRunner()
 void ProcessRunner::start(BuildPlan plan, bool forward_output)
 {
     run_.emplace(std::move(plan));
+    // Made before any fork, from the environment as it is now.
+    child_env_ = child_environment(environ);
+    child_envp_.clear();
+    for (std::string& e : child_env_) child_envp_.push_back(e.data());
+    child_envp_.push_back(nullptr);
     busy_ = true;
     stopped_ = false;
     forward_ = forward_output;
@@ -51,7 +56,7 @@ void ProcessRunner::startNext()
     process_->setChildProcessModifier([this] {
         // Between fork and exec: async-signal-safe calls only.
         if (::chdir(child_folder_.c_str()) != 0) ::_exit(127);
-        ::execv(child_argv_[0], child_argv_.data());
+        ::execve(child_argv_[0], child_argv_.data(), child_envp_.data());
         // Not startable: QProcess's own exec of the program fails as well,
         // and reports it as a program that could not be started.
     });

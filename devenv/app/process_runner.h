@@ -3,7 +3,8 @@
 // listing) and the run of a package with q9run. Which step comes next and
 // which files go after it is BuildRun's rule (build_plan.h); this starts the
 // children. Names are the file system's bytes, given to the child exactly.
-// Stop ends the running child.
+// Every child gets child_environment(): CP932 messages in the tools' own
+// form, whatever q9dev's locale. Stop ends the running child.
 #pragma once
 #include <QObject>
 #include <QProcess>
@@ -48,6 +49,9 @@ private:
     std::vector<std::string> child_args_;
     std::vector<char*> child_argv_;
     std::string child_folder_;
+    // The children's environment (child_environment), made at start().
+    std::vector<std::string> child_env_;
+    std::vector<char*> child_envp_;
     std::optional<BuildRun> run_;
     int last_exit_code_ = -1;
     bool busy_ = false, stopped_ = false, forward_ = false;

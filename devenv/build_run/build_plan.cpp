@@ -84,6 +84,21 @@ BuildPlan plan_run(std::string_view folder, std::string_view program_folder, std
     return plan;
 }
 
+std::vector<std::string> child_environment(const char* const* parent)
+{
+    // Names whose entries q9dev does not hand on.
+    constexpr std::string_view kDropped[] = {"Q9_CHARSET", "Q9_LANG", "Q9_DIAGNOSTICS"};
+    std::vector<std::string> env;
+    for (const char* const* e = parent; e && *e; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view name = entry.substr(0, entry.find('='));
+        if (std::find(std::begin(kDropped), std::end(kDropped), name) == std::end(kDropped))
+            env.emplace_back(entry);
+    }
+    env.emplace_back(kChildCharset);
+    return env;
+}
+
 std::string build_start_line()
 {
     return q9msg::build_start;

@@ -70,6 +70,14 @@ bool run_build(const BuildPlan& plan, Run&& run, Remove&& remove)
 // status counted.
 BuildPlan plan_run(std::string_view folder, std::string_view program_folder, std::string_view package_name);
 
+// The environment every build step and run gets: q9dev's own with
+// Q9_CHARSET=cp932 in place of any Q9_CHARSET, and without Q9_LANG and
+// Q9_DIAGNOSTICS. The output pane reads the tools' own lines ("file 12: ...",
+// q9run's "(12行)") in CP932 whatever q9dev's locale, language and
+// diagnostics settings are. parent is an environ-style list ending in nullptr.
+inline constexpr char kChildCharset[] = "Q9_CHARSET=cp932";
+std::vector<std::string> child_environment(const char* const* parent);
+
 // The output lines (CP932) around a build.
 std::string build_start_line();                          // F7 / Shift+F7
 std::string batch_start_line(std::string_view name);     // name as UTF-8 (the file system's)

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QTextBlock>
 #include <QtTest>
+#include <utility>
+#include <vector>
 
 #include "app_test_support.h"
 #include "channel_bridge.h"
@@ -50,6 +52,34 @@ QString fake_kit(const QString& dir, const QString& slow_tool)
     }
     return dir + u'/';
 }
+
+// Sets environment variables (an empty value unsets one) for a test's length.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> vars)
+    {
+        for (const auto& [name, value] : vars) {
+            saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            if (*value) qputenv(name, value);
+            else qunsetenv(name);
+        }
+    }
+    ~ScopedEnvironment()
+    {
+        for (const Saved& s : saved_) {
+            if (s.was_set) qputenv(s.name, s.value);
+            else qunsetenv(s.name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        bool was_set;
+        QByteArray value;
+    };
+    std::vector<Saved> saved_;
+};
 
 class UserPathTest : public QObject {
     Q_OBJECT
@@ -149,6 +179,48 @@ private Q_SLOTS:
         const QStringList out = q9test::output_lines(w);
         QVERIFY2(out.contains(u"before"_qs), qPrintable(out.join(u'|')));
         // F8 goes to the run-time error and its source line.
+        w.runCommand(q9dev::kCmdNextMessage);
+        QCOMPARE(w.editor()->caretLine(), 6);
+    }
+
+    // q9dev started in a UTF-8 locale with English and GNU lines asked for:
+    // its tools still speak to the pane in their own form and in CP932, so
+    // the messages read right and F8 finds their lines.
+    void messagesAndJumpsDoNotDependOnQ9devsLocaleLanguageOrForm()
+    {
+        const ScopedEnvironment env{{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}, {"LC_CTYPE", ""},
+                                    {"Q9_CHARSET", ""}, {"Q9_LANG", "en"}, {"Q9_DIAGNOSTICS", "gnu"}};
+        const QString dir = q9test::fresh_folder(u"runlocale"_qs);
+        const QString source = dir + u"/div.c"_qs;
+        q9test::write_bytes(source, "#include <q9macro.h>\r\nint zero;\r\nint main()\r\n{\r\n"
+                                    "    printf(\"before\\n\")\r\n    return 1 / zero;\r\n}\r\n");
+        q9dev::MainWindow w(q9test::kit_folder());
+        q9dev::ChannelBridge channel;
+        QCOMPARE(channel.start(), q9::ToolMsgReceiver::Start::listening);
+        q9dev::connect_channel(channel, w);
+        w.openPath(source);
+
+        // The compiler's message (the missing semicolon) and its jump.
+        w.runCommand(q9dev::kCmdBuild);
+        QVERIFY(!q9test::wait_job(w));
+        QStringList out = q9test::output_lines(w);
+        QVERIFY2(out.filter(u"div.c 6: F"_qs).size() == 1, qPrintable(out.join(u'|')));
+        QVERIFY(out.contains(u"ビルドはエラーで終了しました。"_qs));
+        w.runCommand(q9dev::kCmdNextMessage);
+        QCOMPARE(w.editor()->caretLine(), 6);
+
+        // Fixed, built and run: q9run's run-time error in Japanese, CP932.
+        q9test::write_bytes(source, "#include <q9macro.h>\r\nint zero;\r\nint main()\r\n{\r\n"
+                                    "    printf(\"before\\n\");\r\n    return 1 / zero;\r\n}\r\n");
+        w.openPath(source);
+        w.editor()->moveCursor(QTextCursor::Start);
+        w.runCommand(q9dev::kCmdRun);
+        QVERIFY(!q9test::wait_job(w));
+        out = q9test::output_lines(w);
+        const QStringList error = out.filter(u"q9run: 実行時エラー "_qs);
+        QVERIFY2(error.size() == 1 && error.first().endsWith(u" (6行): 0で除算しました。"_qs),
+                 qPrintable(out.join(u'|')));
+        QVERIFY2(out.contains(u"before"_qs), qPrintable(out.join(u'|')));
         w.runCommand(q9dev::kCmdNextMessage);
         QCOMPARE(w.editor()->caretLine(), 6);
     }

@@ -171,3 +171,34 @@ TEST(BuildPlan, ToolsAreFoundBesideTheProgramThenInTheSourceFolder)
 }
 
 }  // namespace
+
+// The children read their messages' charset, language and form from the
+// environment: q9dev hands on its own with CP932 messages in the tools' own
+// form, whatever it was started with.
+TEST(BuildPlan, ChildrenGetCp932MessagesInTheToolsOwnForm)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> parent;
+        Args child;
+    } cases[] = {
+        {"empty", {}, {"Q9_CHARSET=cp932"}},
+        {"others kept in order",
+         {"LANG=C.UTF-8", "HOME=/h", "PATH=/bin"},
+         {"LANG=C.UTF-8", "HOME=/h", "PATH=/bin", "Q9_CHARSET=cp932"}},
+        {"language and form dropped",
+         {"Q9_LANG=en", "LANG=ja_JP.UTF-8", "Q9_DIAGNOSTICS=gnu"},
+         {"LANG=ja_JP.UTF-8", "Q9_CHARSET=cp932"}},
+        {"charset replaced, once", {"Q9_CHARSET=utf-8", "Q9_CHARSET=sjis"}, {"Q9_CHARSET=cp932"}},
+        {"empty values dropped too", {"Q9_LANG=", "Q9_DIAGNOSTICS="}, {"Q9_CHARSET=cp932"}},
+        {"names that only begin alike stay",
+         {"Q9_LANGUAGE=x", "Q9_LAN=y", "Q9_CHARSETS=z", "XQ9_LANG=w"},
+         {"Q9_LANGUAGE=x", "Q9_LAN=y", "Q9_CHARSETS=z", "XQ9_LANG=w", "Q9_CHARSET=cp932"}},
+        {"entry without =", {"Q9_LANG", "ODD"}, {"ODD", "Q9_CHARSET=cp932"}},
+    };
+    for (auto& c : cases) {
+        c.parent.push_back(nullptr);
+        EXPECT_EQ(child_environment(c.parent.data()), c.child) << c.name;
+    }
+    EXPECT_EQ(child_environment(nullptr), Args{"Q9_CHARSET=cp932"});
+}
