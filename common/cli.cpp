@@ -23,6 +23,8 @@ Texts texts_of(Tool tool)
     case Tool::q9bind: return {q9msg::help_q9bind, q9msg::version_q9bind};
     case Tool::q9run: return {q9msg::help_q9run, q9msg::version_q9run};
     case Tool::q9dis: return {q9msg::help_q9dis, q9msg::version_q9dis};
+    case Tool::q9dev: return {q9msg::help_q9dev, q9msg::version_q9dev};
+    case Tool::setup: return {q9msg::help_setup, q9msg::version_setup};
     }
     return {"", ""};
 }

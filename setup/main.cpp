@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
 #include "core/app.h"
 #include "descriptors.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     // Before anything is opened: no file may take a closed standard stream's
     // number, nor be handed on as one to the programs the Exec entries start.
     q9::reserve_standard_descriptors();
+    // Before anything else: no window, no display, no script read.
+    if (int status = q9::answer_help_or_version(q9::Tool::setup, argc, argv); status >= 0) return status;
     std::vector<std::string> words(argv + 1, argv + argc);
     q9setup::Options options = q9setup::parse_command_line(words);
     std::string self = q9setup::own_program_path();

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "channel_bridge.h"
+#include "cli.h"
 #include "descriptors.h"
 #include "file_names.h"
 #include "main_window.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
 {
     // A file opened while 0, 1 or 2 is closed must not take that number.
     q9::reserve_standard_descriptors();
+    // Before QApplication, which needs a display.
+    if (int status = q9::answer_help_or_version(q9::Tool::q9dev, argc, argv); status >= 0) return status;
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("q9dev"));
     q9::install_qt_japanese(app);  // without them Qt's own texts stay English

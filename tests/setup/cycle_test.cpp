@@ -281,6 +281,41 @@ TEST_F(SetupCycle, TheRealProgramStartedWithoutStandardStreamsKeepsTheirNumbers)
     EXPECT_TRUE(exists(folder_ + "probe"));
 }
 
+// --help and --version are answered by the real program with no display at
+// all (DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM unset), before the
+// script is read: nothing is installed, even with --yes beside them.
+TEST_F(SetupCycle, HelpAndVersionAnswerWithoutADisplay)
+{
+    script(kKitScript);
+    kit_file("prog", "program");
+    const struct {
+        std::string args;
+        std::string out;  // the first bytes of standard output
+    } cases[] = {
+        {"--help", "usage: setup [--yes [--folder=dir] [--desktop]]\n"},
+        {"--version", "setup: Q9 Macro Kit Setup Ver 1.0\nQ9 macro kit 1.0\n"},
+        {"--yes --help", "usage: setup "},
+        {"--desktop --version", "setup: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string line = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + kit_ + "setup' " +
+                                 c.args + " >'" + root_ + "/out' 2>'" + root_ + "/err' </dev/null";
+        const int status = std::system(line.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string out = read_file(root_ + "/out");
+        EXPECT_EQ(out.substr(0, c.out.size()), c.out) << out;
+        EXPECT_EQ(read_file(root_ + "/err"), "");
+    }
+    ASSERT_EQ(std::system(("'" + kit_ + "setup' --help >'" + root_ + "/out'").c_str()), 0);
+    const std::string help = read_file(root_ + "/out");
+    for (const char* part : {"--folder=dir", "--desktop", "setup r", "--version", "setup(1)"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    EXPECT_FALSE(exists(opt("Kit")));
+    EXPECT_FALSE(exists(home_ + "/.config/q9/registry"));
+}
+
 // The unattended run hands back what ended it; the exit status follows.
 TEST_F(SetupCycle, TheUnattendedRunSaysWhatEndedIt)
 {
