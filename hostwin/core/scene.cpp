@@ -154,7 +154,10 @@ private:
         l.height = t.height / scale_;
         l.length = t.width * double(t.text.size()) / scale_;
         l.angle = t.angle;
-        for (const Point& p : gm::text_box(t)) r.box.add(p.x / scale_, p.y / scale_);
+        for (const Point& p : gm::text_box(t)) {
+            r.box.add(p.x / scale_, p.y / scale_);
+            l.box.add(p.x / scale_, p.y / scale_);
+        }
         r.labels.push_back(std::move(l));
     }
 

@@ -40,6 +40,7 @@ struct Label {
     double height = 0;       // mm
     double length = 0;       // width of all its cells, mm (0: as the font has it)
     double angle = 0;        // degrees, counter-clockwise
+    PaperBox box;            // of its cells
 };
 
 // Objects of one look: pen colour (0x00RRGGBB), width in mm, line type,

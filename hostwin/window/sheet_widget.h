@@ -5,6 +5,7 @@
 // right click or Esc cancels.
 #pragma once
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QPointF>
 #include <memory>
 #include <set>
@@ -31,8 +32,11 @@ public:
     void zoomBy(double factor);
     // The drawing point (units of the current layer) under a viewport pixel.
     QPointF drawingPoint(QPointF pixel) const;
-    // Paints one frame into the painter (the viewport's paint and the bench).
-    void paintSheet(class QPainter& p);
+    // Draws the whole sheet into the image (of the viewport's size): in
+    // bands side by side on a large sheet. The viewport shows the last one.
+    void renderFrame(QImage& image);
+    // Paints the part of the sheet in `area` (viewport pixels).
+    void paintSheet(class QPainter& p, const QRect& area, const QFont& base_font) const;
 
 Q_SIGNALS:
     void picked(QPointF drawing_point);
@@ -51,6 +55,7 @@ protected:
 
 private:
     void syncScrollBars();
+    void invalidate();
     double paperW() const { return snap_ ? snap_->scene.paper_w : 420; }
     double paperH() const { return snap_ ? snap_->scene.paper_h : 297; }
 
@@ -62,6 +67,8 @@ private:
     bool dragging_ = false;
     bool syncing_ = false;
     QPointF drag_from_;
+    QImage frame_;
+    bool frame_dirty_ = true;
 };
 
 }  // namespace q9hostwin

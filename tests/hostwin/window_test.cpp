@@ -224,6 +224,41 @@ private Q_SLOTS:
         QCOMPARE(q9e2e::read_text(dir.dir + "replay.svg"), w->lastEnd()->svg);
     }
 
+    // A dashed line on the sheet: 3 mm on, 1 mm off at 10 pixels a mm,
+    // from its start; a hidden layer leaves it out; the macro's selection in
+    // the highlight colour.
+    void theSheetDrawsDashesLayersAndTheSelection()
+    {
+        q9model::Drawing d;
+        const q9model::Handle h = d.make_line({{100, 100}, {200, 100}}, q9model::Attr{4, 2, 1, 0});
+        auto snap = std::make_shared<Snapshot>();
+        snap->scene = build_scene(d, q9::kDefaultPenPalette);
+        SheetWidget sheet;
+        sheet.resize(800, 600);
+        sheet.setSnapshot(snap);
+        sheet.view().resize(800, 400);
+        sheet.view().set_zoom(10);
+        sheet.view().set_centre({130, 100});  // the line's start 300 pixels left of the middle
+        QImage frame(800, 400, QImage::Format_ARGB32_Premultiplied);
+        sheet.renderFrame(frame);
+        const int y = 200;
+        auto ink = [&](int x) { return qGray(frame.pixel(x, y)) < 128; };
+        QVERIFY(!ink(95));
+        for (int x : {102, 115, 128, 142, 155, 168}) QVERIFY2(ink(x), qPrintable(QString::number(x)));
+        for (int x : {132, 135, 138, 172, 175}) QVERIFY2(!ink(x), qPrintable(QString::number(x)));
+        sheet.setLayerHidden(4, true);
+        sheet.renderFrame(frame);
+        QVERIFY(!ink(115));
+        sheet.setLayerHidden(4, false);
+        d.select(h);
+        snap = std::make_shared<Snapshot>();
+        snap->scene = build_scene(d, q9::kDefaultPenPalette);
+        sheet.setSnapshot(snap);
+        sheet.renderFrame(frame);
+        const QColor c = frame.pixelColor(115, y);
+        QVERIFY2(c.red() > 200 && c.blue() < 100, qPrintable(c.name()));
+    }
+
     void closingTheWindowWhileTheMacroListensClosesTheBar()
     {
         q9e2e::Scratch dir;
