@@ -8,6 +8,7 @@
 #include "drawing_file.h"
 #include "host_window.h"
 #include "hostwin_text.h"
+#include "messages.h"
 #include "descriptors.h"
 
 int main(int argc, char** argv)
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     Q_INIT_RESOURCE(hostwin);
     q9::reserve_standard_descriptors();
     QApplication app(argc, argv);
+    // The machine's messages (a run-time error, Stop) in the window's language.
+    q9host::set_japanese(true);
     q9hostwin::WindowOptions options;
     options.session.palette = q9host::host_pen_palette();
     const QStringList args = app.arguments();

@@ -33,6 +33,7 @@ namespace q = q9msg;
 namespace {
 
 constexpr int kLogBlocks = 20'000;  // lines the log pane keeps
+constexpr int kLayersWidth = 120;   // the layer list's first width: room for the bar beside it
 
 QMessageBox::StandardButton standard_button(BoxAnswer a)
 {
@@ -107,6 +108,7 @@ HostWindow::HostWindow(WindowOptions options, QWidget* parent) : QMainWindow(par
     layers_->setObjectName(QStringLiteral("layers"));
     dock->setWidget(layers_);
     addDockWidget(Qt::RightDockWidgetArea, dock);
+    resizeDocks({dock}, {kLayersWidth}, Qt::Horizontal);
     connect(layers_, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
         sheet_->setLayerHidden(it->data(Qt::UserRole).toInt(), it->checkState() != Qt::Checked);
     });
@@ -278,7 +280,12 @@ void HostWindow::onEnded(const SessionEnd& end)
     } else {
         phase_->setText(text(q::state_error));
     }
-    if (!r.ok()) appendLog(QStringLiteral("q9host: ") + q9dev::cp932_qstring(r.message));
+    if (!r.ok()) {
+        // The machine's message names the source line.
+        const QString message = q9dev::cp932_qstring(r.message);
+        appendLog(QStringLiteral("q9host: ") + message);
+        status_->setText(message);
+    }
     writeRecord();
     Q_EMIT sessionEnded();
 }
