@@ -751,13 +751,7 @@ void Machine::translate(std::vector<ExecInstr>& out, bool fuse) const
     if (fuse) pair_handlers(out, end, skippable);
     link_paths(out, end, fuse, skippable, elision.in_window);
     if (fuse) {
-        // Debugging keeps every jump to a marker a jump: the marker's record
-        // is where a breakpoint or a pause is checked.
-        thread_jumps(out, end, [&](int32_t a) {
-            const int32_t t = raw(a).operand;
-            return (a > kFirstAddress && raw(a - 1).op == OpCall) ||
-                   (debug_ && t >= kFirstAddress && t < end && is_marker(raw(t)));
-        });
+        thread_jumps(out, end, [&](int32_t a) { return a > kFirstAddress && raw(a - 1).op == OpCall; });
         drop_dead_writes(out, end);
     }
 }

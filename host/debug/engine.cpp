@@ -155,9 +155,17 @@ bool Engine::load(const LaunchOptions& options, std::string& error)
     arm_base(image_.main_address);
     for (const q9host::Symbol& f : image_.funcs) arm_base(f.address);
     for (const DFunc& f : info_.funcs) arm_base(f.start);
+    // A loop's head is checked where its backward branch lands, and at its
+    // backward jump itself, which may run the compare at the head in place.
     for (int32_t a = kFirstAddress; a < end; ++a) {
         const q9host::RawInstr& in = raw(a);
-        if ((in.op == q9host::OpJmp || in.op == q9host::OpJz || in.op == q9host::OpJnz) && in.operand <= a) arm_base(in.operand);
+        const bool branch = in.op == q9host::OpJmp || in.op == q9host::OpJz || in.op == q9host::OpJnz;
+        if (!branch || in.operand < kFirstAddress || in.operand >= end) continue;
+        if (in.operand <= a) {
+            arm_base(in.operand);
+            if (in.op == q9host::OpJmp) arm_base(a);
+        }
+        if (in.op == q9host::OpJmp) jumps_into_[key_[static_cast<size_t>(in.operand)]].push_back(a);
     }
     armed_.assign(static_cast<size_t>(end) + 1, 0);
     marks.assign(static_cast<size_t>(end) + 1, 0);
@@ -194,6 +202,24 @@ int32_t Engine::key_of(int32_t pc) const
     return pc >= kFirstAddress && static_cast<size_t>(pc) < key_.size() ? key_[static_cast<size_t>(pc)] : pc;
 }
 
+bool Engine::is_jump(int32_t pc) const
+{
+    return pc >= kFirstAddress && pc < image_.code_end() && image_.code[static_cast<size_t>(pc - kFirstAddress)].op == q9host::OpJmp;
+}
+
+void Engine::arm_key(std::vector<uint8_t>& want, int32_t k)
+{
+    for (int32_t p = k; p >= kFirstAddress && key_of(p) == k; --p) {
+        want[static_cast<size_t>(p)] = 1;
+        marks[static_cast<size_t>(p)] = 1;
+    }
+    if (auto it = jumps_into_.find(k); it != jumps_into_.end())
+        for (int32_t j : it->second) {
+            want[static_cast<size_t>(j)] = 1;
+            marks[static_cast<size_t>(j)] = 1;
+        }
+}
+
 bool Engine::is_line_marker(int32_t pc) const
 {
     return pc >= kFirstAddress && pc < image_.code_end() && image_.code[static_cast<size_t>(pc - kFirstAddress)].op == q9host::OpLine;
@@ -209,17 +235,10 @@ void Engine::rearm()
     std::vector<uint8_t> want = base_armed_;
     std::fill(marks.begin(), marks.end(), 0);
     for (const Bp& bp : bps_)
-        for (int32_t k : bp.keys)
-            for (int32_t p = k; p >= kFirstAddress && key_of(p) == k; --p) {
-                want[static_cast<size_t>(p)] = 1;
-                marks[static_cast<size_t>(p)] = 1;
-            }
+        for (int32_t k : bp.keys) arm_key(want, k);
     if (resume_ != Resume::go || entry_wanted_)
         for (int32_t p = kFirstAddress; p < image_.code_end(); ++p)
-            if (is_marker_op(image_.code[static_cast<size_t>(p - kFirstAddress)])) {
-                want[static_cast<size_t>(p)] = 1;
-                marks[static_cast<size_t>(p)] = 1;
-            }
+            if (is_line_marker(p)) arm_key(want, p);
     for (size_t p = 0; p < n; ++p)
         if (want[p] != armed_[p]) machine_->arm(static_cast<int32_t>(p), want[p]);
     armed_ = std::move(want);
@@ -403,6 +422,7 @@ void Engine::stop_here(std::unique_lock<std::mutex>& lock, StopReason reason, in
         if (f) std::fflush(f);
     state_ = State::stopped;
     stop_pc_ = pc;
+    if (reason == StopReason::exception) stop_key_ = pc;
     resume_ = Resume::go;
     entry_wanted_ = false;
     frames_.clear();
@@ -468,10 +488,15 @@ void Engine::check(q9host::Machine& m, int32_t pc)
     interrupt.store(false);
     cv_.notify_all();
     if (terminate_wanted_) throw q9host::RunError{DMSG(dbg_terminated), -1};
-    // A run of markers checked one by one (step by step) is one passage.
-    const int32_t key = key_of(pc);
-    const bool same_passage = last_pc_ >= 0 && last_pc_ < pc && key_of(last_pc_) == key;
+    // A run of markers checked one by one (step by step) is one passage, and
+    // so is a jump checked before the target's record it then goes to.
+    const bool jump = is_jump(pc);
+    const int32_t key = jump ? key_of(image_.code[static_cast<size_t>(pc - kFirstAddress)].operand) : key_of(pc);
+    const bool same_passage =
+        !jump && ((arriving_ >= 0 && key == arriving_) || (last_pc_ >= 0 && last_pc_ < pc && key_of(last_pc_) == key));
     last_pc_ = pc;
+    arriving_ = jump ? key : -1;
+    stop_key_ = key;
     if (pause_wanted_) {
         pause_wanted_ = false;
         stop_here(lock, StopReason::pause, pc, {}, {});
@@ -574,7 +599,7 @@ void Engine::compute_frames()
         f.id = static_cast<int>(depth);
         f.pc = pc;
         f.fb = fb;
-        const int32_t at = depth == 0 ? key_of(pc) : pc;
+        const int32_t at = depth == 0 ? stop_key_ : pc;
         const DLine* l = depth == 0 && is_line_marker(at) ? info_.marker_at(at) : info_.line_at(at);
         if (const DFunc* fn = info_.function_at(pc)) {
             f.function = fn->name;

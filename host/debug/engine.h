@@ -153,6 +153,9 @@ private:
     void on_machine(std::function<void()> f);
     void rearm();
     int32_t key_of(int32_t pc) const;
+    bool is_jump(int32_t pc) const;
+    // Arms the records where the passage to key is checked.
+    void arm_key(std::vector<uint8_t>& want, int32_t key);
     bool is_line_marker(int32_t pc) const;
     bool breakpoint_stops(Bp& bp, const EvalContext& cx, std::vector<std::string>& logs);
     bool step_done(int32_t pc);
@@ -175,8 +178,11 @@ private:
     FILE* trace_ = nullptr;    // the host-service trace, likewise
     FILE* in_ = nullptr;       // the macro's standard input: nothing
 
-    // Per code address: the line marker a stop there belongs to.
+    // Per code address: the line marker a stop there belongs to (for a
+    // jump, the one it goes to: a jump threaded into the compare it goes to
+    // runs that compare without passing the target's record).
     std::vector<int32_t> key_;
+    std::map<int32_t, std::vector<int32_t>> jumps_into_;  // key -> the jumps going there
     std::vector<uint8_t> base_armed_;  // loop heads and function entries
     std::vector<uint8_t> armed_;
 
@@ -198,6 +204,8 @@ private:
     std::vector<EngineEvent> queue_;  // stops and the end, for wait()
     int32_t stop_pc_ = 0;
     int32_t last_pc_ = -1;     // the record checked last
+    int32_t arriving_ = -1;    // the key a checked jump goes to
+    int32_t stop_key_ = 0;     // the key of the stop
     FILE* null_trace_ = nullptr;
     std::vector<StackFrame> frames_;
     std::vector<Ref> refs_;

@@ -606,14 +606,25 @@ struct CountingHook : q9host::DebugHook {
     const q9host::Image& image;
     std::vector<int32_t> lines;  // the line markers met, in order
     int32_t last = -1;
+    bool arriving = false;       // a jump was checked: its target is met
     explicit CountingHook(const q9host::Image& i) : image(i) { marks.assign(static_cast<size_t>(i.code_end()) + 1, 1); }
+    const q9host::RawInstr& raw(int32_t a) const { return image.code[static_cast<size_t>(a - 256)]; }
+    // The line marker a passage at pc meets: the first line of its run of
+    // markers; for a jump (which may run its target's compare in place of
+    // going there), its target's.
+    int32_t line_at(int32_t pc) const
+    {
+        int32_t a = raw(pc).op == q9host::OpJmp ? raw(pc).operand : pc;
+        while (a < image.code_end() && raw(a).op == q9host::OpNop) ++a;
+        return a < image.code_end() && raw(a).op == q9host::OpLine ? a : -1;
+    }
     void check(q9host::Machine&, int32_t pc) override
     {
-        // the first line marker of the run of markers at pc, once a passage
-        int32_t a = pc;
-        while (a < image.code_end() && image.code[static_cast<size_t>(a - 256)].op == q9host::OpNop) ++a;
-        const bool marker = a < image.code_end() && image.code[static_cast<size_t>(a - 256)].op == q9host::OpLine;
-        if (marker && !(!lines.empty() && last >= 0 && last < pc && a == lines.back())) lines.push_back(a);
+        const bool jump = raw(pc).op == q9host::OpJmp;
+        const int32_t a = line_at(pc);
+        const bool again = !jump && !lines.empty() && a == lines.back() && (arriving || (last >= 0 && last < pc));
+        if (a >= 0 && !again) lines.push_back(a);
+        arriving = jump && a >= 0;
         last = pc;
     }
     void fault(q9host::Machine&, const q9host::RunError&) override {}
