@@ -158,6 +158,11 @@ std::string source_too_large_utf8(SourceLimit limit, std::string_view shown_path
     return filled_twice(text, shown_path, std::to_string(source_limit_value(limit)));
 }
 
+std::string source_not_utf8_utf8(std::string_view shown_path, int line)
+{
+    return filled_twice(q9msg::source_not_utf8, shown_path, std::to_string(line));
+}
+
 std::string app_caption_utf8()
 {
     return cp932_to_utf8(q9msg::caption_app);

@@ -100,6 +100,9 @@ std::string cannot_open_utf8(std::string_view shown_path);
 // The refusal of a source past a limit, naming the path and the limit's
 // number; shown captioned with the program's name.
 std::string source_too_large_utf8(SourceLimit limit, std::string_view shown_path);
+// The refusal of a source read as UTF-8 whose line is not UTF-8 or holds a
+// character CP932 cannot write, naming the path and the line.
+std::string source_not_utf8_utf8(std::string_view shown_path, int line);
 std::string app_caption_utf8();
 
 // The message texts (UTF-8), filled with the path where they name it.

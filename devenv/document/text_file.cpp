@@ -2,7 +2,9 @@
 #include "text_file.h"
 
 #include <cerrno>
+#include <optional>
 
+#include "cp932.h"
 #include "platform.h"
 
 namespace q9dev {
@@ -126,12 +128,44 @@ SourceLimit source_limit(std::string_view bytes, const ItemLines& items)
     return SourceLimit::none;
 }
 
-LoadOutcome load_text(const std::string& path, ItemLines& items)
+Utf8SourceText cp932_from_utf8_source(std::string_view utf8)
+{
+    Utf8SourceText out;
+    out.bytes.reserve(utf8.size());
+    int line = 1;
+    for (size_t start = 0; start < utf8.size(); ++line) {
+        const size_t lf = utf8.find('\n', start);
+        const size_t end = lf == std::string_view::npos ? utf8.size() : lf + 1;
+        const std::string_view piece = utf8.substr(start, end - start);
+        const std::optional<std::string> cp932 = q9::cp932::from_utf8(piece);
+        if (!cp932 || q9::cp932::to_utf8(*cp932) != piece) {
+            out.bytes.clear();
+            out.bad_line = line;
+            return out;
+        }
+        out.bytes += *cp932;
+        start = end;
+    }
+    return out;
+}
+
+std::string utf8_from_cp932_source(std::string_view cp932)
+{
+    return q9::cp932::to_utf8(cp932);
+}
+
+LoadOutcome load_text(const std::string& path, ItemLines& items, SourceCharset charset)
 {
     LoadOutcome o;
     std::string bytes;
     o.result = read_file(path, bytes, kMaxSourceBytes);
     if (o.result.error == FileError::too_large) o.limit = SourceLimit::bytes;
+    if (o.result.ok() && charset == SourceCharset::utf8) {
+        Utf8SourceText text = cp932_from_utf8_source(bytes);
+        o.charset_line = text.bad_line;
+        if (text.bad_line != 0) o.result = {FileError::read, EILSEQ};
+        bytes = std::move(text.bytes);
+    }
     if (o.result.ok()) o.limit = source_limit(bytes, items);
     if (o.limit != SourceLimit::none) o.result = {FileError::too_large, EFBIG};
     if (!o.result.ok()) return o;
@@ -140,10 +174,12 @@ LoadOutcome load_text(const std::string& path, ItemLines& items)
     return o;
 }
 
-SaveOutcome save_text(const std::string& path, std::string_view editor_text, ItemLines& items)
+SaveOutcome save_text(const std::string& path, std::string_view editor_text, ItemLines& items,
+                      SourceCharset charset)
 {
     SaveOutcome o;
-    o.result = write_whole_file(path, save_pass(editor_text, items));
+    const std::string bytes = save_pass(editor_text, items);
+    o.result = write_whole_file(path, charset == SourceCharset::utf8 ? utf8_from_cp932_source(bytes) : bytes);
     if (o.result.ok()) o.stamp = q9::last_write_time(path);
     return o;
 }

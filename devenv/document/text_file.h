@@ -6,6 +6,9 @@
 //
 // Files are written through write_whole_file (file_io.h), so a failed save
 // never loses the old file; failures come back as values for the window.
+//
+// With the UTF-8 setting the file is UTF-8 on disk and converted at the
+// file's edge: everything between (items, editor, passes) stays CP932.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +29,23 @@ inline constexpr std::size_t kMaxSourceLines = 100000;
 // Item lines beyond the table's 256 are kept and written back unchanged;
 // each costs a parse on every load, save and pane switch.
 inline constexpr std::size_t kMaxItemLines = 4096;
+
+// How a source is stored on disk.
+enum class SourceCharset { cp932, utf8 };
+
+// A UTF-8 source in CP932. Every line must be well-formed UTF-8 whose
+// characters CP932 holds and gives back as they were (a character CP932
+// lacks, or one it writes as another, would change the file when it is
+// saved); bad_line is the first line that is not (1-based), 0 when all are,
+// and bytes then holds nothing. Line ends pass unchanged; a byte-order mark
+// is a character CP932 lacks.
+struct Utf8SourceText {
+    std::string bytes;
+    int bad_line = 0;
+};
+Utf8SourceText cp932_from_utf8_source(std::string_view utf8);
+// CP932 text (the save pass's bytes) as UTF-8, line ends unchanged.
+std::string utf8_from_cp932_source(std::string_view cp932);
 
 // Which limit a source passes, if any.
 enum class SourceLimit { none, bytes, lines, item_lines };
@@ -73,6 +93,9 @@ struct LoadOutcome {
     SourceLimit limit = SourceLimit::none;
     LoadedText loaded;
     int64_t stamp = 0;  // the file's last-write time, taken after reading
+    // Read as UTF-8: the first line that is not UTF-8 CP932 can hold (the
+    // load is then refused as FileError::read with EILSEQ); 0 otherwise.
+    int charset_line = 0;
 };
 
 // The limit file bytes pass (bytes, then lines, then item lines), or none.
@@ -80,15 +103,17 @@ SourceLimit source_limit(std::string_view file_bytes, const ItemLines& items);
 
 // Loads a source: on failure nothing, the item table included, is touched.
 // A source past a limit is refused (FileError::too_large) before its item
-// lines are taken.
-LoadOutcome load_text(const std::string& path, ItemLines& items);
+// lines are taken; the byte limit counts the file's bytes, the others the
+// text in CP932.
+LoadOutcome load_text(const std::string& path, ItemLines& items, SourceCharset charset = SourceCharset::cp932);
 
 struct SaveOutcome {
     FileResult result;
     int64_t stamp = 0;  // the file's last-write time after the save
 };
 
-// Saves the editor's text (save pass + atomic write).
-SaveOutcome save_text(const std::string& path, std::string_view editor_text, ItemLines& items);
+// Saves the editor's text (save pass + atomic write), as UTF-8 when asked.
+SaveOutcome save_text(const std::string& path, std::string_view editor_text, ItemLines& items,
+                      SourceCharset charset = SourceCharset::cp932);
 
 }  // namespace q9dev

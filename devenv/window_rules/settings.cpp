@@ -132,15 +132,36 @@ Settings parse_settings(std::string_view in)
     return s;
 }
 
+std::string source_utf8_bytes(bool on)
+{
+    std::string out(kSourceUtf8Bytes, '\0');
+    put32(out, 0, on ? 1 : 0);
+    return out;
+}
+
+bool parse_source_utf8(std::string_view bytes)
+{
+    return bytes.size() == kSourceUtf8Bytes && get32(bytes, 0) == 1;
+}
+
 Settings read_settings()
 {
     auto bytes = read_value(kSettingsValue, kSettingsBytes);
-    return bytes ? parse_settings(*bytes) : Settings{};
+    Settings s = bytes ? parse_settings(*bytes) : Settings{};
+    auto utf8 = read_value(kSourceUtf8Value, kSourceUtf8Bytes);
+    s.utf8_sources = utf8 && parse_source_utf8(*utf8);
+    return s;
+}
+
+bool write_source_utf8(bool on)
+{
+    return q9::reg_write(q9::RegRoot::current_user, kSettingsKey, kSourceUtf8Value, source_utf8_bytes(on));
 }
 
 bool write_settings(const Settings& s)
 {
-    return q9::reg_write(q9::RegRoot::current_user, kSettingsKey, kSettingsValue, settings_bytes(s));
+    const bool record = q9::reg_write(q9::RegRoot::current_user, kSettingsKey, kSettingsValue, settings_bytes(s));
+    return write_source_utf8(s.utf8_sources) && record;
 }
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b)

@@ -1,7 +1,9 @@
 // q9dev's settings record ("q9Reg", 340 bytes) and recent-file list
 // ("RecentFL", 2604 bytes), kept under HKEY_CURRENT_USER Software/Q9/q9dev.
 // Both are little-endian binary blocks read with a size check and written
-// whole; paths are the file system's bytes.
+// whole; paths are the file system's bytes. Whether sources are opened and
+// saved as UTF-8 is a value of its own beside them ("SourceUtf8", 4 bytes),
+// so the record keeps its layout and size.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -15,6 +17,8 @@ namespace q9dev {
 inline constexpr char kSettingsKey[] = "Software\\Q9\\q9dev";
 inline constexpr char kSettingsValue[] = "q9Reg";
 inline constexpr char kRecentValue[] = "RecentFL";
+inline constexpr char kSourceUtf8Value[] = "SourceUtf8";
+inline constexpr std::size_t kSourceUtf8Bytes = 4;
 inline constexpr std::size_t kSettingsBytes = 340;
 inline constexpr std::size_t kRecentBytes = 2604;
 inline constexpr std::size_t kPathField = 260;       // a path field, NUL included
@@ -58,6 +62,9 @@ struct Settings {
     int32_t output_height = kDefaultOutputHeight;
     LogFont font;
     std::string open_folder;  // at most 259 bytes
+    // Sources are read and written as UTF-8 and built with q9cpp
+    // --input-charset=utf-8 (stored as SourceUtf8, not in the record).
+    bool utf8_sources = false;
 
     bool operator==(const Settings&) const = default;
 };
@@ -84,10 +91,18 @@ Settings parse_settings(std::string_view bytes);
 std::string logfont_bytes(const LogFont& f);
 LogFont parse_logfont(std::string_view bytes60);
 
+// The SourceUtf8 value: 1 (on) or 0 (off) as a little-endian 32-bit number.
+// Read back, only exactly 4 bytes holding 1 are on.
+std::string source_utf8_bytes(bool on);
+bool parse_source_utf8(std::string_view bytes);
+
 // Read at start (defaults when missing, unreadable or of another size) and
-// written whole at the end. Write failures are reported but may be ignored.
+// written whole at the end, the record and SourceUtf8 alike. Write failures
+// are reported but may be ignored.
 Settings read_settings();
 bool write_settings(const Settings& s);
+// Only the SourceUtf8 value, written when the setting is changed.
+bool write_source_utf8(bool on);
 
 // The recent-file list, most recent first, at most ten paths.
 struct RecentList {

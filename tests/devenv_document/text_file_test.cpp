@@ -275,3 +275,70 @@ TEST_F(TextFiles, SourcesPastALimitAreRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// A source kept as UTF-8: read into the same CP932 text a CP932 file gives,
+// written back as UTF-8 with the CR LF line ends the save pass writes.
+TEST_F(TextFiles, Utf8SourcesAreConvertedAtTheFilesEdge)
+{
+    const std::string utf8 = "int on_initdlg()\r\n{\r\n    q9CreateItem(\"表示\");\r\n}\r\n// ｱｲｳ ①\n";
+    const std::string cp932 =
+        "int on_initdlg()\n{\n    q9CreateItem(\"\x95\x5c\x8e\xa6\");\n}\n// \xb1\xb2\xb3 \x87\x40\n";
+    put("u.c", utf8);
+    FakeItems items;
+    LoadOutcome l = load_text(path("u.c"), items, SourceCharset::utf8);
+    ASSERT_TRUE(l.result.ok());
+    EXPECT_EQ(l.charset_line, 0);
+    EXPECT_EQ(l.loaded.text, cp932);
+    EXPECT_EQ(items.items, std::vector<std::string>{"(\"\x95\x5c\x8e\xa6\");"});
+
+    ASSERT_TRUE(save_text(path("u2.c"), l.loaded.text, items, SourceCharset::utf8).result.ok());
+    // The last line's lone LF is written CR LF, as in a CP932 source.
+    EXPECT_EQ(slurp(path("u2.c")), "int on_initdlg()\r\n{\r\n    q9CreateItem(\"表示\");\r\n}\r\n// ｱｲｳ ①\r\n");
+
+    // Without the setting the same file is CP932 bytes, kept byte for byte.
+    FakeItems raw;
+    LoadOutcome r = load_text(path("u.c"), raw);
+    ASSERT_TRUE(r.result.ok());
+    EXPECT_NE(r.loaded.text, cp932);
+    ASSERT_TRUE(save_text(path("u3.c"), "\x95\x5c\n", raw).result.ok());
+    EXPECT_EQ(slurp(path("u3.c")), "\x95\x5c\r\n");
+}
+
+// A line that is not UTF-8, or holds a character CP932 lacks or writes as
+// another one, refuses the load and names the line; nothing is taken.
+TEST_F(TextFiles, Utf8SourcesCp932CannotHoldAreRefusedAtTheirLine)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        int line;
+    } cases[] = {
+        {"CP932 bytes", "int a;\r\n// \x95\x5c\x8e\xa6\r\n", 2},
+        {"cut sequence at the end", "a\nb\nc \xe8\xa1", 3},
+        {"overlong slash", "\xc0\xaf\n", 1},
+        {"a character CP932 lacks", "x\n\"\xf0\x9f\x98\x80\"\n", 2},
+        {"yen sign, written back as a backslash", "a\nb\n\"\xc2\xa5\"\n", 3},
+        {"wave dash that comes back as a fullwidth tilde", "\xe3\x80\x9c\n", 1},
+        {"byte-order mark", "\xef\xbb\xbfint a;\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("bad.c", c.bytes);
+        FakeItems items;
+        items.items = {"(kept)"};
+        LoadOutcome l = load_text(path("bad.c"), items, SourceCharset::utf8);
+        EXPECT_EQ(l.result.error, FileError::read);
+        EXPECT_EQ(l.result.sys_errno, EILSEQ);
+        EXPECT_EQ(l.charset_line, c.line);
+        EXPECT_EQ(items.items, std::vector<std::string>{"(kept)"});
+        EXPECT_EQ(cp932_from_utf8_source(c.bytes).bad_line, c.line);
+        EXPECT_EQ(cp932_from_utf8_source(c.bytes).bytes, "");
+    }
+    EXPECT_EQ(cp932_from_utf8_source("").bad_line, 0);
+    EXPECT_EQ(cp932_from_utf8_source("no end of line").bytes, "no end of line");
+    EXPECT_EQ(utf8_from_cp932_source("a\r\n\x82\xa0\r\n"), "a\r\nあ\r\n");
+}
+
+}  // namespace

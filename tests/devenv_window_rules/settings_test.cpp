@@ -156,6 +156,43 @@ TEST_F(SettingsStore, ReadsWhatWasWrittenAndDefaultsOtherwise)
     EXPECT_EQ(read_settings(), Settings{});
 }
 
+// The UTF-8 setting is a value of its own: the record keeps its 340 bytes
+// whatever it says, and a record from before it reads as off.
+TEST_F(SettingsStore, TheUtf8SettingLiesBesideTheRecord)
+{
+    Settings on;
+    on.output_height = 50;
+    on.utf8_sources = true;
+    Settings off = on;
+    off.utf8_sources = false;
+    EXPECT_EQ(settings_bytes(on), settings_bytes(off));
+    EXPECT_EQ(settings_bytes(on).size(), kSettingsBytes);
+    EXPECT_EQ(source_utf8_bytes(true), std::string("\1\0\0\0", 4));
+    EXPECT_EQ(source_utf8_bytes(false), std::string(4, '\0'));
+
+    store("q9Reg", settings_bytes(off));  // as an older q9dev left it
+    EXPECT_EQ(read_settings(), off);
+    ASSERT_TRUE(write_settings(on));
+    EXPECT_EQ(read_settings(), on);
+    EXPECT_EQ(q9::reg_value_size(q9::RegRoot::current_user, "Software\\Q9\\q9dev", "q9Reg"), kSettingsBytes);
+    ASSERT_TRUE(write_source_utf8(false));
+    EXPECT_EQ(read_settings(), off);
+
+    const struct {
+        std::string bytes;
+        bool on;
+    } stored[] = {
+        {std::string("\1\0\0\0", 4), true},   {std::string(4, '\0'), false},
+        {std::string("\2\0\0\0", 4), false},  {std::string("\1\0\0\0\0", 5), false},
+        {std::string("\1", 1), false},          {std::string(), false},
+    };
+    for (const auto& c : stored) {
+        store("SourceUtf8", c.bytes);
+        EXPECT_EQ(read_settings().utf8_sources, c.on) << c.bytes.size();
+        EXPECT_EQ(read_settings().output_height, 50);  // the record is read all the same
+    }
+}
+
 TEST(RecentFiles, AddMovesToTheFrontIgnoringAsciiCaseAndKeepsTen)
 {
     RecentList l;
