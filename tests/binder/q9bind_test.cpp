@@ -41,17 +41,20 @@ struct ToolRun {
 };
 
 // Runs a q9bind with the given arguments. The runtime folder is private to
-// the call unless given, so parallel tests never meet on a socket. A hang is
-// ended by an alarm and shows as status -1.
+// the call unless given, so parallel tests never meet on a socket. The
+// messages on the pipe are asked for in CP932, the bytes the tests name,
+// whatever the locale the tests run in. A hang is ended by an alarm and shows
+// as status -1.
 ToolRun run_q9bind(const std::string& program, const std::vector<std::string>& args,
                    const std::string& runtime_dir = "", rlim_t file_size_limit = RLIM_INFINITY)
 {
     std::string run_dir = runtime_dir.empty() ? q9test::scratch_folder() : runtime_dir;
     // Everything the child needs is made before fork: other threads may hold
     // the allocator's lock at that moment.
-    std::vector<std::string> env{"XDG_RUNTIME_DIR=" + run_dir};
+    std::vector<std::string> env{"XDG_RUNTIME_DIR=" + run_dir, "Q9_CHARSET=cp932"};
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0) env.emplace_back(*e);
+        if (std::strncmp(*e, "XDG_RUNTIME_DIR=", 16) != 0 && std::strncmp(*e, "Q9_CHARSET=", 11) != 0)
+            env.emplace_back(*e);
     std::vector<char*> envp, argv{const_cast<char*>(program.c_str())};
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -59,11 +59,12 @@ struct Outcome {
 };
 
 // q9cc in a process of its own: exit status, standard output, object file.
+// Its messages are asked for in CP932, the bytes the in-memory entry gives.
 Outcome in_new_process(const fs::path& dir, const std::string& src)
 {
     std::ofstream(dir / "b.i$", std::ios::binary) << src;
     fs::remove(dir / "b.o$");
-    std::string cmd = "cd '" + dir.string() + "' && '" + std::string(Q9_KIT_DIR) +
+    std::string cmd = "cd '" + dir.string() + "' && Q9_CHARSET=cp932 '" + std::string(Q9_KIT_DIR) +
                       "q9cc' -d -o b.o$ b.i$ > out.txt 2> /dev/null";
     int rc = std::system(cmd.c_str());
     Outcome o;

@@ -126,9 +126,14 @@ TEST(Pipeline, CommandLineOptions)
     EXPECT_EQ(r.status, 70);
     const char* limit_text = "(line 7): step limit of 1000 instructions reached";
     EXPECT_NE(r.err.find(limit_text), std::string::npos) << r.err;
-    r = run_program({kit("q9run"), "-j", "-s1000", "loop.q9p"}, s.dir);
+    // The Japanese text, asked for in CP932 whatever the locale.
+    r = run_program({kit("q9run"), "-j", "-s1000", "loop.q9p"}, s.dir, "", {"Q9_CHARSET=cp932"});
     EXPECT_EQ(r.status, 70);
     EXPECT_EQ(r.err.rfind("q9run: \x8E\xC0\x8D\x73\x8E\x9E\x83\x47\x83\x89\x81\x5B", 0), 0u) << r.err;
+    // And in UTF-8 when asked for that.
+    r = run_program({kit("q9run"), "-j", "-s1000", "loop.q9p"}, s.dir, "", {"Q9_CHARSET=utf-8"});
+    EXPECT_EQ(r.status, 70);
+    EXPECT_EQ(r.err.rfind("q9run: 実行時エラー", 0), 0u) << r.err;
     r = run_program({kit("q9run"), "-t", "-s", "5", "loop.o$"}, s.dir);
     EXPECT_NE(r.err.find("00000100: load         sp \t\t00000004\t\n"), std::string::npos) << r.err;
     r = run_program({kit("q9run"), "-S", "12", "loop.q9p"}, s.dir);

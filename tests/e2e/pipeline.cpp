@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 extern char** environ;
 
@@ -43,7 +44,26 @@ Scratch::~Scratch()
     std::filesystem::remove_all(dir, ec);
 }
 
-Ran run_program(const std::vector<std::string>& argv, const std::string& dir, const std::string& input)
+namespace {
+
+// The environment with each of `settings` in place of a variable of its name.
+std::vector<std::string> environment_with(const std::vector<std::string>& settings)
+{
+    std::vector<std::string> env(settings);
+    for (char** e = environ; *e; ++e) {
+        std::string_view var(*e);
+        bool replaced = false;
+        for (const std::string& s : settings)
+            replaced = replaced || var.substr(0, var.find('=') + 1) == s.substr(0, s.find('=') + 1);
+        if (!replaced) env.emplace_back(var);
+    }
+    return env;
+}
+
+}  // namespace
+
+Ran run_program(const std::vector<std::string>& argv, const std::string& dir, const std::string& input,
+                const std::vector<std::string>& settings)
 {
     Ran r;
     std::string in_path = dir + ".stdin", out_path = dir + ".stdout", err_path = dir + ".stderr";
@@ -57,8 +77,12 @@ Ran run_program(const std::vector<std::string>& argv, const std::string& dir, co
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    std::vector<std::string> env = environment_with(settings);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid;
-    if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ) == 0) {
+    if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), envp.data()) == 0) {
         int st = 0;
         waitpid(pid, &st, 0);
         r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);

@@ -11,8 +11,10 @@ struct Ran {
     std::string out, err;
 };
 
-// Runs a program (argv[0] is a path) in `dir` with `input` on standard input.
-Ran run_program(const std::vector<std::string>& argv, const std::string& dir, const std::string& input = "");
+// Runs a program (argv[0] is a path) in `dir` with `input` on standard input,
+// in the test's environment with `settings` ("NAME=value") put over it.
+Ran run_program(const std::vector<std::string>& argv, const std::string& dir, const std::string& input = "",
+                const std::vector<std::string>& settings = {});
 
 // A scratch folder removed when the object goes.
 struct Scratch {
