@@ -47,7 +47,9 @@ TEST_P(Example, BuildsAndRuns)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, read_text(expect + ".out"));
     EXPECT_EQ(mask_addresses(r.err), mask_addresses(read_text(expect + ".trace")));
-    if (drawn) EXPECT_EQ(read_text(s.dir + name + ".svg"), read_text(expect + ".svg"));
+    if (drawn) {
+        EXPECT_EQ(read_text(s.dir + name + ".svg"), read_text(expect + ".svg"));
+    }
 }
 
 // The instruction lines of a listing: the addressed lines from the first
