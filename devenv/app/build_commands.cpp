@@ -76,8 +76,9 @@ void BuildCommands::runBuildOf(const QString& source, bool listing, const QByteA
 {
     parts_.output->appendBytes(start_line);
     setBusy(true);
-    runner_->start(plan_build(file_name_bytes(absolute_file_name(source)), file_name_bytes(parts_.program_folder), listing),
-                   false);
+    BuildPlan plan = plan_build(file_name_bytes(absolute_file_name(source)), file_name_bytes(parts_.program_folder), listing);
+    if (parts_.document->sourceCharset() == SourceCharset::utf8) read_source_as_utf8(plan);
+    runner_->start(std::move(plan), false);
 }
 
 void BuildCommands::run()

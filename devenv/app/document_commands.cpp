@@ -1,6 +1,7 @@
 // The document part of the main window.
 #include "document_commands.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -39,7 +40,26 @@ bool ask_yes_no(QWidget* owner, const QString& caption, const QString& text)
 
 }  // namespace
 
-DocumentCommands::DocumentCommands(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts)) {}
+DocumentCommands::DocumentCommands(Parts parts, QObject* parent) : QObject(parent), parts_(std::move(parts))
+{
+    utf8_action_ = new QAction(message_text(q9msg::utf8_sources_item), parts_.window);
+    utf8_action_->setCheckable(true);
+    utf8_action_->setChecked(parts_.settings->utf8_sources);
+    parts_.document->setSourceCharset(parts_.settings->utf8_sources ? SourceCharset::utf8 : SourceCharset::cp932);
+    connect(utf8_action_, &QAction::toggled, this, &DocumentCommands::setUtf8Sources);
+}
+
+void DocumentCommands::setUtf8Sources(bool on)
+{
+    parts_.settings->utf8_sources = on;
+    parts_.document->setSourceCharset(on ? SourceCharset::utf8 : SourceCharset::cp932);
+    // From the action this is its toggled signal; else setChecked emits it
+    // and the call comes back here once, with the item already right.
+    if (utf8_action_->isChecked() != on) utf8_action_->setChecked(on);
+    (void)write_source_utf8(on);  // written again with the settings at the end
+}
+
+bool DocumentCommands::utf8Sources() const { return parts_.document->sourceCharset() == SourceCharset::utf8; }
 
 void DocumentCommands::newDocument()
 {
@@ -80,14 +100,25 @@ void DocumentCommands::openPath(const QString& path)
 void DocumentCommands::openPathNow(const QString& path)
 {
     const QString full = absolute_file_name(path);
-    if (!loadText(full, true)) {
-        if (parts_.document->lastLoadLimit() != SourceLimit::none) tellSourceTooLarge(full);
-        else parts_.status->showTransient(utf8(cannot_open_utf8(shown(full))));
-    }
+    if (!loadText(full, true) && !tellRefusedSource(full))
+        parts_.status->showTransient(utf8(cannot_open_utf8(shown(full))));
     parts_.document->loadThumbnail(full);
     add_recent(file_name_bytes(full));
     updateTitle();
     parts_.status->showCaret(parts_.editor->caretLine(), parts_.editor->caretByteColumn());
+}
+
+bool DocumentCommands::tellRefusedSource(const QString& path)
+{
+    if (parts_.document->lastLoadLimit() != SourceLimit::none) {
+        tellSourceTooLarge(path);
+        return true;
+    }
+    if (const int line = parts_.document->lastCharsetLine(); line > 0) {
+        QMessageBox::warning(parts_.window, utf8(app_caption_utf8()), utf8(source_not_utf8_utf8(shown(path), line)));
+        return true;
+    }
+    return false;
 }
 
 void DocumentCommands::tellSourceTooLarge(const QString& path)
@@ -159,8 +190,9 @@ bool DocumentCommands::checkSourceChanged()
     DocumentSession* doc = parts_.document;
     if (!confirm_reload(doc->sourceChange(), shown(doc->currentPath()), *this)) return false;
     if (!loadText(doc->currentPath(), true)) {
-        // Grown past a limit: the text in the editor stays, and so does its stamp.
-        if (doc->lastLoadLimit() != SourceLimit::none) tellSourceTooLarge(doc->currentPath());
+        // Grown past a limit, or no longer UTF-8 CP932 can hold: the text in
+        // the editor stays, and so does its stamp.
+        tellRefusedSource(doc->currentPath());
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 
 #include "document.h"
 
+class QAction;
 class QWidget;
 
 namespace q9dev {
@@ -56,6 +57,12 @@ public:
     void chooseFont();
     // The settings' font into the editor and the output pane.
     void applyFont();
+    // The UTF-8 setting: sources opened and saved as UTF-8 from now on (and
+    // built with q9cpp --input-charset=utf-8). Stored at once.
+    void setUtf8Sources(bool on);
+    bool utf8Sources() const;
+    // The setting as a checkable item for a menu (owned by the window).
+    QAction* utf8SourcesAction() const { return utf8_action_; }
     // The title from the document's name and its modified flag.
     void updateTitle();
     void markModified();
@@ -69,6 +76,9 @@ private:
     bool saveTo(const QString& path, bool thumbnail_despite_text = false);
     bool loadText(const QString& path, bool make_current);
     void tellSourceTooLarge(const QString& path);
+    // A refused load: the limit or the line that is not UTF-8, when either
+    // was the reason; false when neither was.
+    bool tellRefusedSource(const QString& path);
     // DocumentUi
     bool ask(const std::string& caption, const std::string& text) override;
     bool save_to_current(bool thumbnail_despite_text) override;
@@ -76,6 +86,7 @@ private:
 
     Parts parts_;
     QString find_text_;
+    QAction* utf8_action_ = nullptr;
 };
 
 }  // namespace q9dev

@@ -80,7 +80,7 @@ void DocumentSession::startEmpty()
 
 void DocumentSession::loadTemplate()
 {
-    load(program_folder_ + u"default.c"_qs, false);
+    loadAs(program_folder_ + u"default.c"_qs, false, SourceCharset::cp932);
 }
 
 void DocumentSession::resetUntitled()
@@ -90,10 +90,13 @@ void DocumentSession::resetUntitled()
     thumbnailLoaded(thumbnail_.reset());
 }
 
-bool DocumentSession::load(const QString& path, bool make_current)
+bool DocumentSession::load(const QString& path, bool make_current) { return loadAs(path, make_current, charset_); }
+
+bool DocumentSession::loadAs(const QString& path, bool make_current, SourceCharset charset)
 {
-    LoadOutcome out = load_text(fs_bytes(path), items_);
+    LoadOutcome out = load_text(fs_bytes(path), items_, charset);
     last_limit_ = out.limit;
+    last_charset_line_ = out.charset_line;
     // The current file grown past a limit is told about once, not at every
     // activation: its present stamp is taken as known.
     if (out.limit != SourceLimit::none && fs_bytes(path) == state_.path && state_.source_stamp != 0)
@@ -121,7 +124,7 @@ DocumentSaveResult DocumentSession::save(const QString& path, bool rebuild_items
         KeepItemLines keep;
         reparse_text(bytes, keep, items_);
     }
-    SaveOutcome out = save_text(fs_bytes(path), bytes, items_);
+    SaveOutcome out = save_text(fs_bytes(path), bytes, items_, charset_);
     if (!out.result.ok()) {
         // The document stays modified either way: its text is not on disk.
         if (thumbnail_despite_text && write_thumbnail) (void)thumbnail_.save(fs_bytes(path));

@@ -47,6 +47,12 @@ public:
     // which limit).
     bool load(const QString& path, bool make_current);
     SourceLimit lastLoadLimit() const { return last_limit_; }
+    // The line that refused the last load as UTF-8, or 0.
+    int lastCharsetLine() const { return last_charset_line_; }
+    // How the user's sources are read and saved (the UTF-8 setting); the
+    // template beside the program is always CP932.
+    void setSourceCharset(SourceCharset c) { charset_ = c; }
+    SourceCharset sourceCharset() const { return charset_; }
     // Saves the document (text, then thumbnail) to path and makes it current.
     // With rebuild_items the item table is first rebuilt from the text.
     // Returns what failed, if anything.
@@ -99,6 +105,9 @@ private:
     ThumbnailDocument thumbnail_;
     QByteArray pending_;
     SourceLimit last_limit_ = SourceLimit::none;
+    int last_charset_line_ = 0;
+    SourceCharset charset_ = SourceCharset::cp932;
+    bool loadAs(const QString& path, bool make_current, SourceCharset charset);
 };
 
 }  // namespace q9dev

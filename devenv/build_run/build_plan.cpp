@@ -61,6 +61,15 @@ BuildPlan plan_build(std::string_view source_path, std::string_view program_fold
     return plan;
 }
 
+void read_source_as_utf8(BuildPlan& plan)
+{
+    for (BuildStep& step : plan.steps) {
+        // q9cpp's argument vector ends with -o X.i$ and the source.
+        if (step.argv.empty() || step.argv[0] != "q9cpp" || step.argv.size() < 3) continue;
+        step.argv.insert(step.argv.end() - 2, kUtf8InputOption);
+    }
+}
+
 const BuildStep* BuildRun::next() const
 {
     return failed_ || at_ >= plan_.steps.size() ? nullptr : &plan_.steps[at_];

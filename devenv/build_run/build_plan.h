@@ -32,6 +32,12 @@ struct BuildPlan {
 // program_folder first, then in the source's folder.
 BuildPlan plan_build(std::string_view source_path, std::string_view program_folder, bool listing);
 
+// A build of a source kept as UTF-8 (the UTF-8 setting): q9cpp reads it
+// with --input-charset=utf-8, after its other options. Every other step,
+// and a plan without q9cpp, stays as it was.
+inline constexpr char kUtf8InputOption[] = "--input-charset=utf-8";
+void read_source_as_utf8(BuildPlan& plan);
+
 // Running a plan one step at a time, as the children end.
 class BuildRun {
 public:

@@ -22,6 +22,7 @@
 #include "command_table.h"
 #include "main_window.h"
 #include "platform.h"
+#include "settings.h"
 #include "source_editor.h"
 #include "status_line.h"
 #include "text_file.h"
@@ -281,6 +282,59 @@ private Q_SLOTS:
         w.editor()->insertPlainText(u"int w;\n"_qs);
         w.runCommand(q9dev::kCmdSave);  // no question: would hang here if one opened
         QVERIFY(!w.isModified());
+    }
+
+    // With the UTF-8 setting a UTF-8 source opens with its characters, is
+    // saved as UTF-8 with CR LF, and F7 hands it to q9cpp as UTF-8: the
+    // package holds the string in CP932 and the run prints it.
+    void utf8SourcesOpenSaveAndBuildAsUtf8()
+    {
+        QVERIFY(q9dev::write_source_utf8(true));
+        const QString dir = q9test::fresh_folder(u"utf8"_qs);
+        const QString path = dir + u"/u.c"_qs;
+        q9test::write_bytes(path, u"#include <q9macro.h>\r\nint main()\r\n{\r\n"
+                                  "    printf(\"日本語 ①\\n\");\r\n    return 0;\r\n}\r\n"_qs.toUtf8());
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.openPath(path);
+        QCOMPARE(w.currentPath(), path);
+        QVERIFY2(w.editor()->toPlainText().contains(u"printf(\"日本語 ①\\n\");\n"_qs),
+                 qPrintable(w.editor()->toPlainText()));
+        w.editor()->moveCursor(QTextCursor::End);
+        w.editor()->insertPlainText(u"// 終わり"_qs);
+        w.runCommand(q9dev::kCmdBuild);  // saves first
+        QVERIFY(q9test::wait_job(w));
+        QCOMPARE(q9test::read_bytes(path),
+                 u"#include <q9macro.h>\r\nint main()\r\n{\r\n    printf(\"日本語 ①\\n\");\r\n"
+                 "    return 0;\r\n}\r\n// 終わり\r\n"_qs.toUtf8());
+        QVERIFY2(q9test::output_lines(w).contains(u"ビルドは正常終了しました。"_qs),
+                 qPrintable(q9test::output_lines(w).join(u'|')));
+        QVERIFY(q9test::read_bytes(dir + u"/u.q9p"_qs).contains("\x93\xfa\x96\x7b\x8c\xea \x87\x40"));
+        w.runCommand(q9dev::kCmdRun);
+        QVERIFY(q9test::wait_job(w));
+        QVERIFY2(q9test::output_lines(w).contains(u"日本語 ①"_qs), qPrintable(q9test::output_lines(w).join(u'|')));
+    }
+
+    // Read as UTF-8, a source that is not, or holds a character CP932
+    // cannot write, is refused with a message naming its line.
+    void aUtf8SourceCp932CannotHoldIsRefusedAtItsLine()
+    {
+        QVERIFY(q9dev::write_source_utf8(true));
+        const QString dir = q9test::fresh_folder(u"utf8bad"_qs);
+        const QString good = dir + u"/good.c"_qs, bad = dir + u"/bad.c"_qs;
+        q9test::write_bytes(good, "int good;\r\n");
+        q9test::write_bytes(bad, "int a;\r\n// \xf0\x9f\x98\x80\r\n");
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.openPath(good);
+        QString shown;
+        q9test::on_next_modal([&](QWidget* box) {
+            shown = qobject_cast<QMessageBox*>(box)->text();
+            q9test::answer_message_box(box, true);
+        });
+        w.openPath(bad);
+        QVERIFY2(shown.startsWith(u"ﾌｧｲﾙ '"_qs + bad + u"'の 2 行目は UTF-8 でないか"_qs), qPrintable(shown));
+        QCOMPARE(w.currentPath(), good);
+        QCOMPARE(w.editor()->toPlainText(), u"int good;\n"_qs);
+        QCOMPARE(q9test::read_bytes(bad), QByteArray("int a;\r\n// \xf0\x9f\x98\x80\r\n"));
     }
 
     void aSourcePastALimitIsRefusedWithAMessage_data()

@@ -136,6 +136,41 @@ private Q_SLOTS:
         QVERIFY(editor->toPlainText().contains(u"on_initdlg"_qs));
         QCOMPARE(window.windowTitle(), u"無題.c - Q9dev"_qs);
     }
+
+    // The UTF-8 setting's item: checked as the settings say, and toggling it
+    // changes how the session reads and saves and what is stored; the
+    // template stays CP932 either way.
+    void theUtf8ItemSetsTheSessionAndTheStore()
+    {
+        q9test::reset_settings();
+        QWidget window;
+        auto* editor = new q9dev::SourceEditor(q9dev::KitNames{}, &window);
+        auto* output = new q9dev::OutputPane(&window);
+        auto* status = new q9dev::StatusLine(&window);
+        q9dev::Settings settings;
+        settings.utf8_sources = true;
+        q9dev::DocumentSession doc(q9test::kit_folder(), editor);
+        q9dev::DocumentCommands commands({&window, q9test::kit_folder(), &doc, &settings, editor, output, status,
+                                          [] {}, [] { return true; }},
+                                         nullptr);
+        QAction* item = commands.utf8SourcesAction();
+        QVERIFY(item->isCheckable());
+        QVERIFY(item->isChecked());
+        QCOMPARE(item->text(), u"UTF-8 で開く・保存する(&U)"_qs);
+        QCOMPARE(doc.sourceCharset(), q9dev::SourceCharset::utf8);
+        doc.loadTemplate();  // the kit's CP932 template
+        QVERIFY(editor->toPlainText().contains(u"on_initdlg"_qs));
+
+        item->trigger();
+        QVERIFY(!item->isChecked());
+        QVERIFY(!settings.utf8_sources);
+        QCOMPARE(doc.sourceCharset(), q9dev::SourceCharset::cp932);
+        QVERIFY(!q9dev::read_settings().utf8_sources);
+        commands.setUtf8Sources(true);
+        QVERIFY(item->isChecked());
+        QVERIFY(commands.utf8Sources());
+        QVERIFY(q9dev::read_settings().utf8_sources);
+    }
 };
 
 }  // namespace

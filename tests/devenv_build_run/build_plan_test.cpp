@@ -202,3 +202,30 @@ TEST(BuildPlan, ChildrenGetCp932MessagesInTheToolsOwnForm)
     }
     EXPECT_EQ(child_environment(nullptr), Args{"Q9_CHARSET=cp932"});
 }
+
+namespace {
+
+// With the UTF-8 setting only q9cpp's command line changes, by one option
+// after the others; the default command lines stay as they are.
+TEST(BuildPlan, AUtf8SourceIsReadByQ9cppWithItsCharsetOption)
+{
+    for (bool listing : {false, true}) {
+        const BuildPlan plain = plan_build("/s/m.c", "/k/", listing);
+        BuildPlan utf8 = plain;
+        read_source_as_utf8(utf8);
+        ASSERT_EQ(utf8.steps.size(), plain.steps.size());
+        EXPECT_EQ(utf8.steps[0].argv,
+                  (Args{"q9cpp", "-B", "-j", "-I/k/include", "--input-charset=utf-8", "-om.i$", "m.c"}));
+        EXPECT_EQ(utf8.steps[0].program, plain.steps[0].program);
+        for (size_t k = 1; k < plain.steps.size(); ++k) EXPECT_EQ(utf8.steps[k].argv, plain.steps[k].argv);
+    }
+    BuildPlan dash = plan_build("/s/-I.c", "/k/", false);
+    read_source_as_utf8(dash);
+    EXPECT_EQ(dash.steps[0].argv,
+              (Args{"q9cpp", "-B", "-j", "-I/k/include", "--input-charset=utf-8", "-o./-I.i$", "./-I.c"}));
+    BuildPlan run = plan_run("/s/", "/k/", "m.q9p");
+    read_source_as_utf8(run);
+    EXPECT_EQ(run.steps[0].argv, (Args{"q9run", "-j", "m.q9p"}));
+}
+
+}  // namespace
