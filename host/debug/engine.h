@@ -82,7 +82,7 @@ struct Scope {
 
 enum class Resume { go, next, step_in, step_out };
 
-class Engine : private q9host::DebugHook {
+class Engine final : private q9host::DebugHook {
 public:
     using Listener = std::function<void(const EngineEvent&)>;
     explicit Engine(Listener listener = {});
