@@ -39,7 +39,8 @@
       (dolist (log '("cpp" "cpp_ja" "cc" "bind" "run" "run_ja" "gnu"))
         (push (concat "== " log) q9-check-out)
         (with-current-buffer (get-buffer-create (concat "*" log "*"))
-          (let ((coding-system-for-read 'cp932))
+          ;; Decoded as the compilation buffer decodes the tools' output.
+          (let ((coding-system-for-read (car default-process-coding-system)))
             (insert-file-contents (concat log ".log")))
           (compilation-mode)
           (q9-check-messages)))

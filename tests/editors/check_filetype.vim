@@ -31,7 +31,7 @@ try
   endfor
   call add(s:out, 'line 14: ' . getline(14))
   call add(s:out, 'makeprg: ' . (&l:makeprg =~# 'q9cpp.*q9cc.*q9bind'))
-  call add(s:out, 'makeencoding: ' . &l:makeencoding)
+  call add(s:out, 'makeencoding: ' . string(&l:makeencoding))
 catch
   call add(s:out, 'error: ' . v:exception . ' at ' . v:throwpoint)
 endtry

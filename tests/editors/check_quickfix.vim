@@ -2,8 +2,10 @@
 "
 " $Q9_LOGS is the folder of make_logs.sh, $Q9_OUT the result file: per log a
 " '== name' line, then 'file line kind' for each entry (kind E, W or I) and
-" 'invalid: text' for a line the errorformat did not read; last, '== make' and
-" the list of a :make in cc_errors.c.
+" 'invalid: text' for a line the errorformat did not read; then '== make' and
+" the list of a :make in cc_errors.c; last, '== makeencoding' and, for each
+" environment of a table, the plugin's 'makeencoding' and whether a tool's
+" message run in it reads right with it.
 set nocompatible hidden nomore
 let g:q9_kit_dir = $Q9_KIT
 filetype plugin on
@@ -41,6 +43,30 @@ try
   call add(s:out, '== make')
   for s:e in getqflist()
     call add(s:out, s:e.valid ? printf('%s %d %s', fnamemodify(bufname(s:e.bufnr), ':t'), s:e.lnum, toupper(s:e.type)) : 'invalid: ' . s:e.text)
+  endfor
+
+  " 'makeencoding' follows the charset the tools choose in the environment
+  " :make runs them in (Q9_CHARSET, else the locale of LC_ALL, LC_CTYPE and
+  " LANG): q9cc's Japanese message about a missing input, read with it,
+  " comes out as its text.
+  call add(s:out, '== makeencoding')
+  let s:names = ['LC_ALL', 'LC_CTYPE', 'LANG', 'Q9_CHARSET']
+  let s:saved = map(copy(s:names), 'getenv(v:val)')
+  for s:values in [['', '', 'C.UTF-8', ''], ['', '', 'ja_JP.utf8', ''], ['', '', '', ''],
+        \ ['C', '', 'C.UTF-8', ''], ['', 'ja_JP.eucJP', 'C.UTF-8', ''], ['', '', 'C.UTF-8', 'cp932'],
+        \ ['', '', 'C.UTF-8', 'SJIS'], ['', '', 'C', 'UTF8'], ['', '', 'C', 'utf-8'], ['', '', 'C.UTF-8', 'latin1']]
+    for s:i in range(len(s:names))
+      call setenv(s:names[s:i], s:values[s:i])
+    endfor
+    compiler q9
+    let s:message = system(shellescape($Q9_KIT . '/q9cc') . ' --lang=ja nothere.i$')
+    let s:from = &l:makeencoding ==# '' ? &encoding : &l:makeencoding
+    let s:read = iconv(s:message, s:from, &encoding) =~# '入力ファイルのオープンでエラーが発生' ? 'read' : 'misread: ' . s:message
+    let s:set = filter(map(copy(s:names), 's:values[v:key] ==# "" ? "" : v:val . "=" . s:values[v:key]'), 'v:val !=# ""')
+    call add(s:out, printf('%s: %s %s', empty(s:set) ? 'nothing set' : join(s:set), string(&l:makeencoding), s:read))
+  endfor
+  for s:i in range(len(s:names))
+    call setenv(s:names[s:i], s:saved[s:i])
   endfor
 catch
   call add(s:out, 'error: ' . v:exception . ' at ' . v:throwpoint)

@@ -61,7 +61,8 @@ def read(line):
 
 
 for log in ("cpp", "cpp_ja", "cc", "bind", "gnu"):
-    with open(os.path.join(logs, log + ".log"), encoding="cp932") as f:
+    # The task's terminal reads the tools' output as UTF-8.
+    with open(os.path.join(logs, log + ".log"), encoding="utf-8") as f:
         lines = f.read().splitlines()
     got = []
     for line in lines:

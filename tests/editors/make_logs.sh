@@ -1,24 +1,36 @@
 #!/bin/sh
 # Builds the bad fixture sources with the kit's tools and keeps each tool's messages as a build log.
 #
-#   make_logs.sh KIT_DIR FIXTURES_DIR WORK_DIR
+#   make_logs.sh KIT_DIR FIXTURES_DIR WORK_DIR [CHARSET]
 #
 # WORK_DIR receives the sources and the logs cpp.log, cpp_ja.log, cc.log,
 # bind.log, run.log, run_ja.log and gnu.log (hand-written lines of the GNU
-# form). The tools print CP932 on a pipe, so the logs are CP932, as a log
-# that :make or a build script keeps.
+# form). The tools run as the editor runs them: in the caller's locale, with
+# Q9_CHARSET=CHARSET when given (Emacs's M-x compile and the VS Code task set
+# utf-8) and without Q9_CHARSET otherwise (Vim's :make). They then print
+# CHARSET, else UTF-8 under a UTF-8 locale and CP932 under any other, and the
+# logs are in that charset, as the editor reads their output.
 set -eu
 kit=$1
 fixtures=$2
 work=$3
+if [ -n "${4-}" ]; then
+  export Q9_CHARSET="$4"
+  charset=$4
+else
+  unset Q9_CHARSET
+  case $(locale charmap) in
+    UTF-8) charset=UTF-8 ;;
+    *) charset=CP932 ;;
+  esac
+fi
 rm -rf "$work"
 mkdir -p "$work"
 cp "$fixtures"/*.c "$fixtures"/*.h "$work"/
-# The GNU lines are written by hand (UTF-8 here) and kept in CP932 like the rest.
-iconv -f UTF-8 -t CP932 "$fixtures"/gnu.log > "$work"/gnu.log
+# The GNU lines are written by hand (UTF-8 here), kept in the tools' charset.
+iconv -f UTF-8 -t "$charset" "$fixtures"/gnu.log > "$work"/gnu.log
 cd "$work"
-unset Q9_CHARSET
-# A source whose name is not ASCII: the tools print the name in CP932.
+# A source whose name is not ASCII: the tools print the name in their charset.
 printf '#include <q9macro.h>\r\nint main()\r\n{\r\n    return nothing;\r\n}\r\n' > 名前.c
 
 # Each tool must fail as the fixture means it to: a clean run would leave

@@ -11,6 +11,7 @@ rm -rf "$work"
 mkdir -p "$work/home"
 # A UTF-8 locale, as an editor user has: Vim then keeps its text in UTF-8.
 export LC_ALL=C.UTF-8
+unset Q9_CHARSET
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
   XDG_STATE_HOME="$work/home/.local/state" XDG_CACHE_HOME="$work/home/.cache"
 cd "$work"

@@ -15,7 +15,12 @@ export LC_ALL=C.UTF-8
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
   XDG_STATE_HOME="$work/home/.local/state" XDG_CACHE_HOME="$work/home/.cache"
 unset Q9_CHARSET
-"$here/make_logs.sh" "$kit" "$here/fixtures" "$work/logs"
+# The logs are made as the editor runs the tools: Vim's :make in its own
+# environment, Emacs's M-x compile with the Q9_CHARSET=utf-8 of q9-mode.
+case $editor in
+  emacs) "$here/make_logs.sh" "$kit" "$here/fixtures" "$work/logs" utf-8 ;;
+  *) "$here/make_logs.sh" "$kit" "$here/fixtures" "$work/logs" ;;
+esac
 mkdir -p "$HOME"
 
 expected="$work/expected.txt"
@@ -33,6 +38,7 @@ rm -f "$out"
 case $editor in
   vim|nvim)
     make_expected
+    cat "$here/expected/makeencoding.txt" >> "$expected"
     Q9_KIT="$kit" Q9_LOGS="$work/logs" Q9_OUT="$out" "$editor" -es -u NONE -i NONE -N \
       --cmd "set rtp^=$editors/vim" -c "source $here/check_quickfix.vim" < /dev/null || true
     ;;
@@ -49,4 +55,4 @@ if ! [ -f "$out" ]; then
   echo "$editor wrote no result" >&2
   exit 1
 fi
-diff -u "$expected" "$out"
+diff -a -u "$expected" "$out"
