@@ -36,21 +36,53 @@ _q9kit_dirs()
     compopt -o nospace 2>/dev/null
 }
 
+# An option that ends in '=' is completed without a blank after it, for its value.
 _q9kit_options()
 {
     local IFS=$' \t\n'
     COMPREPLY+=($(compgen -W "$1" -- "$2"))
+    [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
+}
+
+# The values of the message options the tool takes (of --lang and
+# --diagnostics-format), written --lang=ja, --lang ja, or split by readline
+# at the '=' into --lang = ja. Fails when the word is no such value.
+_q9kit_message_values()
+{
+    local cur=$1 options=$2 prev=${COMP_WORDS[COMP_CWORD-1]-} opt value prefix='' values
+    if [[ $cur == --*=* ]]; then
+        opt=${cur%%=*} value=${cur#*=} prefix=${cur%%=*}=
+    elif [[ $prev == = && $COMP_CWORD -gt 2 ]]; then
+        opt=${COMP_WORDS[COMP_CWORD-2]} value=$cur
+    elif [[ $cur == = ]]; then
+        opt=$prev value=
+    else
+        opt=$prev value=$cur
+    fi
+    [[ " $options " == *" $opt "* ]] || return 1
+    case $opt in
+    --lang) values="en ja" ;;
+    --diagnostics-format) values="gnu q9" ;;
+    *) return 1 ;;
+    esac
+    local IFS=$' \t\n'
+    COMPREPLY+=($(compgen -P "$prefix" -W "$values" -- "$value"))
 }
 
 # The words before the current one that are not options or option values:
-# how many file arguments have been given.
+# how many file arguments have been given. The message options take a value
+# (--lang ja), and readline splits --lang=ja into three words.
 _q9kit_operands()
 {
-    local takes_value=$1 n=0 i
+    local takes_value="$1 --lang --diagnostics-format" n=0 i
     for ((i = 1; i < COMP_CWORD; i++)); do
         local w=${COMP_WORDS[i]}
         if [[ $w == -* && $w != - ]]; then
-            [[ " $takes_value " == *" $w "* ]] && i=$((i + 1))
+            if [[ ${COMP_WORDS[i+1]-} == = ]]; then
+                i=$((i + 2))
+            elif [[ " $takes_value " == *" $w "* ]]; then
+                i=$((i + 1))
+            fi
         else
             n=$((n + 1))
         fi
@@ -62,6 +94,7 @@ _q9cpp()
 {
     COMPREPLY=()
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+    _q9kit_message_values "$cur" "--lang --diagnostics-format" && return
     if [[ $COMP_CWORD -gt 1 && $prev == -o ]]; then
         _q9kit_files "$cur" '.i$'
         return
@@ -69,7 +102,7 @@ _q9cpp()
     case $cur in
     -I*) _q9kit_dirs -I "${cur#-I}"; return ;;
     -*)
-        _q9kit_options "-B -c -D -I -j -j0 -o -s -w -xd -y -y0 -y1 -y2 --help --version" "$cur"
+        _q9kit_options "-B -c -D -I -j -j0 -o -s -w -xd -y -y0 -y1 -y2 --lang= --diagnostics-format= --help --version" "$cur"
         [[ $cur == -D || $cur == -I ]] && compopt -o nospace 2>/dev/null
         return
         ;;
@@ -81,12 +114,13 @@ _q9cc()
 {
     COMPREPLY=()
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+    _q9kit_message_values "$cur" "--lang --diagnostics-format" && return
     if [[ $COMP_CWORD -gt 1 && $prev == -o ]]; then
         _q9kit_files "$cur" '.o$'
         return
     fi
     if [[ $cur == -* ]]; then
-        _q9kit_options "-d -o -y --help --version" "$cur"
+        _q9kit_options "-d -o -y --lang= --diagnostics-format= --help --version" "$cur"
         return
     fi
     _q9kit_files "$cur" '.i$'
@@ -96,8 +130,9 @@ _q9bind()
 {
     COMPREPLY=()
     local cur=${COMP_WORDS[COMP_CWORD]}
+    _q9kit_message_values "$cur" "--lang --diagnostics-format" && return
     if [[ $cur == -* ]]; then
-        _q9kit_options "--help --version" "$cur"
+        _q9kit_options "--lang= --diagnostics-format= --help --version" "$cur"
         return
     fi
     case $(_q9kit_operands "") in
@@ -111,6 +146,7 @@ _q9run()
 {
     COMPREPLY=()
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+    _q9kit_message_values "$cur" "--lang --diagnostics-format" && return
     if [[ $COMP_CWORD -gt 1 ]]; then
         case $prev in
         -s | -S | -H) return ;;  # a number
@@ -119,7 +155,7 @@ _q9run()
         esac
     fi
     if [[ $cur == -* ]]; then
-        _q9kit_options "-t -s -S -H -a -l -q -j --no-files --help --version" "$cur"
+        _q9kit_options "-t -s -S -H -a -l -q -j --no-files --lang= --diagnostics-format= --help --version" "$cur"
         return
     fi
     [[ $(_q9kit_operands "-s -S -H -a -l") -eq 0 ]] && _q9kit_files "$cur" .q9p '.o$'
@@ -129,8 +165,10 @@ _q9dis()
 {
     COMPREPLY=()
     local cur=${COMP_WORDS[COMP_CWORD]}
+    # q9dis prints no diagnostics lines: only the language is offered.
+    _q9kit_message_values "$cur" "--lang" && return
     if [[ $cur == -* ]]; then
-        _q9kit_options "-j --help --version" "$cur"
+        _q9kit_options "-j --lang= --help --version" "$cur"
         return
     fi
     case $(_q9kit_operands "") in
