@@ -95,16 +95,3 @@ std::optional<std::string> from_utf8(std::string_view utf8, char unmappable = '?
 void append_utf8(std::string& out, char32_t cp);
 
 }  // namespace q9::cp932
-
-namespace q9 {
-
-// The earlier name of cp932::is_lead, for callers not yet moved to it.
-constexpr bool is_sjis_lead(unsigned char c)
-{
-    return cp932::is_lead(c);
-}
-
-// The converter's earlier place.
-using cp932::Cp932ToUtf8;
-
-}  // namespace q9

@@ -54,7 +54,7 @@ const char* ctype_locale_name()
 
 struct Cookie {
     int fd;
-    Cp932ToUtf8 conv;
+    cp932::Cp932ToUtf8 conv;
 };
 
 ssize_t cookie_write(void* c, const char* buf, size_t n)

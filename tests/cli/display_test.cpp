@@ -20,7 +20,7 @@ TEST(Cp932ToUtf8, ConvertsCharactersOfEveryKind)
         {"byte with no character", "\xFF", "\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {
-        q9::Cp932ToUtf8 conv;
+        q9::cp932::Cp932ToUtf8 conv;
         // finish() only after convert(): an operand order of + is not fixed.
         std::string out = conv.convert(c.cp932);
         out += conv.finish();
@@ -30,7 +30,7 @@ TEST(Cp932ToUtf8, ConvertsCharactersOfEveryKind)
 
 TEST(Cp932ToUtf8, KeepsALeadByteForTheNextPiece)
 {
-    q9::Cp932ToUtf8 conv;
+    q9::cp932::Cp932ToUtf8 conv;
     std::string out = conv.convert("x\x95");
     EXPECT_EQ(out, "x");
     out += conv.convert("\x5Cy");

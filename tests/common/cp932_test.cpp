@@ -25,7 +25,6 @@ TEST(Cp932, LeadAndTrailBytes)
         const auto b = static_cast<unsigned char>(c.byte);
         EXPECT_EQ(cp::is_lead(b), c.lead) << c.byte;
         EXPECT_EQ(cp::is_trail(b), c.trail) << c.byte;
-        EXPECT_EQ(q9::is_sjis_lead(b), c.lead) << c.byte;
         EXPECT_EQ(cp::is_lead(cp::kLeadCp932, b), c.lead) << c.byte;
     }
 }

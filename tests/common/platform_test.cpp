@@ -45,7 +45,7 @@ TEST(Platform, ShiftJisLeadBytes)
     const std::pair<int, bool> cases[] = {{0x00, false}, {0x7F, false}, {0x80, false}, {0x81, true},
                                           {0x9F, true},  {0xA0, false}, {0xDF, false}, {0xE0, true},
                                           {0xFC, true},  {0xFD, false}, {0xFF, false}};
-    for (auto [byte, lead] : cases) EXPECT_EQ(q9::is_sjis_lead(static_cast<unsigned char>(byte)), lead) << byte;
+    for (auto [byte, lead] : cases) EXPECT_EQ(q9::cp932::is_lead(static_cast<unsigned char>(byte)), lead) << byte;
 }
 
 // The temporary beside the target has a short name of its own, so a target

@@ -24,7 +24,7 @@ TEST(Cp932Text, EverySingleByteSurvivesARoundTrip)
 TEST(Cp932Text, EveryLeadTrailPairSurvivesARoundTrip)
 {
     for (int lead = 0x80; lead < 0x100; ++lead) {
-        if (!q9::is_sjis_lead(static_cast<unsigned char>(lead))) continue;
+        if (!q9::cp932::is_lead(static_cast<unsigned char>(lead))) continue;
         for (int trail = 0; trail < 256; ++trail) {
             std::string in{static_cast<char>(lead), static_cast<char>(trail)};
             EXPECT_EQ(cp932_encode(cp932_decode(in)).bytes, in) << std::hex << lead << " " << trail;
