@@ -25,6 +25,7 @@ Texts texts_of(Tool tool)
     case Tool::q9dis: return {q9msg::help_q9dis, q9msg::version_q9dis};
     case Tool::q9dev: return {q9msg::help_q9dev, q9msg::version_q9dev};
     case Tool::setup: return {q9msg::help_setup, q9msg::version_setup};
+    case Tool::q9host: return {q9msg::help_q9host, q9msg::version_q9host};
     }
     return {"", ""};
 }

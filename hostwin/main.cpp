@@ -9,12 +9,15 @@
 #include "host_window.h"
 #include "hostwin_text.h"
 #include "messages.h"
+#include "cli.h"
 #include "descriptors.h"
 
 int main(int argc, char** argv)
 {
     Q_INIT_RESOURCE(hostwin);
     q9::reserve_standard_descriptors();
+    // Answered before the application is made, so they need no display.
+    if (int s = q9::answer_help_or_version(q9::Tool::q9host, argc, argv); s >= 0) return s;
     QApplication app(argc, argv);
     // The machine's messages (a run-time error, Stop) in the window's language.
     q9host::set_japanese(true);
