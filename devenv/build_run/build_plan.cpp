@@ -39,7 +39,7 @@ std::string file_arg(const std::string& name)
 
 }  // namespace
 
-BuildPlan plan_build(std::string_view source_path, std::string_view program_folder, bool listing)
+BuildPlan plan_build(std::string_view source_path, std::string_view program_folder, bool listing, bool debug)
 {
     BuildPlan plan;
     size_t slash = source_path.rfind('/');
@@ -54,7 +54,9 @@ BuildPlan plan_build(std::string_view source_path, std::string_view program_fold
         plan.steps.push_back({tool_path(program_folder, plan.folder, tool), std::move(args), std::move(del), counts});
     };
     step("q9cpp", {"-B", "-j", "-I" + std::string(program_folder) + "include", "-o" + b + ".i$", b + ".c"}, {}, true);
-    step("q9cc", {"-o" + b + ".o$", b + ".i$"}, listing ? std::vector<std::string>{} : std::vector<std::string>{i},
+    std::vector<std::string> cc = {"-o" + b + ".o$", b + ".i$"};
+    if (debug) cc.insert(cc.begin(), "-g");
+    step("q9cc", std::move(cc), listing ? std::vector<std::string>{} : std::vector<std::string>{i},
          true);
     step("q9bind", {b + ".bmp", b + ".o$", b + ".q9p"}, {o}, true);
     if (listing) step("q9dis", {b + ".q9p", b + ".asm"}, {}, false);

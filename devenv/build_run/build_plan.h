@@ -29,8 +29,11 @@ struct BuildPlan {
 // The build of source path for a normal build (listing false, F7) or one
 // with listing (true, Shift+F7: the preprocessed source stays and q9dis
 // writes base.asm). program_folder ends with '/'. Tools are looked for in
-// program_folder first, then in the source's folder.
-BuildPlan plan_build(std::string_view source_path, std::string_view program_folder, bool listing);
+// program_folder first, then in the source's folder. A debug build (debug
+// true, the debugger's Start) compiles with -g: the debug file base.q9g
+// beside the package stays for q9run --dap.
+BuildPlan plan_build(std::string_view source_path, std::string_view program_folder, bool listing,
+                     bool debug = false);
 
 // A build of a source kept as UTF-8 (the UTF-8 setting): q9cpp reads it
 // with --input-charset=utf-8, after its other options. Every other step,

@@ -1,0 +1,132 @@
+// The debugger's logic without an adapter: the DAP framing, the breakpoint
+// list following line changes, when a debug run builds, the debug build's plan.
+#include <gtest/gtest.h>
+
+#include "breakpoint_list.h"
+#include "build_plan.h"
+#include "dap_framing.h"
+#include "debug_run.h"
+
+namespace {
+
+using namespace q9dev;
+using Lines = std::vector<int>;
+
+TEST(DapFraming, BodiesComeWholeFromPiecesOfAnySize)
+{
+    const std::string stream = frame_dap_message("{\"a\":1}") + "\r\n" + frame_dap_message("") +
+                               "Content-Type: x\r\nContent-Length: 3\r\n\r\n[2]";
+    for (std::size_t piece : {1u, 2u, 7u, 1000u}) {
+        DapReader r;
+        std::vector<std::string> bodies;
+        for (std::size_t at = 0; at < stream.size(); at += piece) {
+            r.feed(std::string_view(stream).substr(at, piece));
+            while (auto b = r.next()) bodies.push_back(*b);
+        }
+        EXPECT_EQ(bodies, (std::vector<std::string>{"{\"a\":1}", "", "[2]"})) << piece;
+        EXPECT_FALSE(r.broken());
+    }
+}
+
+TEST(DapFraming, ABrokenHeaderEndsTheStream)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"no digits", "Content-Length: x\r\n\r\n{}"},
+        {"too large", "Content-Length: 99999999999\r\n\r\n"},
+        {"endless header line", std::string(kMaxDapHeaderLine + 10, 'a')},
+    };
+    for (const Case& c : cases) {
+        DapReader r;
+        r.feed(c.bytes);
+        EXPECT_FALSE(r.next()) << c.name;
+        EXPECT_TRUE(r.broken()) << c.name;
+        r.feed(frame_dap_message("{}"));
+        EXPECT_FALSE(r.next()) << c.name;
+    }
+}
+
+TEST(BreakpointList, TogglesAndKeepsLinesAscending)
+{
+    BreakpointList b;
+    EXPECT_TRUE(b.toggle(9));
+    EXPECT_TRUE(b.toggle(3));
+    EXPECT_FALSE(b.toggle(0));
+    EXPECT_EQ(b.lines(), (Lines{3, 9}));
+    EXPECT_FALSE(b.toggle(9));
+    EXPECT_EQ(b.lines(), Lines{3});
+    EXPECT_TRUE(b.has(3));
+    b.clamp(2);
+    EXPECT_TRUE(b.lines().empty());
+}
+
+TEST(BreakpointList, FollowsInsertedAndDeletedLines)
+{
+    struct Case {
+        const char* name;
+        int line;
+        bool at_start;
+        int delta;
+        Lines after;
+    } cases[] = {
+        // breakpoints on 3, 5 and 8 before each edit
+        {"Enter at the end of line 4", 4, false, 1, {3, 6, 9}},
+        {"two lines pasted at the start of line 5", 5, true, 2, {3, 7, 10}},
+        {"Enter in the middle of line 5", 5, false, 1, {3, 5, 9}},
+        {"a line inserted below the last", 8, false, 1, {3, 5, 8}},
+        {"lines 4 and 5 deleted from their start", 4, true, -2, {3, 6}},
+        {"line 5 deleted from its start", 5, true, -1, {3, 7}},
+        {"line 6 joined to line 5", 5, false, -1, {3, 5, 7}},
+        {"line 5 joined to line 4", 4, false, -1, {3, 7}},
+        {"no line count change", 5, true, 0, {3, 5, 8}},
+        {"lines 3 to 5 merged into 2", 2, false, -3, {5}},
+    };
+    for (const Case& c : cases) {
+        BreakpointList b;
+        for (int l : {3, 5, 8}) b.toggle(l);
+        b.lines_changed(c.line, c.at_start, c.delta);
+        EXPECT_EQ(b.lines(), c.after) << c.name;
+    }
+}
+
+TEST(DebugRun, BuildsWhenThePackageOrTheDebugFileIsMissingOrOlder)
+{
+    struct Case {
+        int64_t source, package, debug_file;
+        bool build;
+    } cases[] = {
+        {10, 20, 20, false},
+        {10, 10, 10, false},
+        {10, 0, 20, true},   // never built
+        {10, 20, 0, true},   // built by F7: no debug file
+        {30, 20, 20, true},  // the source changed since
+        {30, 40, 20, true},  // F7 after the change, the debug file is of the old text
+        {30, 40, 35, false}, // debug file of this text, package rebuilt by F7 from it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(debug_build_needed(c.source, c.package, c.debug_file), c.build)
+            << c.source << " " << c.package << " " << c.debug_file;
+    EXPECT_EQ(debug_file_of("/w/a b.q9p"), "/w/a b.q9g");
+    EXPECT_EQ(debug_file_of("/w.x/pkg"), "/w.x/pkg.q9g");
+    EXPECT_EQ(adapter_argv(), (std::vector<std::string>{"q9run", "--dap"}));
+}
+
+// The debug build compiles with -g and keeps the debug file; the normal and
+// listing builds keep their command lines.
+TEST(DebugRun, TheDebugBuildPassesDashG)
+{
+    const BuildPlan plain = plan_build("/s/m.c", "/k/", false);
+    const BuildPlan debug = plan_build("/s/m.c", "/k/", false, true);
+    ASSERT_EQ(debug.steps.size(), 3u);
+    EXPECT_EQ(plain.steps[1].argv, (std::vector<std::string>{"q9cc", "-om.o$", "m.i$"}));
+    EXPECT_EQ(debug.steps[1].argv, (std::vector<std::string>{"q9cc", "-g", "-om.o$", "m.i$"}));
+    EXPECT_EQ(debug.steps[0].argv, plain.steps[0].argv);
+    EXPECT_EQ(debug.steps[2].argv, plain.steps[2].argv);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(debug.steps[i].delete_after, plain.steps[i].delete_after) << i;
+    const BuildPlan listing = plan_build("/s/-m.c", "/k/", true, true);
+    EXPECT_EQ(listing.steps[1].argv, (std::vector<std::string>{"q9cc", "-g", "-o./-m.o$", "./-m.i$"}));
+}
+
+}  // namespace
