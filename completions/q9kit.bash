@@ -63,6 +63,7 @@ _q9kit_message_values()
     case $opt in
     --lang) values="en ja" ;;
     --diagnostics-format) values="gnu q9" ;;
+    --input-charset) values="utf-8 cp932" ;;
     *) return 1 ;;
     esac
     local IFS=$' \t\n'
@@ -94,15 +95,19 @@ _q9cpp()
 {
     COMPREPLY=()
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-    _q9kit_message_values "$cur" "--lang --diagnostics-format" && return
+    _q9kit_message_values "$cur" "--lang --diagnostics-format --input-charset" && return
     if [[ $COMP_CWORD -gt 1 && $prev == -o ]]; then
         _q9kit_files "$cur" '.i$'
+        return
+    fi
+    if [[ $COMP_CWORD -gt 1 && $prev == -MF ]]; then
+        _q9kit_files "$cur" .d
         return
     fi
     case $cur in
     -I*) _q9kit_dirs -I "${cur#-I}"; return ;;
     -*)
-        _q9kit_options "-B -c -D -I -j -j0 -o -s -w -xd -y -y0 -y1 -y2 --lang= --diagnostics-format= --help --version" "$cur"
+        _q9kit_options "-B -c -D -I -j -j0 -o -s -w -xd -y -y0 -y1 -y2 -nostdinc -MD -MF -MT -MQ -MP --input-charset= --lang= --diagnostics-format= --help --version" "$cur"
         [[ $cur == -D || $cur == -I ]] && compopt -o nospace 2>/dev/null
         return
         ;;
@@ -120,7 +125,7 @@ _q9cc()
         return
     fi
     if [[ $cur == -* ]]; then
-        _q9kit_options "-d -o -y --lang= --diagnostics-format= --help --version" "$cur"
+        _q9kit_options "-d -g -o -y --lang= --diagnostics-format= --help --version" "$cur"
         return
     fi
     _q9kit_files "$cur" '.i$'
@@ -152,13 +157,14 @@ _q9run()
         -s | -S | -H) return ;;  # a number
         -a) _q9kit_files "$cur" .answers .txt; return ;;
         -l) _q9kit_files "$cur" .trace .txt .log; return ;;
+        --svg) _q9kit_files "$cur" .svg; return ;;
         esac
     fi
     if [[ $cur == -* ]]; then
-        _q9kit_options "-t -s -S -H -a -l -q -j --no-files --lang= --diagnostics-format= --help --version" "$cur"
+        _q9kit_options "-t -s -S -H -a -l -q -j --no-files --svg --dap --lang= --diagnostics-format= --help --version" "$cur"
         return
     fi
-    [[ $(_q9kit_operands "-s -S -H -a -l") -eq 0 ]] && _q9kit_files "$cur" .q9p '.o$'
+    [[ $(_q9kit_operands "-s -S -H -a -l --svg") -eq 0 ]] && _q9kit_files "$cur" .q9p '.o$'
 }
 
 _q9dis()
