@@ -19,12 +19,20 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+# Node.js drives the debugger through VS Code's own DAP test client; a
+# machine that has no node gets Debian's.
+command -v node >/dev/null && command -v npm >/dev/null || missing+=(nodejs npm)
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "bootstrap: installing ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-echo "bootstrap: installing ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# The DAP test client, at the versions package-lock.json pins.
+dap_client="$(dirname "$0")/../tests/debug/dap_client"
+if [ ! -d "$dap_client/node_modules/@vscode/debugadapter-testsupport" ]; then
+  echo "bootstrap: installing the DAP test client (npm ci)"
+  npm ci --prefix "$dap_client" --no-audit --no-fund --loglevel=error >/dev/null
+fi
