@@ -14,6 +14,7 @@
 
 #include "build_commands.h"
 #include "command_table.h"
+#include "debug_commands.h"
 #include "dialogs.h"
 #include "document_commands.h"
 #include "document_panes.h"
@@ -114,6 +115,10 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
 
     menus_ = new MenuBuilder(menuBar(), this, toolbar_, this);
     connect(menus_, &MenuBuilder::commandTriggered, this, &MainWindow::runCommand);
+    debug_ = new DebugCommands({program_folder_, doc_, editor_, output_, status_, this, menus_->popupMenu(2),
+                                [this] { return documents_->save(); }, [this] { build_->run(); }},
+                               this);
+    connect(debug_, &DebugCommands::commandTriggered, this, &MainWindow::runCommand);
     documents_->applyFont();
     // The settings hold the outer rectangle, frame included, as it is
     // remembered: the frame's corner goes there, and the inside is fitted
@@ -145,7 +150,11 @@ void MainWindow::setPaneWidget(int pane, QWidget* widget) { workspace_->setPaneW
 QWidget* MainWindow::paneWidget(int pane) const { return workspace_->paneWidget(pane); }
 int MainWindow::currentPane() const { return workspace_->currentPane(); }
 void MainWindow::markModified() { documents_->markModified(); }
-QAction* MainWindow::action(int id) const { return menus_->action(id); }
+QAction* MainWindow::action(int id) const
+{
+    QAction* a = menus_->action(id);
+    return a ? a : debug_->action(id);
+}
 QMenu* MainWindow::popupMenu(int index) const { return menus_->popupMenu(index); }
 
 bool MainWindow::busy() const { return build_->busy(); }
@@ -287,6 +296,7 @@ bool MainWindow::openDroppedFiles(const QList<QUrl>& urls)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (busy()) build_->stop();
+    debug_->stop();
     documents_->savePrompt();  // the answer never cancels the close
     rememberGeometry();
     write_settings(*settings_);
@@ -330,6 +340,7 @@ void MainWindow::runCommand(int id)
 {
     const Dispatch d = dispatch_command(id, int(read_recent_files().size()));
     if (busy() && d.action != Action::stop) return;
+    if (debug_->active() && !taken_while_debugging(d.action)) return;
     auto focused_edit = [] { return qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()); };
     switch (d.action) {
     case Action::new_document: return documents_->newDocument();
@@ -358,7 +369,15 @@ void MainWindow::runCommand(int id)
     case Action::build: return build_->build(false);
     case Action::build_with_listing: return build_->build(true);
     case Action::batch_build: return build_->batchBuild();
-    case Action::run: return build_->run();
+    case Action::run: return debug_->f5();
+    case Action::run_without_debugging: return build_->run();
+    case Action::start_debugging: return debug_->start();
+    case Action::continue_debugging: return debug_->resume(Step::go);
+    case Action::step_over: return debug_->resume(Step::over);
+    case Action::step_into: return debug_->resume(Step::into);
+    case Action::step_out: return debug_->resume(Step::out);
+    case Action::stop_debugging: return debug_->stop();
+    case Action::toggle_breakpoint: return debug_->toggleBreakpoint();
     case Action::stop: return build_->stop();
     case Action::next_message: return build_->stepMessage(+1);
     case Action::previous_message: return build_->stepMessage(-1);

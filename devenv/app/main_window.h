@@ -1,7 +1,8 @@
 // The q9dev main window: menus, toolbar with the pane buttons, the workspace
 // with its three panes, the splitter, the output pane and the status bar. It
 // makes the parts that do the work, the document (DocumentCommands), build
-// and run (BuildCommands), the panes (Workspace) and the menus (MenuBuilder),
+// and run (BuildCommands), the panes (Workspace), the menus (MenuBuilder) and
+// the debugger (DebugCommands),
 // and dispatches the commands of the command table to them. The parts call
 // the Qt-free libraries for their rules and know nothing of each other or of
 // this window; what one needs of another is handed in here. The window keeps
@@ -22,6 +23,7 @@ class QTimer;
 namespace q9dev {
 
 class BuildCommands;
+class DebugCommands;
 class DocumentCommands;
 class MenuBuilder;
 class OutputPane;
@@ -72,6 +74,7 @@ public:
     OutputPane* output() const { return output_; }
     StatusLine* statusLine() const { return status_; }
     ToolBar* toolBar() const { return toolbar_; }
+    DebugCommands* debugger() const { return debug_; }
     bool busy() const;
     QString currentPath() const;
     bool isModified() const;
@@ -127,6 +130,7 @@ private:
     DocumentCommands* documents_;
     BuildCommands* build_;
     MenuBuilder* menus_;
+    DebugCommands* debug_;
 
     QString handed_over_;
     QTimer* hand_over_timer_;

@@ -2,8 +2,12 @@
 #include "source_editor.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
 #include <QTextBlock>
+#include <algorithm>
+#include <utility>
 
 #include "caret.h"
 #include "syntax_highlighter.h"
@@ -30,6 +34,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override { editor_->paintGutter(event); }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton) return;
+        if (const int line = editor_->lineAtGutterY(int(event->position().y()))) Q_EMIT editor_->gutterClicked(line);
+    }
 
 private:
     SourceEditor* editor_;
@@ -67,10 +76,19 @@ SourceEditor::SourceEditor(const KitNames& names, QWidget* parent)
         else gutter_->update(0, r.y(), gutter_->width(), r.height());
     });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &SourceEditor::emitCaret);
-    connect(document(), &QTextDocument::contentsChange, this, [this] {
+    connect(document(), &QTextDocument::contentsChange, this, [this](int pos, int removed, int added) {
         if (marked_line_) {
             marked_line_ = 0;
             refreshExtraSelections();
+        }
+        // The breakpoints follow the lines; a text replaced whole drops them.
+        const int before = std::exchange(last_block_count_, blockCount());
+        const int chars_before = std::exchange(last_char_count_, document()->characterCount());
+        if (pos == 0 && removed >= chars_before - 1 && added >= last_char_count_ - 1) {
+            Q_EMIT textReplaced();
+        } else if (blockCount() != before) {
+            const QTextBlock b = document()->findBlock(pos);
+            Q_EMIT linesChanged(b.blockNumber() + 1, pos == b.position(), blockCount() - before);
         }
     });
     refreshGutterWidth();
@@ -100,9 +118,46 @@ bool SourceEditor::jumpToLine(int n)
     return true;
 }
 
+void SourceEditor::setBreakpointLines(const std::vector<int>& lines)
+{
+    breakpoint_lines_ = lines;
+    gutter_->update();
+}
+
+void SourceEditor::setCurrentLine(int n)
+{
+    current_line_ = n;
+    if (n > 0) {
+        QTextBlock b = document()->findBlockByNumber(n - 1);
+        if (b.isValid()) {
+            setTextCursor(QTextCursor(b));
+            ensureCursorVisible();
+        }
+    }
+    refreshExtraSelections();
+    gutter_->update();
+}
+
+int SourceEditor::lineAtGutterY(int y) const
+{
+    for (QTextBlock b = firstVisibleBlock(); b.isValid(); b = b.next()) {
+        const QRectF r = blockBoundingGeometry(b).translated(contentOffset());
+        if (y < r.top()) return 0;
+        if (y < r.bottom()) return b.blockNumber() + 1;
+    }
+    return 0;
+}
+
 void SourceEditor::refreshExtraSelections()
 {
     QList<QTextEdit::ExtraSelection> sel;
+    if (current_line_) {
+        QTextEdit::ExtraSelection s;
+        s.format.setBackground(QColor(255, 255, 140));
+        s.format.setProperty(QTextFormat::FullWidthSelection, true);
+        s.cursor = QTextCursor(document()->findBlockByNumber(current_line_ - 1));
+        sel.append(s);
+    }
     if (marked_line_) {
         QTextEdit::ExtraSelection s;
         s.format.setBackground(QColor(255, 236, 179));
@@ -213,8 +268,23 @@ void SourceEditor::paintGutter(QPaintEvent* event)
         int bottom = top + qRound(blockBoundingRect(block).height());
         if (block.isVisible() && bottom >= event->rect().top()) {
             const int n = block.blockNumber() + 1;
+            const int h = fontMetrics().height();
+            const int side = std::min(h - 2, 9);
+            if (std::binary_search(breakpoint_lines_.begin(), breakpoint_lines_.end(), n)) {
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(200, 30, 30));
+                p.drawEllipse(1, top + (h - side) / 2, side, side);
+            }
+            if (n == current_line_) {
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(QColor(120, 100, 0));
+                p.setBrush(QColor(255, 220, 0));
+                const int y = top + h / 2;
+                p.drawPolygon(QPolygon({QPoint(1, y - side / 2), QPoint(1 + side, y), QPoint(1, y + side / 2)}));
+            }
             p.setPen(n == marked_line_ ? QColor(200, 80, 0) : QColor(140, 140, 140));
-            p.drawText(0, top, w, fontMetrics().height(), Qt::AlignRight, QString::number(n));
+            p.drawText(0, top, w, h, Qt::AlignRight, QString::number(n));
         }
         block = block.next();
         top = bottom;

@@ -1,8 +1,11 @@
 // The source editor pane: a plain text editor with a line-number gutter, the
 // macro-language colouring, the line a jump went to marked, and forward and
-// backward search over the bytes of each line.
+// backward search over the bytes of each line. The gutter also shows the
+// debugger's breakpoint marks (a click toggles one) and the line a debug run
+// stopped on.
 #pragma once
 #include <QPlainTextEdit>
+#include <vector>
 
 #include "find_text.h"
 
@@ -45,8 +48,23 @@ public:
     int shownGutterWidth() const;
     void paintGutter(QPaintEvent* event);
 
+    // The debugger's marks: the breakpoints' lines, and the line a debug run
+    // stopped on (0: none), 1-based.
+    void setBreakpointLines(const std::vector<int>& lines);
+    const std::vector<int>& breakpointLines() const { return breakpoint_lines_; }
+    void setCurrentLine(int n);
+    int currentLine() const { return current_line_; }
+    // The 1-based line at a gutter y (0: below the text).
+    int lineAtGutterY(int y) const;
+
 Q_SIGNALS:
     void caretMoved(int line, int byte_column);
+    // A click in the gutter on a line.
+    void gutterClicked(int line);
+    // An edit starting on line (at its start when at_line_start) changed the
+    // line count by delta; textReplaced: the whole text was replaced.
+    void linesChanged(int line, bool at_line_start, int delta);
+    void textReplaced();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -61,6 +79,9 @@ private:
     QWidget* gutter_;
     SyntaxHighlighter* highlighter_;
     int marked_line_ = 0;  // 1-based; 0 = none
+    std::vector<int> breakpoint_lines_;
+    int current_line_ = 0;
+    int last_block_count_ = 1, last_char_count_ = 1;
 };
 
 // The horizontal dialog base unit of the default font, in pixels.

@@ -24,3 +24,14 @@ bool debug_build_needed(int64_t source, int64_t package, int64_t debug_file);
 std::vector<std::string> adapter_argv();
 
 }  // namespace q9dev
+
+namespace q9dev {
+
+// What F5 does: continue a stopped debug run; otherwise start one when a
+// breakpoint is set, else run as before the debugger came (the run without
+// debugging: a build when the package is missing or older, then q9run).
+// Nothing while a debug run goes on without being stopped.
+enum class F5Does { nothing, go_on, debug, run };
+F5Does f5_does(bool debugging, bool stopped, bool any_breakpoints);
+
+}  // namespace q9dev

@@ -52,6 +52,18 @@ const Command kCommands[] = {
 
 #undef RECENT
 
+const Command kDebugCommands[] = {
+    {kCmdStartDebugging, Popup::debug, q9msg::cmd_start_debugging, "F5", nullptr, Action::start_debugging},
+    {kCmdRunWithoutDebugging, Popup::debug, q9msg::cmd_run_without_debugging, "Ctrl+F5", "Ctrl+F5",
+     Action::run_without_debugging},
+    {kCmdContinue, Popup::debug, q9msg::cmd_continue, "F5", nullptr, Action::continue_debugging, true},
+    {kCmdStepOver, Popup::debug, q9msg::cmd_step_over, "F10", "F10", Action::step_over},
+    {kCmdStepInto, Popup::debug, q9msg::cmd_step_into, "F11", "F11", Action::step_into},
+    {kCmdStepOut, Popup::debug, q9msg::cmd_step_out, "Shift+F11", "Shift+F11", Action::step_out},
+    {kCmdStopDebugging, Popup::debug, q9msg::cmd_stop_debugging, "Shift+F5", "Shift+F5", Action::stop_debugging},
+    {kCmdToggleBreakpoint, Popup::debug, q9msg::cmd_toggle_breakpoint, "F9", "F9", Action::toggle_breakpoint, true},
+};
+
 const PopupTitle kPopups[] = {
     {Popup::file, q9msg::menu_file},
     {Popup::edit, q9msg::menu_edit},
@@ -72,9 +84,37 @@ std::span<const PopupTitle> popup_titles()
     return kPopups;
 }
 
+std::span<const Command> debug_command_table()
+{
+    return kDebugCommands;
+}
+
+const char* debug_popup_title() { return q9msg::menu_debug; }
+
+bool taken_while_debugging(Action action)
+{
+    switch (action) {
+    case Action::new_document:
+    case Action::open:
+    case Action::open_recent:
+    case Action::open_dropped:
+    case Action::build:
+    case Action::build_with_listing:
+    case Action::batch_build:
+    case Action::run_without_debugging:
+    case Action::start_debugging:
+    case Action::stop:
+        return false;
+    default:
+        return true;
+    }
+}
+
 const Command* find_command(int id)
 {
     for (const Command& c : kCommands)
+        if (c.id == id) return &c;
+    for (const Command& c : kDebugCommands)
         if (c.id == id) return &c;
     return nullptr;
 }

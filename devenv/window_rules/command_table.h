@@ -40,6 +40,14 @@ enum CommandId : int {
     kCmdStop = 40102,
     kCmdNextMessage = 40103,
     kCmdPreviousMessage = 40104,
+    kCmdStartDebugging = 40110,
+    kCmdRunWithoutDebugging = 40111,
+    kCmdContinue = 40112,
+    kCmdStepOver = 40113,
+    kCmdStepInto = 40114,
+    kCmdStepOut = 40115,
+    kCmdStopDebugging = 40116,
+    kCmdToggleBreakpoint = 40117,
     kCmdPaneSource = 1901,
     kCmdPaneDialogBar = 1902,
     kCmdPaneBitmap = 1903,
@@ -51,7 +59,7 @@ enum CommandId : int {
 
 inline constexpr int kRecentMax = 10;
 
-enum class Popup { file, edit, build, window, help, none, pane_buttons };
+enum class Popup { file, edit, build, window, help, none, pane_buttons, debug };
 
 enum class Action {
     none,
@@ -88,6 +96,14 @@ enum class Action {
     pane_dialog_bar,
     pane_bitmap,
     editor_changed,    // the editor's text changed: set the modified flag and title
+    start_debugging,   // a debug build when needed, then a run that stops at the breakpoints
+    run_without_debugging,  // what Run does without the debugger (Ctrl+F5)
+    continue_debugging,
+    step_over,
+    step_into,
+    step_out,
+    stop_debugging,
+    toggle_breakpoint, // of the caret's line
 };
 
 struct Command {
@@ -106,7 +122,19 @@ struct Command {
 // and the editor notification.
 std::span<const Command> command_table();
 
-// The command with this id, or nullptr.
+// The debugger's commands, the rows of the Debug popup (a submenu at the
+// end of the build popup, so the menu bar keeps its five popups). F5 stays
+// Run's key (kCmdRun): what it does while a debug run goes on is the
+// window's (Continue when stopped); Start and Continue show it as their key.
+std::span<const Command> debug_command_table();
+const char* debug_popup_title();
+
+// Whether a command is taken while a debug run goes on: the debugger's
+// commands, Run (F5, which continues), and the ones that leave the document
+// and the tools alone.
+bool taken_while_debugging(Action action);
+
+// The command with this id (of either table), or nullptr.
 const Command* find_command(int id);
 
 // A label as UTF-8, for display.

@@ -1,0 +1,283 @@
+// The debugger part of the main window.
+#include "debug_commands.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+
+#include "build_plan.h"
+#include "call_stack_pane.h"
+#include "command_table.h"
+#include "debug_run.h"
+#include "devenv_text_msg.h"
+#include "document_session.h"
+#include "file_names.h"
+#include "output_pane.h"
+#include "process_runner.h"
+#include "source_editor.h"
+#include "status_line.h"
+#include "text_codec.h"
+#include "variables_pane.h"
+#include "watch_pane.h"
+
+namespace q9dev {
+namespace {
+
+QString text_of(const char* cp932) { return decode_cp932(QByteArrayView(cp932)); }
+QByteArray bytes(const std::string& s) { return QByteArray::fromStdString(s); }
+
+// A line of the message table with its %s filled in, in order.
+QString line_text(const char* cp932, const QStringList& args = {})
+{
+    QString s = text_of(cp932);
+    for (const QString& a : args) {
+        const qsizetype at = s.indexOf(u"%s"_qs);
+        if (at < 0) break;
+        s.replace(at, 2, a);
+    }
+    return s;
+}
+
+}  // namespace
+
+DebugCommands::DebugCommands(Parts parts, QObject* parent)
+    : QObject(parent), parts_(std::move(parts)), build_runner_(new ProcessRunner(this)),
+      variables_(new VariablesPane), stack_(new CallStackPane), watch_(new WatchPane)
+{
+    session_ = std::make_unique<DebugSession>(
+        [this](const std::string& b) {
+            if (adapter_) adapter_->write(b.data(), qint64(b.size()));
+        },
+        [this](const SessionEvent& e) { onSession(e); });
+    connect(build_runner_, &ProcessRunner::finished, this, [this](bool ok, bool) {
+        building_ = false;
+        parts_.output->appendBytes(bytes(build_result_line(ok)));
+        if (ok) return launch();
+        refreshActions();
+        Q_EMIT ended();
+    });
+    buildMenu();
+    const char* titles[] = {q9msg::debug_pane_variables, q9msg::debug_pane_call_stack, q9msg::debug_pane_watch};
+    QWidget* panes[] = {variables_, stack_, watch_};
+    for (int i = 0; i < 3; ++i) {
+        docks_[i] = new QDockWidget(text_of(titles[i]), parts_.window);
+        docks_[i]->setObjectName(QString(u"debugDock%1"_qs).arg(i));
+        docks_[i]->setWidget(panes[i]);
+        parts_.window->addDockWidget(Qt::RightDockWidgetArea, docks_[i]);
+        docks_[i]->hide();
+    }
+    connect(variables_, &VariablesPane::expandRequested, this, [this](const std::vector<std::size_t>& p) {
+        session_->expand(p);
+    });
+    connect(variables_, &VariablesPane::valueEdited, this, [this](const std::vector<std::size_t>& p, const QString& v) {
+        session_->set_value(p, v.toStdString());
+    });
+    connect(stack_, &CallStackPane::frameChosen, this, [this](std::size_t i) {
+        session_->select_frame(i);
+        parts_.editor->setCurrentLine(session_->stop_line());
+    });
+    connect(watch_, &WatchPane::watchAdded, this, [this](const QString& e) {
+        session_->add_watch(e.toStdString());
+        watch_->showWatches(session_->watches());
+    });
+    connect(watch_, &WatchPane::watchRemoved, this, [this](std::size_t i) {
+        session_->remove_watch(i);
+        watch_->showWatches(session_->watches());
+    });
+    connect(parts_.editor, &SourceEditor::gutterClicked, this, [this](int line) { toggleBreakpoint(line); });
+    connect(parts_.editor, &SourceEditor::linesChanged, this, [this](int line, bool at_start, int delta) {
+        if (breakpoints_.lines_changed(line, at_start, delta)) breakpointsChanged();
+    });
+    connect(parts_.editor, &SourceEditor::textReplaced, this, [this] {
+        breakpoints_.clear();
+        breakpointsChanged();
+    });
+    refreshActions();
+}
+
+DebugCommands::~DebugCommands()
+{
+    if (adapter_) {
+        adapter_->disconnect(this);
+        adapter_->kill();
+        adapter_->waitForFinished(1000);
+    }
+}
+
+void DebugCommands::buildMenu()
+{
+    menu_ = parts_.build_menu->addMenu(text_of(debug_popup_title()));
+    parts_.build_menu->insertSeparator(menu_->menuAction());
+    toolbar_ = new QToolBar(text_of(q9msg::debug_toolbar), parts_.window);
+    toolbar_->setObjectName(u"debugToolBar"_qs);
+    for (const Command& c : debug_command_table()) {
+        QString text = QString::fromStdString(label_utf8(c));
+        if (c.key_text) text += u'\t' + QString::fromLatin1(c.key_text);
+        auto* a = new QAction(text, parts_.window);
+        if (c.shortcut) {
+            a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        const int id = c.id;
+        connect(a, &QAction::triggered, this, [this, id] { Q_EMIT commandTriggered(id); });
+        if (c.separator_before) menu_->addSeparator();
+        menu_->addAction(a);
+        parts_.window->addAction(a);  // the keys work with the popup closed
+        actions_[id] = a;
+        if (id != kCmdRunWithoutDebugging && id != kCmdToggleBreakpoint && id != kCmdStartDebugging)
+            toolbar_->addAction(QString::fromStdString(label_utf8(c)), a, &QAction::trigger);
+    }
+    parts_.window->addToolBar(Qt::TopToolBarArea, toolbar_);
+    toolbar_->hide();
+}
+
+QAction* DebugCommands::action(int id) const
+{
+    auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+bool DebugCommands::active() const { return building_ || session_->active(); }
+
+void DebugCommands::refreshActions()
+{
+    const bool on = active(), halted = stopped();
+    action(kCmdStartDebugging)->setEnabled(!on);
+    action(kCmdRunWithoutDebugging)->setEnabled(!on);
+    for (int id : {kCmdContinue, kCmdStepOver, kCmdStepInto, kCmdStepOut}) action(id)->setEnabled(halted);
+    action(kCmdStopDebugging)->setEnabled(on);
+    const QList<QAction*> tools = toolbar_->actions();
+    for (QAction* t : tools) t->setEnabled(halted || (on && t->text() == QString::fromStdString(
+                                                                     label_utf8(*find_command(kCmdStopDebugging)))));
+}
+
+void DebugCommands::showPanes(bool on)
+{
+    for (QDockWidget* d : docks_) d->setVisible(on);
+    toolbar_->setVisible(on);
+}
+
+void DebugCommands::f5()
+{
+    switch (f5_does(active(), stopped(), !breakpoints_.lines().empty())) {
+    case F5Does::go_on: return resume(Step::go);
+    case F5Does::debug: return start();
+    case F5Does::run: return parts_.run_plain();
+    case F5Does::nothing: return;
+    }
+}
+
+void DebugCommands::start()
+{
+    if (active()) return;
+    // The run needs the source on disk, as Run does.
+    if (!parts_.save() || !parts_.document->isTitled()) return;
+    source_ = absolute_file_name(parts_.document->currentPath());
+    package_ = package_path(source_);
+    const QString debug_file = decode_file_name(debug_file_of(file_name_bytes(package_)));
+    parts_.output->clearText();
+    if (debug_build_needed(file_stamp(source_), file_stamp(package_), file_stamp(debug_file))) {
+        building_ = true;
+        refreshActions();
+        Q_EMIT stateChanged();
+        parts_.output->appendBytes(bytes(build_start_line()));
+        build_runner_->start(plan_build(file_name_bytes(source_), file_name_bytes(parts_.program_folder), false, true),
+                             false);
+        return;
+    }
+    launch();
+}
+
+void DebugCommands::launch()
+{
+    parts_.output->appendText(line_text(q9msg::run_start, {display_file_name(last_part(package_))}));
+    delete adapter_;
+    adapter_ = new QProcess(this);
+    adapter_->setWorkingDirectory(folder_of(source_));
+    adapter_->setProcessChannelMode(QProcess::SeparateChannels);
+    connect(adapter_, &QProcess::readyReadStandardOutput, this, [this] {
+        const QByteArray b = adapter_->readAllStandardOutput();
+        session_->feed(std::string_view(b.data(), size_t(b.size())));
+    });
+    connect(adapter_, &QProcess::finished, this, [this] { session_->adapter_ended(); });
+    connect(adapter_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) session_->adapter_ended();
+    });
+    std::vector<std::string> argv = adapter_argv();
+    QStringList args;
+    for (std::size_t i = 1; i < argv.size(); ++i) args << QString::fromStdString(argv[i]);
+    adapter_->start(parts_.program_folder + QString::fromStdString(argv[0]), args);
+    session_->start({file_name_bytes(package_), file_name_bytes(source_), breakpoints_.lines(), true});
+    showPanes(true);
+}
+
+void DebugCommands::onSession(const SessionEvent& e)
+{
+    switch (e.kind) {
+    case SessionEvent::state_changed:
+        refreshActions();
+        if (session_->state() == SessionState::running) parts_.editor->setCurrentLine(0);
+        if (session_->state() == SessionState::ended) {
+            parts_.editor->setCurrentLine(0);
+            parts_.output->appendText(session_->stopped_by_user() || session_->exit_code() < 0
+                                          ? line_text(q9msg::run_stopped)
+                                          : line_text(q9msg::run_ended, {QString::number(session_->exit_code())}));
+            showPanes(false);
+            variables_->clear();
+            stack_->clear();
+            Q_EMIT stateChanged();
+            Q_EMIT ended();
+            return;
+        }
+        Q_EMIT stateChanged();
+        return;
+    case SessionEvent::stopped: {
+        // The line of the top frame in the source shown; a frame of
+        // another file shows in the stack only.
+        const QString path = decode_file_name(session_->stop_path());
+        parts_.editor->setCurrentLine(last_part(path) == last_part(source_) ? session_->stop_line() : 0);
+        stack_->showFrames(session_->frames(), session_->selected_frame());
+        if (session_->stop_reason() == "exception")
+            parts_.output->appendText(line_text(q9msg::debug_error_stop, {QString::fromStdString(session_->stop_text())}));
+        parts_.status->showTransient(line_text(q9msg::debug_stopped_at, {display_file_name(last_part(path)),
+                                                                          QString::number(session_->stop_line())}));
+        return;
+    }
+    case SessionEvent::inspected:
+        variables_->showScopes(session_->scopes());
+        watch_->showWatches(session_->watches());
+        Q_EMIT inspected();
+        return;
+    case SessionEvent::output:
+        // The macro's output and the engine's notes, as the run shows them.
+        parts_.output->appendText(QString::fromStdString(e.text));
+        return;
+    case SessionEvent::failed:
+        parts_.output->appendText(QString::fromStdString(e.text) + u'\n');
+        return;
+    }
+}
+
+void DebugCommands::resume(Step how) { session_->resume(how); }
+
+void DebugCommands::stop()
+{
+    if (building_) return build_runner_->stop();
+    session_->stop();
+}
+
+void DebugCommands::toggleBreakpoint(int line)
+{
+    breakpoints_.toggle(line > 0 ? line : parts_.editor->caretLine());
+    breakpointsChanged();
+}
+
+void DebugCommands::breakpointsChanged()
+{
+    parts_.editor->setBreakpointLines(breakpoints_.lines());
+    session_->set_breakpoints(breakpoints_.lines());
+}
+
+}  // namespace q9dev
