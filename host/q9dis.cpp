@@ -11,7 +11,7 @@
 #include "atomic_output.h"
 #include "disasm.h"
 #include "display.h"
-#include "platform.h"
+#include "descriptors.h"
 #include "image.h"
 #include "message_options.h"
 #include "messages.h"

@@ -14,7 +14,7 @@
 
 #include "cli.h"
 #include "display.h"
-#include "platform.h"
+#include "descriptors.h"
 #include "atomic_output.h"
 #include "dap.h"
 #include "drawing_file.h"

@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "drawing.h"
 #include "geometry.h"
 #include "machine.h"
 #include "messages.h"
-#include "platform.h"
+#include "file_places.h"
 #include "service_memory.h"
 
 namespace q9host {
@@ -23,9 +24,6 @@ std::string ServiceCall::s(int k) const { return p(k) ? m.load_string(p(k)) : st
 namespace {
 
 constexpr int32_t kHostVersion = 100;       // what q9GetVersion answers
-// How far from a picked point an object may lie and still be hit by
-// q9StepSelectObject: millimetres of paper at the current layer's scale.
-constexpr double kPickToleranceMm = 2.0;
 // Points q9GmTriangulationPolygon takes at most (ear clipping is quadratic
 // and worse in the number of points).
 constexpr int32_t kMaxTrianglePoints = 4'096;
@@ -243,7 +241,7 @@ void step_select(HostState& h, ServiceCall& k)
 {
     Pick p = h.ui->get_point(k.s(0));
     if (!p.picked) return k.ret(0);
-    Handle hit = h.drawing.pick_at(p.p, kPickToleranceMm * h.drawing.current_scale(), k.i(1));
+    Handle hit = h.drawing.pick_at(p.p, pick_tolerance(h.drawing), k.i(1));
     k.ret(hit && h.drawing.select(hit) ? hit : 0);
 }
 

@@ -8,7 +8,7 @@
 #include "document_panes.h"
 #include "file_names.h"
 #include "cp932.h"
-#include "platform.h"
+#include "file_places.h"
 #include "source_editor.h"
 #include "text_codec.h"
 #include "text_file.h"

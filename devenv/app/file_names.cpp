@@ -7,7 +7,7 @@
 #include <climits>
 #include <unistd.h>
 
-#include "platform.h"
+#include "file_places.h"
 #include "text_codec.h"
 
 namespace q9dev {

@@ -7,7 +7,7 @@
 #include "descriptors.h"
 #include "file_names.h"
 #include "main_window.h"
-#include "platform.h"
+#include "file_places.h"
 #include "qt_catalogue.h"
 
 int main(int argc, char** argv)

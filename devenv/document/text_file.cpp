@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "cp932.h"
-#include "platform.h"
+#include "file_places.h"
 
 namespace q9dev {
 

@@ -2,7 +2,7 @@
 #include "thumbnail_store.h"
 
 #include "file_io.h"
-#include "platform.h"
+#include "file_places.h"
 #include "registry.h"
 
 namespace q9dev {

@@ -1,5 +1,6 @@
 // The small platform services: own folder, last-write time, lead bytes.
-#include "platform.h"
+#include "cp932.h"
+#include "file_places.h"
 
 #include <gtest/gtest.h>
 

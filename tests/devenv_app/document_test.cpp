@@ -21,7 +21,7 @@
 #include "file_names.h"
 #include "command_table.h"
 #include "main_window.h"
-#include "platform.h"
+#include "file_places.h"
 #include "settings.h"
 #include "source_editor.h"
 #include "status_line.h"

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform.h"
+#include "file_places.h"
 #include "scratch.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "designer_pane.h"
 #include "document_session.h"
 #include "main_window.h"
-#include "platform.h"
+#include "file_places.h"
 #include "source_editor.h"
 #include "thumbnail_pane.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform.h"
+#include "cp932.h"
 
 namespace {
 
