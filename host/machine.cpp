@@ -136,13 +136,9 @@ std::string Machine::describe(const RunError& e) const
 
 RunResult Machine::run()
 {
-    RunResult r;
-    if (!prepare(r.message)) {
-        r.end = RunEnd::setup_failed;
-        return r;
-    }
+    RunResult r = start();
+    if (r.end != RunEnd::finished) return r;
     try {
-        r.status = run_main();
         services_->run_events();
     } catch (const RunError& e) {
         r.end = RunEnd::runtime_error;
