@@ -7,6 +7,7 @@
 
 #include "cp932.h"
 #include "geometry.h"
+#include "visible.h"
 
 namespace q9model {
 
@@ -38,7 +39,7 @@ public:
         out_ += "\" fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"";
         num(kFrameWidth);
         out_ += "\"/>\n";
-        for (Handle h = d_.enum_next(0, 0); h != 0; h = d_.enum_next(h, 0)) object(h);
+        visit_visible(d_, [this](Handle h, const Object& o, bool) { object(h, o); });
         out_ += "</svg>\n";
         return std::move(out_);
     }
@@ -136,6 +137,19 @@ private:
         }
         out_ += "/>\n";
     }
+    // A counter-clockwise turn of `deg` about a point on the paper (the y axis
+    // turns downward, so the angle is negated); none when deg is 0.
+    void rotate(double deg, Point about)
+    {
+        if (deg == 0) return;
+        out_ += " transform=\"rotate(";
+        num(-deg);
+        out_ += ' ';
+        num(about.x);
+        out_ += ' ';
+        num(about.y);
+        out_ += ")\"";
+    }
     void path_start() { out_ += "<path d=\""; }
     void path_end(const Object& o)
     {
@@ -166,15 +180,7 @@ private:
             attr("textLength", t.width * static_cast<double>(t.text.size()) / scale_);
             out_ += " lengthAdjust=\"spacingAndGlyphs\"";
         }
-        if (t.angle != 0) {
-            out_ += " transform=\"rotate(";
-            num(-t.angle);
-            out_ += ' ';
-            num(at.x);
-            out_ += ' ';
-            num(at.y);
-            out_ += ")\"";
-        }
+        rotate(t.angle, at);
         out_ += " fill=\"";
         colour(palette_[static_cast<size_t>(o.attr.pen)]);
         out_ += "\">";
@@ -199,14 +205,8 @@ private:
         }
         if (closed) out_ += " Z";
     }
-    void object(Handle h)
+    void object(Handle h, const Object& o)
     {
-        const Object& o = d_.objects()[static_cast<size_t>(h) - 1];
-        if (o.kind == ObjKind::group) {
-            for (Handle m : std::get<Members>(o.shape)) object(m);
-            return;
-        }
-        if (!d_.layer_visible(o.attr.layer)) return;
         scale_ = d_.scale(o.attr.layer);
         switch (o.kind) {
         case ObjKind::point: {
@@ -255,15 +255,7 @@ private:
             attr("cy", c.y);
             attr("rx", e.rx / scale_);
             attr("ry", e.ry / scale_);
-            if (e.tilt != 0) {
-                out_ += " transform=\"rotate(";
-                num(-e.tilt);
-                out_ += ' ';
-                num(c.x);
-                out_ += ' ';
-                num(c.y);
-                out_ += ")\"";
-            }
+            rotate(e.tilt, c);
             return stroke(o);
         }
         case ObjKind::earc: {

@@ -8,6 +8,7 @@
 
 #include "cp932.h"
 #include "geometry.h"
+#include "visible.h"
 
 namespace q9hostwin {
 
@@ -55,7 +56,7 @@ public:
         const Point paper = d_.paper_size();
         scene_.paper_w = paper.x;
         scene_.paper_h = paper.y;
-        for (Handle h = d_.enum_next(0, 0); h != 0; h = d_.enum_next(h, 0)) object(h, false);
+        visit_visible(d_, [this](Handle, const Object& o, bool marked) { object(o, marked); });
         std::stable_sort(scene_.runs.begin(), scene_.runs.end(),
                          [](const Run& a, const Run& b) { return a.highlight < b.highlight; });
         for (const Run& r : scene_.runs)
@@ -161,15 +162,9 @@ private:
         r.labels.push_back(std::move(l));
     }
 
-    void object(Handle h, bool highlight)
+    // One drawn object; highlighted when it or a group around it is selected or echoed.
+    void object(const Object& o, bool highlight)
     {
-        const Object& o = d_.objects()[static_cast<size_t>(h) - 1];
-        highlight = highlight || o.selected || o.echo;
-        if (o.kind == ObjKind::group) {
-            for (Handle m : std::get<Members>(o.shape)) object(m, highlight);
-            return;
-        }
-        if (!d_.layer_visible(o.attr.layer)) return;
         ++scene_.objects;
         scale_ = d_.scale(o.attr.layer);
         Run& r = run_for(o, highlight);

@@ -1,11 +1,12 @@
-// The drawing: handles, kinds, groups, undo, selection, enumeration and the
-// host state's defaults.
+// The drawing: handles, kinds, groups, undo, selection, enumeration, the walk
+// over what a view shows and the host state's defaults.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "drawing.h"
+#include "visible.h"
 
 namespace {
 
@@ -302,6 +303,52 @@ TEST(Drawing, EnumerationAndSelection)
     d.select(line);
     d.clear_selection();
     EXPECT_EQ(d.enum_selected_next(0, 0), 0);
+}
+
+// Every view draws what this walk passes: the order, the group members in
+// their group's place, the hidden layers and the marking all come from here.
+TEST(Drawing, VisibleWalkOrderLayersAndMarks)
+{
+    Drawing d;
+    const Attr hidden_layer{9, 2, 0, 0};
+    Handle first = d.make_point({0, 0}, kAttr);
+    Handle hidden_member = d.make_point({1, 1}, hidden_layer);  // makes the group's layer the hidden one
+    Handle shown_member = d.make_line({{0, 0}, {1, 1}}, kAttr);
+    Handle echoed = d.make_crcl({{5, 5}, 1, 0, 0}, kAttr);
+    const Handle inner_members[] = {hidden_member, shown_member};
+    Handle inner = d.make_group(inner_members);
+    const Handle outer_members[] = {echoed, inner};
+    Handle outer = d.make_group(outer_members);
+    Handle last = d.make_text({{20, 20}, 2, 1, 0, 0, "ab"}, kAttr);
+    d.make_dummy_point({3, 3});
+    d.make_point({4, 4}, hidden_layer);
+    ASSERT_NE(outer, 0);
+    ASSERT_TRUE(d.select(outer));
+    ASSERT_TRUE(d.set_echo(echoed, true));
+    ASSERT_TRUE(d.set_echo(last, true));
+    LayerInfo info;
+    ASSERT_TRUE(d.layer_info(9, info));
+    info.visible = 0;
+    ASSERT_TRUE(d.set_layer_info(9, info));
+    ASSERT_FALSE(d.layer_visible(d.find(inner)->attr.layer));
+
+    std::vector<std::pair<Handle, bool>> seen;
+    visit_visible(d, [&](Handle h, const Object& o, bool marked) {
+        EXPECT_EQ(&o, d.find(h));
+        seen.emplace_back(h, marked);
+    });
+    // The outer group's members in its place (the echoed circle, then the
+    // inner group's shown line); no groups, dummies or hidden objects.
+    const std::vector<std::pair<Handle, bool>> want{
+        {first, false}, {echoed, true}, {shown_member, true}, {last, true}};
+    EXPECT_EQ(seen, want);
+
+    d.clear_selection();
+    seen.clear();
+    visit_visible(d, [&](Handle h, const Object&, bool marked) { seen.emplace_back(h, marked); });
+    const std::vector<std::pair<Handle, bool>> unselected{
+        {first, false}, {echoed, true}, {shown_member, false}, {last, true}};
+    EXPECT_EQ(seen, unselected);
 }
 
 TEST(Drawing, ReadingObjects)
