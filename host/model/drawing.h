@@ -44,6 +44,11 @@ inline constexpr int32_t kDefaultPen = 2;          // black in the default palet
 inline constexpr int32_t kDefaultPaper = 3;        // A3
 inline constexpr double kDefaultPenWidth = 0.25;   // millimetres on paper
 
+// How far from a picked point an object may lie and still be hit when a pick
+// asks for an object (q9StepSelectObject, q9GetXPoint's object): millimetres
+// of paper, at the current layer's scale (see pick_tolerance below).
+inline constexpr double kPickToleranceMm = 2.0;
+
 // Layer state bits of layer_state().
 inline constexpr int32_t kLayerVisible = 1;
 inline constexpr int32_t kLayerLocked = 2;
@@ -213,5 +218,8 @@ private:
     double axis_angle_ = 0;
     DrawError error_ = DrawError::none;
 };
+
+// The pick tolerance in drawing units at the current layer's scale.
+inline double pick_tolerance(const Drawing& d) { return kPickToleranceMm * d.current_scale(); }
 
 }  // namespace q9model

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "drawing.h"
 #include "messages.h"
 #include "services.h"
 #include "svg.h"
@@ -36,10 +37,6 @@ struct FileCloser {
     }
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
-
-// q9GetXPoint's object under the picked point: as q9StepSelectObject finds
-// one, within this many millimetres of paper.
-constexpr double kPickToleranceMm = 2.0;
 
 }  // namespace
 
@@ -76,7 +73,8 @@ private:
         if (!s_.wait_answer(s_.pick_answer_, pick)) m_.fail(Q9MSG(rt_stopped));
         s_.set_phase(SessionPhase::running);
         const Drawing& d = m_.services().drawing();
-        if (with_object) pick.obj = pick.picked ? d.pick_at(pick.p, kPickToleranceMm * d.current_scale(), 0) : 0;
+        // q9GetXPoint's object under the point: as q9StepSelectObject finds one.
+        if (with_object) pick.obj = pick.picked ? d.pick_at(pick.p, pick_tolerance(d), 0) : 0;
         std::lock_guard lock(s_.mu_);
         s_.record_.pick(pick, with_object);
         return pick;
