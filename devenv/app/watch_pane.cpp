@@ -1,6 +1,8 @@
 // The Watch pane.
 #include "watch_pane.h"
 
+#include <QTimer>
+
 #include "debug_session.h"
 #include "devenv_text_msg.h"
 #include "text_codec.h"
@@ -19,11 +21,15 @@ WatchPane::WatchPane(QWidget* parent) : QTreeWidget(parent)
         if (filling_ || column != 0) return;
         const int row = indexOfTopLevelItem(item);
         const QString text = item->text(0).trimmed();
-        if (row == topLevelItemCount() - 1) {
-            if (!text.isEmpty()) Q_EMIT watchAdded(text);
-        } else if (text.isEmpty()) {
-            Q_EMIT watchRemoved(std::size_t(row));
-        }
+        // Told once the edit has closed: the answer rebuilds the rows.
+        const bool last = row == topLevelItemCount() - 1;
+        QTimer::singleShot(0, this, [this, row, text, last] {
+            if (last) {
+                if (!text.isEmpty()) Q_EMIT watchAdded(text);
+            } else if (text.isEmpty()) {
+                Q_EMIT watchRemoved(std::size_t(row));
+            }
+        });
     });
     showWatches({});
 }
