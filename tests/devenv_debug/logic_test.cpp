@@ -152,3 +152,24 @@ TEST(DebugRun, F5ContinuesDebugsOrRunsAsBefore)
 }
 
 }  // namespace
+
+#include "debug_session.h"
+
+namespace {
+
+// A message from the adapter with bytes that are not UTF-8 is still read:
+// they turn into U+FFFD, and the rest of the message counts.
+TEST(DebugSessionBytes, AStrayByteDoesNotLoseTheMessage)
+{
+    std::vector<q9dev::SessionEvent> events;
+    q9dev::DebugSession s([](const std::string&) {}, [&](const q9dev::SessionEvent& e) { events.push_back(e); });
+    s.feed(q9dev::frame_dap_message(
+        "{\"type\":\"event\",\"event\":\"output\",\"body\":{\"category\":\"stdout\",\"output\":\"a\xff\xe5\x9b\"}}"));
+    s.feed(q9dev::frame_dap_message("{\"type\":\"event\",\"event\":\"output\",\"body\":{\"category\":\"console\",\"output\":\"\xc0\xaf\xe5\xae\x9f\"}}"));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].text, "a\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_EQ(events[0].category, "stdout");
+    EXPECT_EQ(events[1].text, "\xef\xbf\xbd\xef\xbf\xbd\xe5\xae\x9f");  // an overlong form, then a whole character
+}
+
+}  // namespace
