@@ -87,7 +87,7 @@ Result run(Session& s, Ui& ui, const Options& o, const std::string& program_path
     bool usable = !o.run_path.empty() && o.run_path[0] == '/';
     if (!usable) {
         mark_failed(s, Outcome::damaged);
-        report_error(s, ui, q9msg::damaged, Owner::none);
+        report_error(s, ui, Q9SETUP_TEXT(s, damaged), Owner::none);
     }
     Result started = usable ? start_session(s, ui, o.run_path) : s.result;
     if (!started.ok()) {
@@ -96,8 +96,8 @@ Result run(Session& s, Ui& ui, const Options& o, const std::string& program_path
     }
     s.install_folder = s.setup_dir;
     Result removed = remove_installation(s, ui);
-    ui.message(Box::information, removal_outcome(s, removed), format1(q9msg::removal_caption, s.script.title),
-               Owner::none);
+    ui.message(Box::information, removal_outcome(s, removed),
+               format1(Q9SETUP_TEXT(s, removal_caption), s.script.title), Owner::none);
     delete_temporary_copy(program_path, s.places);
     return removed.ok() ? s.result : removed;
 }
@@ -109,6 +109,7 @@ Result run_unattended(const Options& o, const Places& places, const std::string&
     PrintingUi ui(out);
     Session s;
     s.places = places;
+    s.english = o.english;
     switch (o.command) {
     case Command::install: return install(s, ui, o, program_path);
     case Command::request: return request(s, ui, program_path);

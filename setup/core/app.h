@@ -18,6 +18,9 @@ struct Options {
     bool yes = false;                   // --yes: unattended
     bool desktop = false;               // --desktop
     std::optional<std::string> folder;  // --folder=DIR
+    // The unattended run's messages in English (--lang=en or Q9_LANG=en,
+    // which main takes before these words are parsed).
+    bool english = false;
 };
 
 // The words after the program name. --yes, --desktop and --folder=DIR may

@@ -27,9 +27,9 @@ namespace {
 bool folder_made(Session& s, Ui& ui, const std::string& dir, MkdirResult r)
 {
     if (r == MkdirResult::file_in_the_way)
-        report_error(s, ui, to_cp932(dir) + q9msg::file_in_the_way, Owner::dialog);
+        report_error(s, ui, to_cp932(dir) + Q9SETUP_TEXT(s, file_in_the_way), Owner::dialog);
     else if (r == MkdirResult::failed)
-        report_error(s, ui, to_cp932(dir) + q9msg::mkdir_failed, Owner::dialog);
+        report_error(s, ui, to_cp932(dir) + Q9SETUP_TEXT(s, mkdir_failed), Owner::dialog);
     return r == MkdirResult::ok;
 }
 
@@ -83,7 +83,7 @@ void copy_entry(Session& s, Ui& ui, int index)
 {
     FileEntry e = resolve_file(s, index);
     if (!e.safe()) {
-        report_error(s, ui, e.text + q9msg::copy_failed, Owner::dialog);
+        report_error(s, ui, e.text + Q9SETUP_TEXT(s, copy_failed), Owner::dialog);
         return;
     }
     Fd dir = open_dest_folder(s, ui, e);
@@ -100,7 +100,7 @@ void copy_entry(Session& s, Ui& ui, int index)
     // The copy is writable by its owner and keeps the source's execute bits.
     const mode_t mode = (source.mode & 0777) | S_IWUSR | S_IRUSR;
     if (source.result != SourceResult::ok || !copy_into(dir.get(), name, mode, source.fd.get()))
-        report_error(s, ui, e.text + q9msg::copy_failed, Owner::dialog);
+        report_error(s, ui, e.text + Q9SETUP_TEXT(s, copy_failed), Owner::dialog);
 }
 
 void register_uninstall(Session& s)
@@ -174,13 +174,13 @@ Result start_session(Session& s, Ui& ui, const std::string& setup_path)
     // key itself) would let this run overwrite or remove its registration.
     if (s.script.damaged() || !names_one_uninstall_key(s.script.title)) {
         mark_failed(s, Outcome::damaged);
-        report_error(s, ui, q9msg::damaged, Owner::none);
+        report_error(s, ui, Q9SETUP_TEXT(s, damaged), Owner::none);
         return {Outcome::damaged};
     }
     s.install_folder = default_install_folder(s.script, s.places);
     if (!s.script.class_name.empty() && application_running(s.script.class_name)) {
         mark_failed(s, Outcome::running);
-        ui.message(Box::error, format1(q9msg::running, s.script.title), s.script.title, Owner::none);
+        ui.message(Box::error, format1(Q9SETUP_TEXT(s, running), s.script.title), s.script.title, Owner::none);
         return {Outcome::running};
     }
     return {};
@@ -198,11 +198,11 @@ Result accept_destination(Session& s, Ui& ui, const std::string& folder_utf8)
     s.start_menu = !s.script.tsr;
     std::string folder = with_slash(folder_utf8);
     if (normal_path(folder) == "/") {
-        report_error(s, ui, q9msg::root_folder, Owner::dialog);
+        report_error(s, ui, Q9SETUP_TEXT(s, root_folder), Owner::dialog);
         return {Outcome::refused};
     }
     if (folder[0] != '/') {
-        report_error(s, ui, q9msg::need_full_path, Owner::dialog);
+        report_error(s, ui, Q9SETUP_TEXT(s, need_full_path), Owner::dialog);
         return {Outcome::refused};
     }
     s.install_folder = with_slash(normal_path(folder));
@@ -220,7 +220,7 @@ Result accept_destination(Session& s, Ui& ui, const std::string& folder_utf8)
     // Cancel leaves none behind; one that was there before is the user's.
     if (std::find(s.ok_made.begin(), s.ok_made.end(), innermost) != s.ok_made.end()) rmdir(innermost.c_str());
     if (tenth < kLowSpaceTenth) {
-        std::string text = format1(q9msg::low_space, std::to_string(megabytes_of_tenth(tenth)));
+        std::string text = format1(Q9SETUP_TEXT(s, low_space), std::to_string(megabytes_of_tenth(tenth)));
         if (ui.message(Box::question, text, s.script.title, Owner::dialog) != Answer::yes) return {Outcome::refused};
     }
     return {};
@@ -258,9 +258,9 @@ void run_exec_entries(Session& s, Ui& ui)
 
 void show_install_done(Session& s, Ui& ui)
 {
-    std::string text = q9msg::install_done;
-    if (!s.script.no_uninst) text += q9msg::install_done_how;
-    ui.message(Box::information, text, q9msg::install_done_cap, Owner::none);
+    std::string text = Q9SETUP_TEXT(s, install_done);
+    if (!s.script.no_uninst) text += Q9SETUP_TEXT(s, install_done_how);
+    ui.message(Box::information, text, Q9SETUP_TEXT(s, install_done_cap), Owner::none);
 }
 
 }  // namespace q9setup

@@ -62,7 +62,13 @@ struct Session {
     bool desktop = false;
     std::vector<std::string> ok_made;  // folders the destination dialog's OKs made
     Result result;               // the first failure of the run (ok while there is none)
+    bool english = false;        // the messages in English (only the unattended run chooses it)
 };
+
+// A text of setup.msg in the run's language: its _en twin when the run is
+// in English, else the Japanese (CP932) text. The user of it includes
+// setup_msg.h.
+#define Q9SETUP_TEXT(s, name) ((s).english ? q9msg::name##_en : q9msg::name)
 
 // Remembers that the run failed; the first failure's outcome stays.
 void mark_failed(Session& s, Outcome why = Outcome::failed);

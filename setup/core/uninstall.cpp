@@ -38,7 +38,7 @@ void remove_reg_entries(Session& s, Ui& ui)
     for (const std::string& entry : s.script.regs) {
         auto key = parse_reg_entry(entry);
         if (!key) {
-            report_error(s, ui, q9msg::reg_section, Owner::dialog);
+            report_error(s, ui, Q9SETUP_TEXT(s, reg_section), Owner::dialog);
             continue;
         }
         q9::reg_delete_tree(key->root, key->key);
@@ -61,10 +61,12 @@ bool remove_files(Session& s, Ui& ui, bool& success)
         if (fstatat(dir.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (unlinkat(dir.fd.get(), name.c_str(), 0) == 0) continue;
         std::string dest = to_cp932(e.dest);
-        report_error(s, ui, dest + q9msg::delete_failed, Owner::dialog);
+        report_error(s, ui, dest + Q9SETUP_TEXT(s, delete_failed), Owner::dialog);
         success = false;
         if (i == 1) {
-            report_error(s, ui, dest + q9msg::main_failed + s.script.title + q9msg::main_failed_how, Owner::dialog);
+            report_error(s, ui,
+                         dest + Q9SETUP_TEXT(s, main_failed) + s.script.title + Q9SETUP_TEXT(s, main_failed_how),
+                         Owner::dialog);
             return false;
         }
     }
@@ -104,7 +106,7 @@ bool clean_up_at(Session& s, Ui& ui, int dir, const std::string& path)
             if (sub.get() < 0 || !clean_up_at(s, ui, sub.get(), path + "/" + n)) return false;
             if (unlinkat(dir, n.c_str(), AT_REMOVEDIR) != 0) return false;
         } else if (is_help_index(n) && unlinkat(dir, n.c_str(), 0) != 0) {
-            report_error(s, ui, to_cp932(path + "/" + n) + q9msg::delete_failed, Owner::dialog);
+            report_error(s, ui, to_cp932(path + "/" + n) + Q9SETUP_TEXT(s, delete_failed), Owner::dialog);
             ok = false;
         }
     }
@@ -123,7 +125,7 @@ bool clean_up(Session& s, Ui& ui, const std::string& folder)
 
 Result request_uninstall(Session& s, Ui& ui, bool wait)
 {
-    std::string question = s.script.title + q9msg::confirm_remove;
+    std::string question = s.script.title + Q9SETUP_TEXT(s, confirm_remove);
     if (ui.message(Box::confirm, question, s.script.title, Owner::none) != Answer::ok) return {Outcome::cancelled};
     std::string tmpl = s.places.temp + kTempPrefix + "XXXXXX";
     std::string copy;
@@ -132,6 +134,9 @@ Result request_uninstall(Session& s, Ui& ui, bool wait)
         if (!copy_program(s.program_path, copy)) copy.clear();
     }
     std::vector<std::string> argv = {copy, "x", s.program_path};
+    // The uninstall run speaks the language this run speaks, also when it
+    // was chosen on the command line rather than in the environment.
+    if (s.english) argv.insert(argv.begin() + 1, "--lang=en");
     if (wait) argv.push_back("--yes");
     int status = -1;
     if (!copy.empty()) status = wait ? run_and_wait(argv, tmpl, nullptr) : (start_detached(argv, tmpl) ? 0 : -1);
@@ -139,7 +144,7 @@ Result request_uninstall(Session& s, Ui& ui, bool wait)
         if (!copy.empty()) unlink(copy.c_str());
         rmdir(tmpl.c_str());
         mark_failed(s, Outcome::not_started);
-        report_error(s, ui, q9msg::start_failed, Owner::none);
+        report_error(s, ui, Q9SETUP_TEXT(s, start_failed), Owner::none);
         return {Outcome::not_started};
     }
     return {status == 0 ? Outcome::ok : Outcome::failed};
@@ -164,8 +169,8 @@ Result remove_installation(Session& s, Ui& ui)
 
 std::string removal_outcome(const Session& s, const Result& removal)
 {
-    if (removal.ok()) return format1(q9msg::removed, s.script.title);
-    return to_cp932(s.install_folder) + q9msg::files_left;
+    if (removal.ok()) return format1(Q9SETUP_TEXT(s, removed), s.script.title);
+    return to_cp932(s.install_folder) + Q9SETUP_TEXT(s, files_left);
 }
 
 namespace {

@@ -105,6 +105,7 @@ protected:
         setenv("XDG_RUNTIME_DIR", (root_ + "/run").c_str(), 1);
         setenv("TMPDIR", (home_ + "/tmp").c_str(), 1);
         unsetenv("XDG_DESKTOP_DIR");
+        unsetenv("Q9_LANG");  // the default language unless a test asks for another
         fs::create_directories(root_ + "/run");
         fs::permissions(root_ + "/run", fs::perms::owner_all, fs::perm_options::replace);
         places_ = q9setup::detect_places();
