@@ -77,7 +77,14 @@ public:
             } catch (const json::exception&) {
                 continue;  // not JSON: nothing to answer to
             }
-            if (!request.is_object() || request.value("type", "") != "request") continue;
+            if (!request.is_object()) continue;
+            const auto type = request.find("type");
+            if (type == request.end() || !type->is_string() || *type != "request") continue;
+            // The fields every answer names: a seq that is no integer or a
+            // command that is no string counts as none, so that no answer
+            // (a failure's included) stumbles over them.
+            if (auto seq = request.find("seq"); seq != request.end() && !seq->is_number_integer()) request.erase(seq);
+            if (auto cmd = request.find("command"); cmd != request.end() && !cmd->is_string()) request.erase(cmd);
             handle(request);
         }
         if (engine_) engine_->terminate();
