@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,14 +58,28 @@ bool DapChild::start(const std::string& program, const std::vector<std::string>&
 
 bool DapChild::write(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        if (in_ < 0) return false;
-        const ssize_t n = ::write(in_, bytes.data(), bytes.size());
+    // A child that has gone makes the write fail with EPIPE, not end this
+    // program: SIGPIPE is held back meanwhile and a pending one taken.
+    sigset_t pipe_set, old;
+    sigemptyset(&pipe_set);
+    sigaddset(&pipe_set, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_set, &old);
+    bool ok = true;
+    while (ok && !bytes.empty()) {
+        const ssize_t n = in_ < 0 ? -1 : ::write(in_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(size_t(n));
+        if (n <= 0) {
+            if (errno == EPIPE) {
+                const timespec now{};
+                sigtimedwait(&pipe_set, nullptr, &now);
+            }
+            ok = false;
+        } else {
+            bytes.remove_prefix(size_t(n));
+        }
     }
-    return true;
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return ok;
 }
 
 std::string DapChild::read(int timeout_ms)

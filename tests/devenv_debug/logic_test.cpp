@@ -173,3 +173,20 @@ TEST(DebugSessionBytes, AStrayByteDoesNotLoseTheMessage)
 }
 
 }  // namespace
+
+#include "dap_child.h"
+
+namespace {
+
+// Writing to a child that has ended fails; it does not end the writer.
+TEST(DapChildPipes, AWriteToAnEndedChildFails)
+{
+    q9dev::DapChild child;
+    ASSERT_TRUE(child.start("/bin/true", {"true"}, ""));
+    while (!child.eof()) child.read(50);
+    std::string big(1 << 20, 'x');
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(child.write(big)) << i;
+    EXPECT_EQ(child.finish(5000), 0);
+}
+
+}  // namespace
