@@ -143,6 +143,7 @@ RunResult Machine::run()
     } catch (const RunError& e) {
         r.end = RunEnd::runtime_error;
         r.message = describe(e);
+        r.error_pc = e.pc;
     }
     if (r.end == RunEnd::finished) {
         std::vector<std::string> unused = services_->unused_answers();
@@ -167,6 +168,7 @@ RunResult Machine::start()
     } catch (const RunError& e) {
         r.end = RunEnd::runtime_error;
         r.message = describe(e);
+        r.error_pc = e.pc;
     }
     r.steps = steps();
     return r;
@@ -181,6 +183,7 @@ RunResult Machine::deliver(const q9model::Event& e, bool& more)
     } catch (const RunError& err) {
         r.end = RunEnd::runtime_error;
         r.message = describe(err);
+        r.error_pc = err.pc;
     }
     r.steps = steps();
     return r;

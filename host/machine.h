@@ -45,6 +45,7 @@ struct RunResult {
     std::string message;  // why it did not finish: the line q9run prints after
                           // "q9run: " (a setup message without the file's name;
                           // unused answers: one line each)
+    int32_t error_pc = -1;  // the failing instruction of a run-time error, -1 when none
     uint64_t steps = 0;   // instructions run, `nop` and `line` markers included, the
                           // same with fused handlers as step by step; a run stopped
                           // by the step limit has run exactly the limit

@@ -17,6 +17,7 @@
 #include "descriptors.h"
 #include "atomic_output.h"
 #include "dap.h"
+#include "debug_info.h"
 #include "drawing_file.h"
 #include "image.h"
 #include "machine.h"
@@ -66,19 +67,35 @@ bool takes_next(std::string_view arg)
     return arg == "--svg" || (arg.size() == 2 && std::strchr("sSHal", arg[1]));
 }
 
-// The file a GNU line of a run-time error names. The source file would come
-// from the debug file beside the package (X.q9g, from q9cc -g) once q9run
-// reads one; until then it is the package as given.
-std::string gnu_error_file(const std::string& shown_path) { return shown_path; }
+// The file a GNU line of a run-time error names: the source file of the
+// failing instruction, from the debug file beside the package (X.q9g, from
+// q9cc -g) when one is there and describes this program; else the package
+// as given.
+std::string gnu_error_file(const std::string& path, const std::string& shown_path, const Image& image, int32_t pc)
+{
+    std::vector<uint8_t> bytes;
+    std::string ignored;
+    if (pc < 0 || !read_whole_file(q9debug::debug_file_for(path), bytes, ignored)) return shown_path;
+    q9debug::DebugInfo info;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!q9debug::parse_debug_info(text, info).ok() || !q9debug::matches(info, image)) return shown_path;
+    const q9debug::DLine* at = info.line_at(pc);
+    if (!at || at->file < 0 || static_cast<size_t>(at->file) >= info.files.size()) return shown_path;
+    return q9::message_file_name(info.files[static_cast<size_t>(at->file)]);
+}
 
 // A run-time error as q9run prints it: "q9run: run-time error at ..." or, in
 // the GNU form, "file:line: run-time error: text".
-void print_runtime_error(const std::string& message, const std::string& shown_path, bool gnu)
+void print_runtime_error(const RunResult& run, const std::string& path, const std::string& shown_path,
+                         const Image& image, bool gnu)
 {
+    const std::string& message = run.message;
     int line = 0;
     std::string_view text;
     if (gnu && read_runtime_message(message, line, text))
-        std::fputs(q9::gnu_message_line(gnu_error_file(shown_path), line, "run-time error", text).c_str(), stderr);
+        std::fputs(q9::gnu_message_line(gnu_error_file(path, shown_path, image, run.error_pc), line, "run-time error", text)
+                       .c_str(),
+                   stderr);
     else
         std::fprintf(stderr, "q9run: %s\n", message.c_str());
 }
@@ -223,7 +240,7 @@ int main(int argc, char** argv)
             return kExitBadFile;
         case RunEnd::runtime_error:
             std::fflush(stdout);
-            print_runtime_error(run.message, shown_path, ms.format == q9::DiagnosticsFormat::gnu);
+            print_runtime_error(run, path, shown_path, image, ms.format == q9::DiagnosticsFormat::gnu);
             status = kExitRuntime;
             break;
         case RunEnd::unused_answers: {

@@ -261,6 +261,20 @@ TEST(MessageBytes, GnuLines)
             EXPECT_EQ(c.on_stderr ? r.err : r.out, c.want) << c.args[0] << (env_var ? " (Q9_DIAGNOSTICS)" : "");
         }
     }
+    // With the debug file of q9cc -g beside the package, the run-time error
+    // names the source file; one that describes another program is not used.
+    {
+        ASSERT_EQ(run(true, {kit("q9cc"), "-g", "-odivg.o$", "div.i$"}, clean_env(), f.s.dir).status, 0);
+        ASSERT_EQ(run(true, {kit("q9bind"), "none.bmp", "divg.o$", "divg.q9p"}, clean_env(), f.s.dir).status, 0);
+        Env env = clean_env();
+        env.push_back({"Q9_LANG", "en"});
+        env.push_back({"Q9_DIAGNOSTICS", "gnu"});
+        EXPECT_EQ(run(false, {kit("q9run"), "-q", "divg.q9p"}, env, f.s.dir).err,
+                  "div.c:1: run-time error: division by zero\n");
+        ASSERT_EQ(run(true, {kit("q9cc"), "-g", "-odivg.o$", "say.i$"}, clean_env(), f.s.dir).status, 0);
+        EXPECT_EQ(run(false, {kit("q9run"), "-q", "divg.q9p"}, env, f.s.dir).err,
+                  "divg.q9p:1: run-time error: division by zero\n");
+    }
     // The Japanese texts in the GNU form, without q9cpp's own warning word.
     Env env = clean_env();
     env.push_back({"LANG", "C.UTF-8"});
