@@ -108,15 +108,17 @@ int main(int argc, char** argv)
     q9::reserve_standard_descriptors();
     // Before the options: their defaults name the standard streams.
     line_buffer_pipe_output();
-    q9::show_standard_streams_for_display();
     if (int s = q9::answer_help_or_version(q9::Tool::q9run, argc, argv); s >= 0) return s;
     // --dap: a debug session over standard input and output (host/debug).
+    // Its messages are JSON in UTF-8 already: the display's conversion of
+    // the standard streams is not put in their way.
     for (int k = 1; k < argc; ++k)
         if (std::strcmp(argv[k], "--dap") == 0) {
             for (int j = 1; j < argc; ++j)
                 if (std::strcmp(argv[j], "-j") == 0) set_japanese(true);
             return q9debug::serve_dap(stdin, stdout);
         }
+    q9::show_standard_streams_for_display();
     const q9::MessageSettings ms = q9::take_message_options(argc, argv, takes_next);
     if (ms.language) set_japanese(*ms.language == q9::Language::japanese);
     RunOptions opt;

@@ -130,7 +130,7 @@ private:
     {
         switch (e.kind) {
         case EngineEvent::output:
-            event("output", {{"category", e.category}, {"output", e.category == "stdout" ? e.text : utf8(e.text)}});
+            event("output", {{"category", e.category}, {"output", e.category == "stdout" ? q9::cp932::to_utf8(e.text) : utf8(e.text)}});
             break;
         case EngineEvent::stopped: {
             static const char* const kReasons[] = {"entry", "breakpoint", "function breakpoint", "step", "pause", "exception"};

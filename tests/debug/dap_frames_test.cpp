@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "dap.h"
@@ -54,3 +55,55 @@ TEST(DapFrames, FieldsOfTheWrongTypeAreNoCrash)
 }
 
 }  // namespace
+
+namespace {
+
+bool valid_utf8(const std::string& s)
+{
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The real q9run --dap -j in a UTF-8 locale: its Japanese answers are UTF-8
+// JSON once, not converted a second time on their way out.
+TEST(DapFrames, JapaneseAnswersAreUtf8Once)
+{
+    const std::string dir = ::testing::TempDir();
+    const std::string in = dir + "dap_in.txt", out = dir + "dap_out.txt";
+    {
+        std::FILE* f = std::fopen(in.c_str(), "wb");
+        ASSERT_TRUE(f);
+        const std::string frames =
+            frame(R"({"seq": 1, "type": "request", "command": "initialize", "arguments": {"adapterID": "q9"}})") +
+            frame(R"({"seq": 2, "type": "request", "command": "threads"})") +
+            frame(R"({"seq": 3, "type": "request", "command": "disconnect"})");
+        std::fwrite(frames.data(), 1, frames.size(), f);
+        std::fclose(f);
+    }
+    const std::string cmd = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 '" + std::string(Q9_KIT_DIR) + "q9run' --dap -j < '" + in +
+                            "' > '" + out + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::FILE* f = std::fopen(out.c_str(), "rb");
+    ASSERT_TRUE(f);
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+    EXPECT_TRUE(valid_utf8(text)) << text;
+    // The runtime-error filter's label is one of the Japanese texts; and each
+    // frame's length is that of its body as written.
+    EXPECT_NE(text.find("\"label\":\"実行時エラー\""), std::string::npos) << text;
+    const size_t body = text.find("\r\n\r\n") + 4;
+    const size_t next = text.find("Content-Length: ", body);
+    EXPECT_EQ(text.substr(0, body), "Content-Length: " + std::to_string(next - body) + "\r\n\r\n");
+    EXPECT_EQ(text.find("\xef\xbf\xbd"), std::string::npos) << "no replacement characters: " << text;
+}
