@@ -2,6 +2,7 @@
 // the layout of the workspace, splitter and output pane, and the window events.
 #include "main_window.h"
 
+#include <QMenu>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -119,6 +120,9 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
                                 [this] { return documents_->save(); }, [this] { build_->run(); }},
                                this);
     connect(debug_, &DebugCommands::commandTriggered, this, &MainWindow::runCommand);
+    // The UTF-8 source setting, beside the builds whose q9cpp it changes.
+    menus_->popupMenu(2)->addSeparator();
+    menus_->popupMenu(2)->addAction(documents_->utf8SourcesAction());
     documents_->applyFont();
     // The settings hold the outer rectangle, frame included, as it is
     // remembered: the frame's corner goes there, and the inside is fitted

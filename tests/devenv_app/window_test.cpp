@@ -64,6 +64,9 @@ private Q_SLOTS:
         const QStringList build = texts(w.popupMenu(2));
         QCOMPARE(build.mid(0, 2), (QStringList{u"ビルドﾞ(&B)\tF7"_qs, u"バッチビルド(&U)"_qs}));
         QVERIFY(build.contains(u"実行(&R)\tF5"_qs));
+        // The UTF-8 source setting is the Build menu's last item, a check.
+        QCOMPARE(build.last(), u"UTF-8 で開く・保存する(&U)"_qs);
+        QVERIFY(w.popupMenu(2)->actions().last()->isCheckable());
         QCOMPARE(texts(w.popupMenu(3)),
                  (QStringList{u"上下に並べて表示(&H)"_qs, u"ワークスペース(&W)"_qs,
                               u"アウトプット(&O)"_qs, u"アウトプットを空にする(&C)\tShift+Esc"_qs}));
