@@ -27,15 +27,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 
 # The programs on the PATH: a relative link in bin/ for every q9 program the
-# kit folder holds at install time. The setup program stays in the kit
-# folder (its name is too general for /usr/bin).
+# kit folder holds at install time (programs only: q9kit.mk is a make
+# fragment, found through pkg-config's kitdir). The setup program stays in
+# the kit folder (its name is too general for /usr/bin).
 install(CODE "
   set(kit \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${Q9_INSTALL_DIR}\")
   set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
   file(GLOB programs RELATIVE \"\${kit}\" \"\${kit}/q9*\")
   file(MAKE_DIRECTORY \"\${bin}\")
   foreach(p \${programs})
-    if(NOT IS_DIRECTORY \"\${kit}/\${p}\")
+    if(NOT IS_DIRECTORY \"\${kit}/\${p}\" AND NOT p MATCHES \"[.]\")
       file(CREATE_LINK \"../${Q9_INSTALL_DIR}/\${p}\" \"\${bin}/\${p}\" SYMBOLIC)
       message(STATUS \"Linking: \${bin}/\${p}\")
     endif()

@@ -33,6 +33,11 @@ var() { pkg-config --variable="$1" q9kit; }
 for p in q9cpp q9cc q9bind q9run q9dis; do
   [ -x "$(var bindir)/$p" ] || fail "bindir holds no $p"
 done
+# bin/ holds programs only: q9kit.mk is a make fragment of the kit folder.
+for f in "$(var bindir)"/*; do
+  case $(basename "$f") in *.*) fail "bindir holds $(basename "$f"), which is no program" ;; esac
+done
+[ -f "$(var kitdir)/q9kit.mk" ] || fail "kitdir holds no q9kit.mk"
 pkg-config --exists q9kit || fail "pkg-config does not accept q9kit.pc"
 [ "$(pkg-config --modversion q9kit)" = "1.0.0" ] || fail "version is '$(pkg-config --modversion q9kit)'"
 # A macro built with what pkg-config says (a prefix with a blank in it).
@@ -46,7 +51,7 @@ pkg-config --exists q9kit || fail "pkg-config does not accept q9kit.pc"
 
 # Manual pages: every one compressed at the highest level, none left plain.
 man1="$prefix/share/man/man1"
-for page in q9cpp q9cc q9bind q9run q9dis q9dev setup; do
+for page in q9cpp q9cc q9bind q9run q9dis q9dev setup q9host q9ls; do
   gz="$man1/$page.1.gz"
   if [ ! -f "$gz" ]; then
     fail "no $page.1.gz"
