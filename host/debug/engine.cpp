@@ -278,14 +278,14 @@ std::vector<BreakpointResult> Engine::set_breakpoints(const std::string& source,
                 files.push_back(static_cast<int>(i));
         }
     std::vector<Bp> made;
-    for (const LineBreakpoint& spec : lines) {
+    for (const LineBreakpoint& asked : lines) {
         Bp bp;
-        bp.spec = spec;
+        bp.asked = asked;
         bp.id = next_bp_id_++;
-        BreakpointResult r{bp.id, false, spec.line, {}};
+        BreakpointResult r{bp.id, false, asked.line, {}};
         int best = 0;
         for (const DLine& l : info_.lines)
-            if (std::find(files.begin(), files.end(), l.file) != files.end() && l.line >= spec.line && (!best || l.line < best))
+            if (std::find(files.begin(), files.end(), l.file) != files.end() && l.line >= asked.line && (!best || l.line < best))
                 best = l.line;
         if (best) {
             for (const DLine& l : info_.lines)
@@ -295,7 +295,7 @@ std::vector<BreakpointResult> Engine::set_breakpoints(const std::string& source,
         } else {
             r.message = DMSG(dbg_no_line);
         }
-        if (!spec.hit_condition.empty() && !hit_condition_ok(spec.hit_condition)) {
+        if (!asked.hit_condition.empty() && !hit_condition_ok(asked.hit_condition)) {
             r.verified = false;
             r.message = DMSG(dbg_bad_hit_count);
             bp.keys.clear();
@@ -448,21 +448,21 @@ bool Engine::step_done(int32_t pc)
 
 bool Engine::breakpoint_stops(Bp& bp, const EvalContext& cx, std::vector<std::string>& logs)
 {
-    if (!bp.spec.condition.empty()) {
+    if (!bp.asked.condition.empty()) {
         DValue v;
         std::string error;
-        if (q9debug::evaluate(cx, bp.spec.condition, v, error)) {
+        if (q9debug::evaluate(cx, bp.asked.condition, v, error)) {
             if (!truth(cx, v)) return false;
         } else {
             logs.push_back(error + "\n");  // a condition that cannot be worked out stops
         }
     }
     ++bp.hits;
-    if (!bp.spec.hit_condition.empty() && !hit_condition_met(bp.spec.hit_condition, bp.hits)) return false;
-    if (!bp.spec.log_message.empty()) {
+    if (!bp.asked.hit_condition.empty() && !hit_condition_met(bp.asked.hit_condition, bp.hits)) return false;
+    if (!bp.asked.log_message.empty()) {
         // {expression} parts are replaced by their values
         std::string text;
-        const std::string& m = bp.spec.log_message;
+        const std::string& m = bp.asked.log_message;
         for (size_t i = 0; i < m.size(); ++i) {
             size_t close = m[i] == '{' ? m.find('}', i) : std::string::npos;
             if (close == std::string::npos) {

@@ -132,7 +132,7 @@ private:
     struct Bp {
         int id = 0;
         std::vector<int32_t> keys;  // the marker addresses it stops at
-        LineBreakpoint spec;
+        LineBreakpoint asked;
         bool function = false;
         uint64_t hits = 0;
     };

@@ -15,8 +15,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # shellcheck source=/dev/null
 source "$script"
 for tool in q9cpp q9cc q9bind q9run q9dis; do
-  spec=$(complete -p "$tool" 2>/dev/null) || { fail "no completion for $tool"; continue; }
-  [[ $spec == "complete -F _${tool} ${tool}" ]] || fail "$tool: unexpected spec '$spec'"
+  registered=$(complete -p "$tool" 2>/dev/null) || { fail "no completion for $tool"; continue; }
+  [[ $registered == "complete -F _${tool} ${tool}" ]] || fail "$tool: unexpected registered '$registered'"
 done
 
 mkdir -p "$work/files" && cd "$work/files"
@@ -31,9 +31,9 @@ complete_line() {
   COMP_LINE="$*"
   COMP_POINT=${#COMP_LINE}
   COMPREPLY=()
-  local spec fn
-  spec=$(complete -p "$1")
-  fn=${spec#complete -F }
+  local registered fn
+  registered=$(complete -p "$1")
+  fn=${registered#complete -F }
   fn=${fn%% *}
   "$fn" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}" 2>/dev/null
   printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort

@@ -71,17 +71,17 @@ plain=$(find "$prefix/share/man" -type f ! -name '*.gz')
 comp="$prefix/share/bash-completion/completions"
 for tool in q9cpp q9cc q9bind q9run q9dis; do
   [ -f "$comp/$tool" ] || { fail "no completion file for $tool"; continue; }
-  spec=$(bash --norc --noprofile -c "source '$comp/$tool' && complete -p $tool" 2>&1)
-  [ "$spec" = "complete -F _$tool $tool" ] || fail "$tool: completion file gives '$spec'"
+  registered=$(bash --norc --noprofile -c "source '$comp/$tool' && complete -p $tool" 2>&1)
+  [ "$registered" = "complete -F _$tool $tool" ] || fail "$tool: completion file gives '$registered'"
 done
 
 # And as bash-completion finds it (XDG_DATA_DIRS names the prefix's share).
 loader=/usr/share/bash-completion/bash_completion
 if [ -f "$loader" ]; then
   for tool in q9cpp q9run; do
-    spec=$(XDG_DATA_DIRS="$prefix/share" bash --norc --noprofile -c \
+    registered=$(XDG_DATA_DIRS="$prefix/share" bash --norc --noprofile -c \
       "source $loader && __load_completion $tool && complete -p $tool" 2>&1)
-    [ "$spec" = "complete -F _$tool $tool" ] || fail "bash-completion does not load $tool's completion: '$spec'"
+    [ "$registered" = "complete -F _$tool $tool" ] || fail "bash-completion does not load $tool's completion: '$registered'"
   done
 else
   fail "bash-completion is not installed ($loader)"
