@@ -133,6 +133,13 @@ std::string to_utf8(std::string_view cp932)
     return out += conv.finish();
 }
 
+bool is_utf8(std::string_view utf8)
+{
+    for (size_t i = 0; i < utf8.size();)
+        if (next_utf8(utf8, i) < 0) return false;
+    return true;
+}
+
 std::optional<std::string> from_utf8(std::string_view utf8, char unmappable)
 {
     std::string out;

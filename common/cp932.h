@@ -86,6 +86,10 @@ private:
 // A whole text from CP932 to UTF-8, as Cp932ToUtf8 does it.
 std::string to_utf8(std::string_view cp932);
 
+// True when the text is well-formed UTF-8 (overlong forms and surrogates
+// are not), read without making a copy.
+bool is_utf8(std::string_view utf8);
+
 // A UTF-8 text in CP932, each character CP932 lacks as `unmappable`;
 // nullopt when the text is not well-formed UTF-8 (overlong forms and
 // surrogates included).

@@ -40,10 +40,10 @@ void unknown_option(const char* program, unsigned char c)
 // it to q9dev in the own form, which q9dev's output pane reads.
 void print_diagnostic(const q9cc::Diagnostic& d, q9::ToolMsgSender& sender, q9::DiagnosticsFormat format)
 {
-    std::string line = q9cc::format_diagnostic(d, format);
+    const std::string line = q9cc::format_diagnostic(d, format);
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
-    sender.send(q9cc::format_diagnostic(d));
+    sender.send(format == q9::DiagnosticsFormat::q9 ? line : q9cc::format_diagnostic(d));
 }
 
 // An input that cannot be compiled at all: its one S diagnostic.

@@ -109,7 +109,7 @@ void prepare_source_text(State& st, const std::string& name, std::string& data)
     }
     if (st.utf8_noted) return;
     const int line = first_non_ascii_line(data);
-    if (line == 0 || !cp::from_utf8(data)) return;
+    if (line == 0 || !cp::is_utf8(data)) return;
     st.utf8_noted = true;
     report(st, Msg::Utf8Source, &name, line);
 }
