@@ -134,17 +134,26 @@ std::string Machine::describe(const RunError& e) const
     return format(Q9MSG(runtime), e.pc < 0 ? 0 : e.pc, e.text.c_str());
 }
 
-RunResult Machine::run()
+// Runs part of a run into `r`: a run-time error becomes its end, message
+// and failing instruction; the steps are counted either way.
+template <class Part>
+void Machine::guarded(RunResult& r, Part&& part)
 {
-    RunResult r = start();
-    if (r.end != RunEnd::finished) return r;
     try {
-        services_->run_events();
+        part();
     } catch (const RunError& e) {
         r.end = RunEnd::runtime_error;
         r.message = describe(e);
         r.error_pc = e.pc;
     }
+    r.steps = steps();
+}
+
+RunResult Machine::run()
+{
+    RunResult r = start();
+    if (r.end != RunEnd::finished) return r;
+    guarded(r, [&] { services_->run_events(); });
     if (r.end == RunEnd::finished) {
         std::vector<std::string> unused = services_->unused_answers();
         if (!unused.empty()) {
@@ -152,7 +161,6 @@ RunResult Machine::run()
             for (const std::string& line : unused) r.message += (r.message.empty() ? "" : "\n") + line;
         }
     }
-    r.steps = steps();
     return r;
 }
 
@@ -163,14 +171,7 @@ RunResult Machine::start()
         r.end = RunEnd::setup_failed;
         return r;
     }
-    try {
-        r.status = run_main();
-    } catch (const RunError& e) {
-        r.end = RunEnd::runtime_error;
-        r.message = describe(e);
-        r.error_pc = e.pc;
-    }
-    r.steps = steps();
+    guarded(r, [&] { r.status = run_main(); });
     return r;
 }
 
@@ -178,14 +179,7 @@ RunResult Machine::deliver(const q9model::Event& e, bool& more)
 {
     RunResult r;
     more = false;
-    try {
-        more = services_->deliver(e) && services_->listening();
-    } catch (const RunError& err) {
-        r.end = RunEnd::runtime_error;
-        r.message = describe(err);
-        r.error_pc = err.pc;
-    }
-    r.steps = steps();
+    guarded(r, [&] { more = services_->deliver(e) && services_->listening(); });
     return r;
 }
 

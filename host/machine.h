@@ -252,6 +252,8 @@ private:
     bool prepare(std::string& error);
     // Calls main and returns its result; throws RunError.
     int32_t run_main();
+    template <class Part>
+    void guarded(RunResult& r, Part&& part);
     // Formats a RunError as the one-line message q9run prints.
     std::string describe(const RunError& e) const;
     // Instructions run so far.
