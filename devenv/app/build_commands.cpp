@@ -76,9 +76,7 @@ void BuildCommands::runBuildOf(const QString& source, bool listing, const QByteA
 {
     parts_.output->appendBytes(start_line);
     setBusy(true);
-    BuildPlan plan = plan_build(file_name_bytes(absolute_file_name(source)), file_name_bytes(parts_.program_folder), listing);
-    if (parts_.document->sourceCharset() == SourceCharset::utf8) read_source_as_utf8(plan);
-    runner_->start(std::move(plan), false);
+    runner_->start(parts_.document->planBuild(absolute_file_name(source), listing), false);
 }
 
 void BuildCommands::run()

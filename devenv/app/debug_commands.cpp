@@ -183,8 +183,7 @@ void DebugCommands::start()
         refreshActions();
         Q_EMIT stateChanged();
         parts_.output->appendBytes(bytes(build_start_line()));
-        build_runner_->start(plan_build(file_name_bytes(source_), file_name_bytes(parts_.program_folder), false, true),
-                             false);
+        build_runner_->start(parts_.document->planBuild(source_, false, true), false);
         return;
     }
     launch();
@@ -202,9 +201,14 @@ void DebugCommands::launch()
         session_->feed(std::string_view(b.data(), size_t(b.size())));
     });
     connect(adapter_, &QProcess::finished, this, [this] { session_->adapter_ended(); });
-    connect(adapter_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) session_->adapter_ended();
-    });
+    // Queued: Qt may report a failed start inside start(), before the
+    // session below has started.
+    connect(
+        adapter_, &QProcess::errorOccurred, this,
+        [this](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart) session_->adapter_ended();
+        },
+        Qt::QueuedConnection);
     std::vector<std::string> argv = adapter_argv();
     QStringList args;
     for (std::size_t i = 1; i < argv.size(); ++i) args << QString::fromStdString(argv[i]);

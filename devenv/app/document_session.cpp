@@ -195,4 +195,11 @@ QByteArray DocumentSession::wholeCharacters(const QByteArray& bytes)
     return all;
 }
 
+BuildPlan DocumentSession::planBuild(const QString& source, bool listing, bool debug) const
+{
+    BuildPlan plan = plan_build(file_name_bytes(source), file_name_bytes(program_folder_), listing, debug);
+    if (charset_ == SourceCharset::utf8) read_source_as_utf8(plan);
+    return plan;
+}
+
 }  // namespace q9dev

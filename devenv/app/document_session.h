@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "build_plan.h"
 #include "document.h"
 #include "item_table.h"
 #include "table_item_lines.h"
@@ -53,6 +54,9 @@ public:
     // template beside the program is always CP932.
     void setSourceCharset(SourceCharset c) { charset_ = c; }
     SourceCharset sourceCharset() const { return charset_; }
+    // The build of `source` (absolute) as this document's settings make it:
+    // q9cpp reads a UTF-8 source with its charset option; `debug` adds -g.
+    BuildPlan planBuild(const QString& source, bool listing, bool debug = false) const;
     // Saves the document (text, then thumbnail) to path and makes it current.
     // With rebuild_items the item table is first rebuilt from the text.
     // Returns what failed, if anything.
