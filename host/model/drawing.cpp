@@ -569,21 +569,12 @@ bool Drawing::ends(Handle h, Point& start, Point& end) const
     }
     case ObjKind::arc: {
         const Crcl& c = std::get<Crcl>(o->shape);
-        auto at = [&](double a) {
-            return Point{c.center.x + c.r * std::cos(a * gm::kPi / 180), c.center.y + c.r * std::sin(a * gm::kPi / 180)};
-        };
-        start = at(c.sa), end = at(c.ea);
+        start = gm::arc_point(c, c.sa), end = gm::arc_point(c, c.ea);
         return true;
     }
     case ObjKind::earc: {
         const Elip& e = std::get<Elip>(o->shape);
-        // The arc's end points lie on the rays at sa and ea from the centre.
-        auto on_ray = [&](double a) {
-            double psi = (a - e.tilt) * gm::kPi / 180;
-            double rho = e.rx * e.ry / std::hypot(e.ry * std::cos(psi), e.rx * std::sin(psi));
-            return Point{e.center.x + rho * std::cos(a * gm::kPi / 180), e.center.y + rho * std::sin(a * gm::kPi / 180)};
-        };
-        start = on_ray(e.sa), end = on_ray(e.ea);
+        start = gm::elip_point(e, e.sa), end = gm::elip_point(e, e.ea);
         return true;
     }
     case ObjKind::polyline:

@@ -65,8 +65,6 @@ Rect normalised(const Rect& r)
             {std::max(r.min.x, r.max.x), std::max(r.min.y, r.max.y)}};
 }
 
-Point arc_point(const Crcl& c, double a) { return add(c.center, mul(dir(a), c.r)); }
-
 // An ellipse point by its parameter (radians) in the ellipse's own frame.
 Point elip_at(const Elip& e, double t)
 {
@@ -147,6 +145,16 @@ int unit_roots(double a, double b, double c, double out[2])
 }
 
 }  // namespace
+
+Point arc_point(const Crcl& c, double a) { return add(c.center, mul(dir(a), c.r)); }
+
+Point elip_point(const Elip& e, double a)
+{
+    // The polar radius of the ellipse at a - tilt in its own frame.
+    const double psi = a - e.tilt;
+    const double rho = e.rx * e.ry / std::hypot(e.ry * cos_deg(psi), e.rx * sin_deg(psi));
+    return add(e.center, mul(dir(a), rho));
+}
 
 double norm360(double a)
 {

@@ -29,6 +29,15 @@ double two_point_angle(Point p1, Point p2);          // [0, 360); 0 for equal po
 double three_point_angle(Point p1, Point center, Point p2);
 double two_point_length(Point p1, Point p2);
 
+// The point of c's circle in the direction deg from its centre: an arc's
+// ends are arc_point(c, c.sa) and arc_point(c, c.ea). Exact at whole
+// quarter turns, so an arc from 0 to 90 ends on the axes.
+Point arc_point(const Crcl& c, double deg);
+// Where the ray from e's centre in the direction deg meets the (tilted)
+// ellipse: an elliptic arc's ends are elip_point(e, e.sa) and
+// elip_point(e, e.ea), since its angles are seen from the centre.
+Point elip_point(const Elip& e, double deg);
+
 // Scale by sx, sy about base, turn by angle about base, then shift by dx, dy.
 Afin afin_make(Point base, double angle, double sx, double sy, double dx, double dy);
 Point afin_point(const Afin& t, Point p);

@@ -239,8 +239,7 @@ private:
         }
         case ObjKind::arc: {
             const Crcl& c = std::get<Crcl>(o.shape);
-            Point s{c.center.x + c.r * std::cos(c.sa * gm::kPi / 180), c.center.y + c.r * std::sin(c.sa * gm::kPi / 180)};
-            Point e{c.center.x + c.r * std::cos(c.ea * gm::kPi / 180), c.center.y + c.r * std::sin(c.ea * gm::kPi / 180)};
+            const Point s = gm::arc_point(c, c.sa), e = gm::arc_point(c, c.ea);
             path_start();
             out_ += "M ";
             xy(s);

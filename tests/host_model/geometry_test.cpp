@@ -241,6 +241,43 @@ TEST(Geometry, InRect)
     EXPECT_FALSE(gm::points_in_rect(pts, {{0, 0}, {9, 9}}));
 }
 
+TEST(Geometry, PointsOnArcsAndEllipses)
+{
+    const Crcl c{{1, 2}, 3, 0, 0};
+    struct Case {
+        double deg;
+        Point want;
+    };
+    // Quarter turns are exact: an arc from 0 to 90 ends on the axes.
+    for (const Case& k : {Case{0, {4, 2}}, Case{90, {1, 5}}, Case{180, {-2, 2}}, Case{270, {1, -1}},
+                          Case{-90, {1, -1}}, Case{450, {1, 5}}}) {
+        const Point p = gm::arc_point(c, k.deg);
+        EXPECT_EQ(p, k.want) << k.deg;
+    }
+    expect_point(gm::arc_point(c, 45), {1 + 3 * std::sqrt(0.5), 2 + 3 * std::sqrt(0.5)});
+
+    // The ellipse's point lies on the ray from the centre at the angle, and
+    // on the tilted ellipse: in its own frame (x/rx)^2 + (y/ry)^2 = 1.
+    const Elip e{{5, -1}, 4, 2, 30, 0, 0};
+    for (double deg : {0.0, 30.0, 75.0, 120.0, 200.0, 300.0, -45.0}) {
+        const Point p = gm::elip_point(e, deg);
+        const double dx = p.x - e.center.x, dy = p.y - e.center.y;
+        const double a = deg * gm::kPi / 180, t = e.tilt * gm::kPi / 180;
+        EXPECT_NEAR(dx * std::sin(a) - dy * std::cos(a), 0, kNear) << deg;
+        EXPECT_GT(dx * std::cos(a) + dy * std::sin(a), 0) << deg;
+        const double u = dx * std::cos(t) + dy * std::sin(t), v = -dx * std::sin(t) + dy * std::cos(t);
+        EXPECT_NEAR(u * u / 16 + v * v / 4, 1, kNear) << deg;
+    }
+    // Along the axes of an upright ellipse the radius is rx or ry, exactly.
+    const Elip upright{{0, 0}, 4, 2, 0, 0, 0};
+    EXPECT_EQ(gm::elip_point(upright, 0), (Point{4, 0}));
+    EXPECT_EQ(gm::elip_point(upright, 90), (Point{0, 2}));
+    EXPECT_EQ(gm::elip_point(upright, 180), (Point{-4, 0}));
+    // A circle as an ellipse gives the circle's points.
+    const Elip round{{1, 2}, 3, 3, 10, 0, 0};
+    for (double deg : {0.0, 33.0, 160.0, 271.0}) expect_point(gm::elip_point(round, deg), gm::arc_point(c, deg));
+}
+
 TEST(Geometry, Envelopes)
 {
     Rect e = gm::envelope_elip({{0, 0}, 2, 1, 45, 0, 0});
