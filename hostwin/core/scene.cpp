@@ -30,8 +30,6 @@ void PaperBox::add(double x, double y)
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180;
-
 // Pieces for an arc of `sweep_deg` on radius r (mm), so that no chord
 // strays more than the flatness from the curve.
 int curve_pieces(double r, double sweep_deg)
@@ -112,25 +110,14 @@ private:
     {
         const int n = curve_pieces(radius / scale_, sweep_deg);
         begin(r);
-        for (int i = 0; i <= n; ++i) {
-            const double a = (sa + sweep_deg * i / n) * kDeg;
-            to(r, {c.x + radius * std::cos(a), c.y + radius * std::sin(a)});
-        }
-    }
-    // The ellipse's point in the direction `deg` from its centre (the
-    // convention of the drawing's elliptic arcs).
-    static Point elip_at(const Elip& e, double deg)
-    {
-        const double phi = (deg - e.tilt) * kDeg;
-        const double a = e.ry * std::cos(phi), b = e.rx * std::sin(phi);
-        const double r = e.rx * e.ry / std::sqrt(a * a + b * b);
-        return {e.center.x + r * std::cos(deg * kDeg), e.center.y + r * std::sin(deg * kDeg)};
+        const Crcl circle{c, radius, 0, 0};
+        for (int i = 0; i <= n; ++i) to(r, gm::arc_point(circle, sa + sweep_deg * i / n));
     }
     void elip(Run& r, const Elip& e, double sa, double sweep_deg)
     {
         const int n = curve_pieces(std::max(e.rx, e.ry) / scale_, sweep_deg);
         begin(r);
-        for (int i = 0; i <= n; ++i) to(r, elip_at(e, sa + sweep_deg * i / n));
+        for (int i = 0; i <= n; ++i) to(r, gm::elip_point(e, sa + sweep_deg * i / n));
     }
     void bezier(Run& r, const Points& p)
     {
