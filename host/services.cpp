@@ -69,28 +69,6 @@ void neutral(ServiceCall& k)
         k.ret(0);
 }
 
-const char* event_word(EventKind k)
-{
-    switch (k) {
-    case EventKind::click: return "@click";
-    case EventKind::edit: return "@edit";
-    case EventKind::check: return "@check";
-    case EventKind::choose: return "@choose";
-    case EventKind::close: return "@close";
-    }
-    return "";
-}
-
-std::string event_text(const Event& e)
-{
-    std::string s = event_word(e.kind);
-    if (e.kind == EventKind::close) return s;
-    s += format(" %d", e.id);
-    if (e.kind == EventKind::edit) s += " " + quote_bytes(e.text);
-    if (e.kind == EventKind::check || e.kind == EventKind::choose) s += format(" %d", e.value);
-    return s;
-}
-
 }  // namespace
 
 bool HostServices::load_answers(std::string_view text, const std::string& file_name, std::string& error)
@@ -153,7 +131,7 @@ bool HostServices::deliver(const Event& e)
     const Delivery d = bar.next();
     if (log) {
         const char* note = d.kind == Delivery::Kind::dropped ? " (dropped)" : "";
-        std::fprintf(log, "host: %s%s\n", event_text(e).c_str(), note);
+        std::fprintf(log, "host: %s%s\n", event_line(e, quote_bytes).c_str(), note);
     }
     if (d.kind == Delivery::Kind::close) return false;
     if (d.kind != Delivery::Kind::call) return true;

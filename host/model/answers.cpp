@@ -23,6 +23,17 @@ struct Token {
     std::string raw;   // as written, for messages
 };
 
+// Each event line's word and the values it takes (see values_of): the dialog
+// bar's events in EventKind's order, then the two answers to a pick.
+struct EventSyntax {
+    const char* word;
+    const char* shape;
+};
+constexpr EventSyntax kDialogEvents[] = {{"@click", "t"}, {"@edit", "ts"}, {"@check", "ti"}, {"@choose", "ti"},
+                                         {"@close", ""}};
+constexpr EventSyntax kPicked{"@pick", "nn|i"};
+constexpr EventSyntax kCancelled{"@cancel", ""};
+
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Splits a line into tokens; false on a string without its closing quote
@@ -221,35 +232,29 @@ struct AnswersParser {
 
     bool event_line(const std::vector<Token>& tokens)
     {
-        static const struct {
-            const char* word;
-            const char* shape;
-        } kEvents[] = {{"@click", "t"}, {"@edit", "ts"}, {"@check", "ti"}, {"@choose", "ti"},
-                       {"@close", ""},  {"@pick", "nn|i"}, {"@cancel", ""}};
         const std::string& word = tokens[0].text;
-        const auto* e = std::find_if(std::begin(kEvents), std::end(kEvents), [&](const auto& x) { return word == x.word; });
-        if (e == std::end(kEvents)) return fail(AnswersError::unknown_event, word);
         std::vector<double> nums;
         std::string text;
         int32_t id = 0;
-        if (!values_of(tokens, e->shape, nums, text, id)) return false;
         AnswersScript& s = load.script;
-        if (word == "@pick" || word == "@cancel") {
+        if (word == kPicked.word || word == kCancelled.word) {
             Pick p;
-            p.picked = word == "@pick";
+            p.picked = word == kPicked.word;
+            if (!values_of(tokens, p.picked ? kPicked.shape : kCancelled.shape, nums, text, id)) return false;
             if (p.picked) p.p = {nums[0], nums[1]};
             if (nums.size() > 2) p.obj = static_cast<Handle>(nums[2]);
             s.picks_.push_back({p, line_no, word});
             return true;
         }
+        const auto* e = std::find_if(std::begin(kDialogEvents), std::end(kDialogEvents),
+                                     [&](const EventSyntax& x) { return word == x.word; });
+        if (e == std::end(kDialogEvents)) return fail(AnswersError::unknown_event, word);
+        if (!values_of(tokens, e->shape, nums, text, id)) return false;
         Event ev;
+        ev.kind = static_cast<EventKind>(e - std::begin(kDialogEvents));
         ev.id = id;
         ev.text = std::move(text);
-        if (word == "@click") ev.kind = EventKind::click;
-        if (word == "@edit") ev.kind = EventKind::edit;
-        if (word == "@check") ev.kind = EventKind::check, ev.value = static_cast<int32_t>(nums[0]);
-        if (word == "@choose") ev.kind = EventKind::choose, ev.value = static_cast<int32_t>(nums[0]);
-        if (word == "@close") ev.kind = EventKind::close;
+        if (ev.kind == EventKind::check || ev.kind == EventKind::choose) ev.value = static_cast<int32_t>(nums[0]);
         s.events_.push_back({std::move(ev), line_no, word});
         return true;
     }
@@ -263,6 +268,47 @@ struct AnswersParser {
         return tokens[0].text[0] == '@' ? event_line(tokens) : service_line(tokens);
     }
 };
+
+std::string script_string(const std::string& bytes)
+{
+    std::string s = "\"";
+    for (char c : bytes) {
+        switch (c) {
+        case '\\': s += "\\\\"; break;
+        case '"': s += "\\\""; break;
+        case '\n': s += "\\n"; break;
+        case '\t': s += "\\t"; break;
+        case '\0': s += "\\0"; break;
+        default: s += c;
+        }
+    }
+    return s + "\"";
+}
+
+std::string script_number(double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v == 0 ? 0.0 : v);  // 17 digits read back the same double
+    return buf;
+}
+
+std::string event_line(const Event& e, QuoteText quote)
+{
+    std::string s = kDialogEvents[static_cast<size_t>(e.kind)].word;
+    if (e.kind == EventKind::close) return s;
+    s += ' ' + std::to_string(e.id);
+    if (e.kind == EventKind::edit) s += ' ' + quote(e.text);
+    if (e.kind == EventKind::check || e.kind == EventKind::choose) s += ' ' + std::to_string(e.value);
+    return s;
+}
+
+std::string pick_line(const Pick& p, bool with_object)
+{
+    if (!p.picked) return kCancelled.word;
+    std::string s = std::string(kPicked.word) + ' ' + script_number(p.p.x) + ' ' + script_number(p.p.y);
+    if (with_object) s += ' ' + std::to_string(p.obj);
+    return s;
+}
 
 AnswersLoad parse_answers(std::string_view text)
 {

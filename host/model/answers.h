@@ -33,6 +33,7 @@ struct Pick {
     bool picked = false;  // false: the user cancelled (right-click)
     Point p;
     Handle obj = 0;       // q9GetXPoint's object, 0 when the line names none
+    bool operator==(const Pick&) const = default;
 };
 
 enum class AnswersError {
@@ -94,6 +95,24 @@ AnswersLoad parse_answers(std::string_view text);
 
 // The report line for one unused answer.
 std::string unused_message(const UnusedAnswer& u, std::string_view file_name, bool japanese);
+
+// Writing the script, for whoever records a session: what these write the
+// reader above reads back to the same values.
+//
+// A string in double quotes, with the backslash, the quote, newline, tab and
+// the zero byte escaped (the escapes the reader knows); other bytes as they are.
+std::string script_string(const std::string& bytes);
+// A number that reads back to the same double; -0 is written as 0.
+std::string script_number(double v);
+// An event's line, without its newline: `@click ID`, `@edit ID "text"`,
+// `@check ID 0|1`, `@choose ID N` or `@close`. `quote` writes the edit's
+// text; the service trace passes its own, so that every string of the trace
+// keeps the trace's one form.
+using QuoteText = std::string (*)(const std::string&);
+std::string event_line(const Event& e, QuoteText quote = script_string);
+// A pick's line, without its newline: `@pick X Y`, with the object for
+// q9GetXPoint, or `@cancel`.
+std::string pick_line(const Pick& p, bool with_object);
 
 // An item identifier as an event line writes it: a decimal number, or an
 // IDC_EDITn, IDC_RADIOn, IDC_CHECKn, IDC_LISTn or IDC_BUTTONn (n from 1 to 256).

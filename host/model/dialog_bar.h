@@ -46,6 +46,7 @@ struct Event {
     int32_t id = 0;
     std::string text;   // edit
     int32_t value = 0;  // check: 0 or 1; choose: the entry
+    bool operator==(const Event&) const = default;
 };
 
 // What draining one event gave.

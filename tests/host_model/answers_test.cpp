@@ -148,6 +148,68 @@ TEST(Answers, UnusedAnswersAreListed)
     EXPECT_EQ(unused_message(unused[0], "x.answers", false), "x.answers line 2: 'q9GetItemInt' was never used");
 }
 
+// What the writer gives, the reader takes back to the same event or pick.
+TEST(Answers, WrittenLinesReadBackTheSame)
+{
+    const Event events[] = {
+        {EventKind::click, 5001, {}, 0},
+        {EventKind::edit, 1001, "M 10", 0},
+        {EventKind::edit, 1002, "a \"b\"\\\n\t\r\x01\x7F", 0},
+        {EventKind::edit, 1003, std::string("x\0y", 3), 0},
+        {EventKind::edit, 1004, "\x95\x5C\x83\x5C", 0},  // CP932 whose second bytes are backslashes
+        {EventKind::edit, 1005, "", 0},
+        {EventKind::check, 3001, {}, 1},
+        {EventKind::check, 2002, {}, 0},
+        {EventKind::choose, 4001, {}, 2},
+        {EventKind::choose, 4002, {}, -1},
+        {EventKind::close, 0, {}, 0},
+    };
+    for (const Event& e : events) {
+        const std::string line = event_line(e);
+        AnswersLoad load = parse_answers(line + "\n");
+        ASSERT_TRUE(load.ok()) << line << ": " << load.message("a", false);
+        std::optional<Event> got = load.script.take_event();
+        ASSERT_TRUE(got) << line;
+        EXPECT_EQ(*got, e) << line;
+    }
+
+    struct PickCase {
+        Pick pick;
+        bool with_object;
+    };
+    const PickCase picks[] = {
+        {{true, {0.1 + 0.2, -1e-300}, 0}, false},  // 17 digits: the same double back
+        {{true, {-0.0, 1e300}, 0}, false},
+        {{true, {1, 2}, 7}, true},
+        {{true, {3, 4}, 0}, true},
+        {{false, {}, 0}, false},
+    };
+    for (const PickCase& c : picks) {
+        const std::string line = pick_line(c.pick, c.with_object);
+        AnswersLoad load = parse_answers(line);
+        ASSERT_TRUE(load.ok()) << line;
+        std::optional<Pick> got = load.script.take_pick();
+        ASSERT_TRUE(got) << line;
+        EXPECT_EQ(*got, c.pick) << line;
+    }
+}
+
+TEST(Answers, LineFormsAsWritten)
+{
+    EXPECT_EQ(event_line({EventKind::click, 5001, {}, 0}), "@click 5001");
+    EXPECT_EQ(event_line({EventKind::edit, 1001, "a\"b", 0}), "@edit 1001 \"a\\\"b\"");
+    EXPECT_EQ(event_line({EventKind::check, 3001, {}, 1}), "@check 3001 1");
+    EXPECT_EQ(event_line({EventKind::choose, 4001, {}, 2}), "@choose 4001 2");
+    EXPECT_EQ(event_line({EventKind::close, 9, {}, 0}), "@close");
+    // The edit's text through the caller's own quoting (the service trace's).
+    const QuoteText angle = [](const std::string& s) { return "<" + s + ">"; };
+    EXPECT_EQ(event_line({EventKind::edit, 1001, "x\ty", 0}, angle), "@edit 1001 <x\ty>");
+    EXPECT_EQ(pick_line({true, {1.5, -2}, 0}, false), "@pick 1.5 -2");
+    EXPECT_EQ(pick_line({true, {-0.0, 0}, 9}, true), "@pick 0 0 9");
+    EXPECT_EQ(pick_line({}, true), "@cancel");
+    EXPECT_EQ(script_string(std::string("\\\"\n\t\0\r", 6)), "\"\\\\\\\"\\n\\t\\0\r\"");
+}
+
 TEST(Answers, ItemIdentifiers)
 {
     struct Case {
