@@ -21,10 +21,4 @@ private:
     std::string text_;
 };
 
-// A string as the answers script writes one: in double quotes, with the
-// backslash, the quote, newline, tab and the zero byte escaped.
-std::string script_string(const std::string& bytes);
-// A number the script reads back to the same double.
-std::string script_number(double v);
-
 }  // namespace q9hostwin
