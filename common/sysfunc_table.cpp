@@ -1,7 +1,8 @@
-// The system-function table and its lookup by number.
+// The system-function table and its lookups by number and by name.
 #include "sysfunc_table.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string_view>
 
@@ -305,6 +306,27 @@ constexpr bool table_is_sound()
 }
 static_assert(table_is_sound(), "system functions out of order or with an unknown type code");
 
+bool name_before(int16_t a, std::string_view name) { return std::string_view(kSysFuncs[a].name) < name; }
+
+// The table's indices in byte order of the names, sorted when the kit is
+// built, so a lookup by name needs no setup and no lock.
+constexpr std::array<int16_t, kSysFuncCount> kByName = [] {
+    std::array<int16_t, kSysFuncCount> v{};
+    for (int i = 0; i < kSysFuncCount; ++i) v[static_cast<size_t>(i)] = static_cast<int16_t>(i);
+    std::sort(v.begin(), v.end(),
+              [](int16_t a, int16_t b) { return std::string_view(kSysFuncs[a].name) < kSysFuncs[b].name; });
+    return v;
+}();
+
+// A name binds one number: the compiler and the answers script must agree.
+constexpr bool names_are_unique()
+{
+    for (size_t i = 1; i < kByName.size(); ++i)
+        if (std::string_view(kSysFuncs[kByName[i - 1]].name) == kSysFuncs[kByName[i]].name) return false;
+    return true;
+}
+static_assert(names_are_unique(), "two system functions share a name");
+
 }  // namespace
 
 const SysFunc* find_sysfunc(int32_t number)
@@ -319,6 +341,13 @@ const char* sysfunc_name(int32_t number)
 {
     const SysFunc* f = find_sysfunc(number);
     return f ? f->name : nullptr;
+}
+
+const SysFunc* find_sysfunc_named(std::string_view name)
+{
+    auto it = std::lower_bound(kByName.begin(), kByName.end(), name, name_before);
+    if (it != kByName.end() && kSysFuncs[*it].name == name) return &kSysFuncs[*it];
+    return nullptr;
 }
 
 }  // namespace q9

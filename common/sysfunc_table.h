@@ -1,9 +1,11 @@
 // The fixed table of system functions (C library and host services) that a
 // macro calls by number, with the types the kit header declares for them.
-// The compiler binds names to numbers with it; the host simulator reads the
-// arguments and result of a call by it, and its listings name calls by it.
+// The compiler binds names to numbers with it, and the answers script names
+// services by it; the host simulator reads the arguments and result of a call
+// by it, and its listings name calls by it.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace q9 {
 
@@ -29,5 +31,8 @@ extern const SysFunc kSysFuncs[kSysFuncCount];
 const SysFunc* find_sysfunc(int32_t number);
 // The name for a number, or nullptr when the number is not in the table.
 const char* sysfunc_name(int32_t number);
+// The entry of that name, or nullptr: exact and case-sensitive, the whole
+// view compared (a view with a NUL inside names nothing).
+const SysFunc* find_sysfunc_named(std::string_view name);
 
 }  // namespace q9

@@ -4,8 +4,8 @@
 
 namespace q9cc {
 
-// Sorts the lookup index of the shared table by name (byte order); the driver
-// calls it once before parsing. Lookups before it still work.
+// Kept for the driver, which calls it once before parsing: the name index it
+// once sorted is now built with the table, so it does nothing.
 void sort_system_functions();
 // The number of a system function, or 0 when the name is not in the table.
 // Exact, case-sensitive.

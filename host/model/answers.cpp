@@ -81,21 +81,14 @@ bool number_of(const Token& t, double& v)
 
 bool is_int(double v) { return v == std::floor(v) && v >= INT32_MIN && v <= INT32_MAX; }
 
-// The host services by name, for the line's first word.
+// The host services by name, for the line's first word: the C library's
+// functions are not answered.
 const q9::SysFunc* service_named(std::string_view name, size_t& index)
 {
-    static const std::vector<size_t> sorted = [] {
-        std::vector<size_t> v;
-        for (size_t i = 0; i < static_cast<size_t>(q9::kSysFuncCount); ++i)
-            if (q9::kSysFuncs[i].number >= kFirstService) v.push_back(i);
-        std::sort(v.begin(), v.end(), [](size_t a, size_t b) { return std::strcmp(q9::kSysFuncs[a].name, q9::kSysFuncs[b].name) < 0; });
-        return v;
-    }();
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
-                               [](size_t a, std::string_view n) { return std::string_view(q9::kSysFuncs[a].name) < n; });
-    if (it == sorted.end() || q9::kSysFuncs[*it].name != name) return nullptr;
-    index = *it;
-    return &q9::kSysFuncs[*it];
+    const q9::SysFunc* f = q9::find_sysfunc_named(name);
+    if (!f || f->number < kFirstService) return nullptr;
+    index = static_cast<size_t>(f - q9::kSysFuncs);
+    return f;
 }
 
 }  // namespace

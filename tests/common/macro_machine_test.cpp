@@ -79,4 +79,19 @@ TEST(SysFuncTable, LookupByNumberFindsEveryEntryAndNothingElse)
     EXPECT_STREQ(div->params, "ii");
 }
 
+TEST(SysFuncTable, LookupByNameIsExactAndFindsEveryEntry)
+{
+    for (const q9::SysFunc& f : q9::kSysFuncs) EXPECT_EQ(q9::find_sysfunc_named(f.name), &f) << f.name;
+    const std::pair<std::string_view, int32_t> rows[] = {
+        {"printf", 101},   {"mommove", 403},  {"strbrk", 413},   {"q9GetMacroFileName", 5103},
+        {"Printf", 0},     {"memmove", 0},    {"printf ", 0},    {"q9createitem", 0},
+        {"", 0},           {"print", 0},      {"printfx", 0},    {std::string_view("printf\0", 7), 0},
+        {"zzzz", 0},       {"AAAA", 0},
+    };
+    for (const auto& [name, number] : rows) {
+        const q9::SysFunc* f = q9::find_sysfunc_named(name);
+        EXPECT_EQ(f ? f->number : 0, number) << name;
+    }
+}
+
 }  // namespace
