@@ -1,5 +1,7 @@
 // q9run --dap driven by VS Code's own test client for debug adapters:
-// launch, breakpoints, stepping, variables, evaluate and termination.
+// launch, breakpoints, stepping, variables, evaluate and termination, and
+// the walk through the kit's debugger exercise (sort_fault.c) as VS Code
+// makes it.
 'use strict';
 const path = require('path');
 const assert = require('assert');
@@ -9,12 +11,16 @@ const work = process.env.Q9_WORK;
 const q9run = process.env.Q9_KIT_DIR + 'q9run';
 const program = path.join(work, 'fix.o$');
 const source = path.join(work, 'fix.c');
-const lines = require('fs').readFileSync(source, 'latin1').split('\n');
-const lineOf = (text) => {
-  const i = lines.findIndex((l) => l.includes(text));
+const linesOf = (file) => require('fs').readFileSync(file, 'latin1').split('\n');
+const lines = linesOf(source);
+const lineIn = (all, text) => {
+  const i = all.findIndex((l) => l.includes(text));
   assert.ok(i >= 0, text);
   return i + 1;
 };
+const lineOf = (text) => lineIn(lines, text);
+const sortProgram = path.join(work, 'sort_fault.o$');
+const sortSource = path.join(work, 'sort_fault.c');
 
 async function withClient(body) {
   const dc = new DebugClient(q9run, '--dap', 'q9');
@@ -126,6 +132,49 @@ const tests = {
       assert.deepStrictEqual(frames.map((f) => f.name), ['fact', 'fact', 'fact', 'fact', 'main']);
       const ev = await dc.evaluateRequest({ expression: 'n', frameId: frames[0].id });
       assert.strictEqual(ev.body.result, '2');
+      await Promise.all([dc.terminateRequest({}), dc.waitForEvent('terminated')]);
+    });
+  },
+
+  // The exercise: a breakpoint on list's qsort line, continue to the second
+  // list, step into the comparison, read a and b, step to the next
+  // comparison, step out of the sort: the array is still in its old order.
+  async findsThePlantedFault() {
+    await withClient(async (dc) => {
+      const sortLines = linesOf(sortSource);
+      const sortLine = lineIn(sortLines, 'qsort(parts, 5');
+      const compareLine = lineIn(sortLines, 'return a->stock ');
+      const at = { path: sortSource, line: sortLine };
+      await dc.hitBreakpoint({ program: sortProgram }, at);
+      const evaluate = async (expression) => {
+        const f = await top(dc);
+        return (await dc.evaluateRequest({ expression, frameId: f[0].id })).body.result;
+      };
+      assert.strictEqual(await evaluate('parts[0].stock'), '900');
+      await Promise.all([dc.continueRequest({ threadId: 1 }), dc.assertStoppedLocation('breakpoint', at)]);
+      assert.strictEqual(await evaluate('parts[0].name'), '[12] "bolt"');  // sorted by name
+      const step = async (request) => {
+        await Promise.all([request({ threadId: 1 }), dc.waitForEvent('stopped')]);
+        return top(dc);
+      };
+      let f = await step(dc.stepInRequest.bind(dc));
+      assert.strictEqual(f[0].name, 'by_stock');
+      assert.strictEqual(f[0].line, compareLine);
+      const scopes = await dc.scopesRequest({ frameId: f[0].id });
+      const params = await variables(dc, scopes.body.scopes.find((s) => s.name === 'Parameters').variablesReference);
+      assert.strictEqual(params.a.type, 'struct part *');
+      const a = await variables(dc, params.a.variablesReference);
+      const b = await variables(dc, params.b.variablesReference);
+      assert.strictEqual(a.stock.value, '45');
+      assert.strictEqual(b.stock.value, '120');
+      assert.strictEqual(await evaluate('a->stock > b->stock'), '0');  // less, and answered as equal
+      f = await step(dc.nextRequest.bind(dc));
+      assert.strictEqual(f[0].line, compareLine);
+      assert.strictEqual(await evaluate('a->stock'), '300');
+      f = await step(dc.stepOutRequest.bind(dc));
+      assert.strictEqual(f[0].name, 'list');
+      assert.strictEqual(f[0].line, lineIn(sortLines, 'printf("%s:\\n", title);'));
+      assert.strictEqual(await evaluate('parts[0].stock'), '120');  // not 12: the sort kept the order
       await Promise.all([dc.terminateRequest({}), dc.waitForEvent('terminated')]);
     });
   },
