@@ -101,7 +101,7 @@ void BuildCommands::run()
     parts_.document->resetStreamDecoder();
     setBusy(true);
     runner_->start(plan_run(file_name_bytes(folder_of(src) + u'/'), file_name_bytes(parts_.program_folder),
-                            file_name_bytes(last_part(package))),
+                            file_name_bytes(last_part(package)), RunIn::console),
                    true);
 }
 

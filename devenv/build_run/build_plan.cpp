@@ -87,12 +87,32 @@ std::vector<std::string> BuildRun::ended(int status)
     return removed;
 }
 
-BuildPlan plan_run(std::string_view folder, std::string_view program_folder, std::string_view package_name)
+namespace {
+
+BuildPlan plan_of_tool(std::string_view folder, std::string_view program_folder, const char* tool,
+                       std::vector<std::string> args)
 {
     BuildPlan plan;
     plan.folder = std::string(folder);
-    plan.steps.push_back({std::string(program_folder) + "q9run", {"q9run", "-j", std::string(package_name)}, {}, true});
+    args.insert(args.begin(), tool);
+    plan.steps.push_back({tool_path(program_folder, plan.folder, tool), std::move(args), {}, true});
     return plan;
+}
+
+}  // namespace
+
+BuildPlan plan_run(std::string_view folder, std::string_view program_folder, std::string_view package_name,
+                   RunIn where)
+{
+    const std::string package = file_arg(std::string(package_name));
+    if (where == RunIn::host_window) return plan_of_tool(folder, program_folder, "q9host", {package});
+    return plan_of_tool(folder, program_folder, "q9run", {"-j", package});
+}
+
+BuildPlan plan_adapter(std::string_view folder, std::string_view program_folder, RunIn where)
+{
+    if (where == RunIn::host_window) return plan_of_tool(folder, program_folder, "q9host", {"--dap"});
+    return plan_of_tool(folder, program_folder, "q9run", {"--dap", "-j"});
 }
 
 std::vector<std::string> child_environment(const char* const* parent)

@@ -75,9 +75,21 @@ bool run_build(const BuildPlan& plan, Run&& run, Remove&& remove)
     return r.succeeded();
 }
 
-// The run of a package: q9run -j package in the source's folder, its exit
-// status counted.
-BuildPlan plan_run(std::string_view folder, std::string_view program_folder, std::string_view package_name);
+// Where a package runs: in the host window (q9host, its drawing shown) or
+// on the console (q9run -j, its output in the pane only).
+enum class RunIn { host_window, console };
+
+// The run of a package in the source's folder, its exit status counted:
+// q9host package, or q9run -j package. The program is found as the build
+// tools are: beside q9dev (program_folder), else in the folder.
+BuildPlan plan_run(std::string_view folder, std::string_view program_folder, std::string_view package_name,
+                   RunIn where);
+
+// The debug adapter of a debug run in the source's folder: q9host --dap
+// (the macro in the host window) or q9run --dap -j, found as the tools are.
+// q9run is given -j so its own texts (a run-time error, the exception
+// filter) reach the protocol in Japanese; q9host's are Japanese already.
+BuildPlan plan_adapter(std::string_view folder, std::string_view program_folder, RunIn where);
 
 // The environment every build step and run gets: q9dev's own with
 // Q9_CHARSET=cp932 in place of any Q9_CHARSET, and without Q9_LANG and

@@ -133,6 +133,20 @@ std::optional<int> next_message_line(std::string_view text, int from, bool forwa
     return next_message_line(lines_of(text), from, forward);
 }
 
+std::optional<int> run_error_line(const std::vector<std::string>& lines)
+{
+    // The programs that run a package and write its run-time error.
+    constexpr std::string_view kRunners[] = {"q9run: ", "q9host: "};
+    auto by_runner = [&](const std::string& line) {
+        return std::any_of(std::begin(kRunners), std::end(kRunners),
+                           [&](std::string_view r) { return line.starts_with(r); });
+    };
+    for (auto i = next_message_line(lines, static_cast<int>(lines.size()), false); i;
+         i = next_message_line(lines, *i, false))
+        if (by_runner(lines[static_cast<size_t>(*i)])) return i;
+    return std::nullopt;
+}
+
 std::optional<int> step_message_line(const std::vector<std::string>& lines, int from, bool forward)
 {
     if (auto next = next_message_line(lines, from, forward)) return next;

@@ -66,6 +66,13 @@ std::optional<int> jump_target(std::string_view line, int line_count);
 std::optional<int> next_message_line(const std::vector<std::string>& lines, int from, bool forward);
 // The same over a text whose lines end at LF.
 std::optional<int> next_message_line(std::string_view text, int from, bool forward);
+// The line of a finished run's output (the pane's lines, CP932) that is its
+// run-time error: the last line the runner itself wrote ("q9run: ..." or
+// "q9host: ...") that names a source line. The macro's own output may look
+// like a message line but never begins with a runner's name and colon, and
+// stdout written late may follow the error. None when there is no such line.
+std::optional<int> run_error_line(const std::vector<std::string>& lines);
+
 // For F8 / Shift+F8: as next_message_line, but going round at the ends, so
 // from the last message line F8 goes to the first (at most once round: the
 // line from itself comes last).

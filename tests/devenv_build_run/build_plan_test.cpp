@@ -122,15 +122,54 @@ TEST(BuildPlan, ARunStepByStepStopsAtTheFirstCountedFailure)
     EXPECT_TRUE(listing.succeeded());
 }
 
-TEST(BuildPlan, ARunIsQ9runInTheSourceFolder)
+// A run is q9host (the host window) or q9run -j (the console) in the
+// source's folder; a debug run's adapter is q9host --dap or q9run --dap -j.
+TEST(BuildPlan, ARunAndAnAdapterRunInTheSourceFolder)
 {
-    BuildPlan p = plan_run("/w/src/", "/opt/kit/", "a b.q9p");
-    EXPECT_EQ(p.folder, "/w/src/");
-    ASSERT_EQ(p.steps.size(), 1u);
-    EXPECT_EQ(p.steps[0].program, "/opt/kit/q9run");
-    EXPECT_EQ(p.steps[0].argv, (Args{"q9run", "-j", "a b.q9p"}));
-    EXPECT_TRUE(p.steps[0].delete_after.empty());
-    EXPECT_TRUE(p.steps[0].counts);
+    struct Case {
+        const char* name;
+        BuildPlan plan;
+        const char* program;
+        Args argv;
+    } cases[] = {
+        {"host window", plan_run("/w/src/", "/opt/kit/", "a b.q9p", RunIn::host_window), "/opt/kit/q9host",
+         {"q9host", "a b.q9p"}},
+        {"console", plan_run("/w/src/", "/opt/kit/", "a b.q9p", RunIn::console), "/opt/kit/q9run",
+         {"q9run", "-j", "a b.q9p"}},
+        {"a package name like an option", plan_run("/w/src/", "/opt/kit/", "-s.q9p", RunIn::host_window),
+         "/opt/kit/q9host", {"q9host", "./-s.q9p"}},
+        {"the same on the console", plan_run("/w/src/", "/opt/kit/", "-j.q9p", RunIn::console), "/opt/kit/q9run",
+         {"q9run", "-j", "./-j.q9p"}},
+        {"adapter in the host window", plan_adapter("/w/src/", "/opt/kit/", RunIn::host_window),
+         "/opt/kit/q9host", {"q9host", "--dap"}},
+        {"adapter on the console", plan_adapter("/w/src/", "/opt/kit/", RunIn::console), "/opt/kit/q9run",
+         {"q9run", "--dap", "-j"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.plan.folder, "/w/src/") << c.name;
+        ASSERT_EQ(c.plan.steps.size(), 1u) << c.name;
+        EXPECT_EQ(c.plan.steps[0].program, c.program) << c.name;
+        EXPECT_EQ(c.plan.steps[0].argv, c.argv) << c.name;
+        EXPECT_TRUE(c.plan.steps[0].delete_after.empty()) << c.name;
+        EXPECT_TRUE(c.plan.steps[0].counts) << c.name;
+    }
+}
+
+// The runners and adapters are found as the build tools are: beside q9dev,
+// else in the source's folder.
+TEST(BuildPlan, RunnersAreFoundBesideTheProgramThenInTheSourceFolder)
+{
+    namespace fs = std::filesystem;
+    const std::string dir = q9test::scratch_folder() + "/";
+    fs::create_directory(dir + "kit");
+    for (const char* f : {"q9host", "kit/q9run"}) {
+        std::ofstream(dir + f) << "";
+        fs::permissions(dir + f, fs::perms::owner_all);
+    }
+    EXPECT_EQ(plan_run(dir, dir + "kit/", "m.q9p", RunIn::host_window).steps[0].program, dir + "q9host");
+    EXPECT_EQ(plan_run(dir, dir + "kit/", "m.q9p", RunIn::console).steps[0].program, dir + "kit/q9run");
+    EXPECT_EQ(plan_adapter(dir, dir + "kit/", RunIn::host_window).steps[0].program, dir + "q9host");
+    EXPECT_EQ(plan_adapter(dir, dir + "kit/", RunIn::console).steps[0].program, dir + "kit/q9run");
 }
 
 TEST(BuildPlan, LinesAreTheExactBytes)
@@ -223,7 +262,7 @@ TEST(BuildPlan, AUtf8SourceIsReadByQ9cppWithItsCharsetOption)
     read_source_as_utf8(dash);
     EXPECT_EQ(dash.steps[0].argv,
               (Args{"q9cpp", "-B", "-j", "-I/k/include", "--input-charset=utf-8", "-o./-I.i$", "./-I.c"}));
-    BuildPlan run = plan_run("/s/", "/k/", "m.q9p");
+    BuildPlan run = plan_run("/s/", "/k/", "m.q9p", RunIn::console);
     read_source_as_utf8(run);
     EXPECT_EQ(run.steps[0].argv, (Args{"q9run", "-j", "m.q9p"}));
 }
