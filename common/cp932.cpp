@@ -22,28 +22,6 @@ uint16_t pair_code(unsigned char lead, unsigned char trail)
     return kCp932Double[row * 189 + (trail - 0x40)];
 }
 
-// The code point of the UTF-8 sequence at s[i] (advancing i), or -1 for a
-// byte that does not begin a well-formed one (overlong forms and surrogates
-// included).
-int32_t next_utf8(std::string_view s, size_t& i)
-{
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    if (c < 0x80) return s[i++];
-    int n = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 ? (c <= 0xEF ? 2 : -1) : c >= 0xC2 ? 1 : -1;
-    if (n < 0 || i + static_cast<size_t>(n) >= s.size()) return -1;
-    int32_t cp = c & (0x3F >> n);
-    for (int k = 1; k <= n; ++k) {
-        unsigned char t = b(i + static_cast<size_t>(k));
-        if ((t & 0xC0) != 0x80) return -1;
-        cp = cp << 6 | (t & 0x3F);
-    }
-    static constexpr int32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-    i += static_cast<size_t>(n) + 1;
-    return cp;
-}
-
 }  // namespace
 
 std::optional<char32_t> decode(unsigned char byte)
@@ -71,6 +49,35 @@ std::optional<uint16_t> encode(char32_t cp)
     }
     if (lo < kCp932FromUnicodeCount && kCp932FromUnicode[lo][0] == cp) return kCp932FromUnicode[lo][1];
     return std::nullopt;
+}
+
+bool append_cp932(std::string& out, char32_t cp)
+{
+    const std::optional<uint16_t> code = encode(cp);
+    if (!code) return false;
+    if (*code > 0xFF) out += static_cast<char>(*code >> 8);
+    out += static_cast<char>(*code & 0xFF);
+    return true;
+}
+
+Utf8Char utf8_at(std::string_view s, size_t i)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const size_t n = utf8_form_length(byte(i));
+    if (n == 1) return {byte(i), 1, Utf8Fault::none};
+    if (n == 0) return {0, 1, Utf8Fault::not_lead};
+    char32_t cp = byte(i) & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+        if (i + k >= s.size()) return {0, k, Utf8Fault::truncated};
+        const unsigned char t = byte(i + k);
+        if ((t & 0xC0) != 0x80) return {0, k, Utf8Fault::bad_continuation};
+        cp = cp << 6 | (t & 0x3F);
+    }
+    static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};  // by length
+    if (cp < kLeast[n]) return {cp, n, Utf8Fault::overlong};
+    if (cp > 0x10FFFF) return {cp, n, Utf8Fault::too_large};
+    if (cp >= 0xD800 && cp <= 0xDFFF) return {cp, n, Utf8Fault::surrogate};
+    return {cp, n, Utf8Fault::none};
 }
 
 void append_utf8(std::string& out, char32_t cp)
@@ -135,8 +142,11 @@ std::string to_utf8(std::string_view cp932)
 
 bool is_utf8(std::string_view utf8)
 {
-    for (size_t i = 0; i < utf8.size();)
-        if (next_utf8(utf8, i) < 0) return false;
+    for (size_t i = 0; i < utf8.size();) {
+        const Utf8Char c = utf8_at(utf8, i);
+        if (!c.ok()) return false;
+        i += c.length;
+    }
     return true;
 }
 
@@ -145,15 +155,10 @@ std::optional<std::string> from_utf8(std::string_view utf8, char unmappable)
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        int32_t cp = next_utf8(utf8, i);
-        if (cp < 0) return std::nullopt;
-        std::optional<uint16_t> code = encode(static_cast<char32_t>(cp));
-        if (!code) {
-            out += unmappable;
-            continue;
-        }
-        if (*code > 0xFF) out += static_cast<char>(*code >> 8);
-        out += static_cast<char>(*code & 0xFF);
+        const Utf8Char c = utf8_at(utf8, i);
+        if (!c.ok()) return std::nullopt;
+        i += c.length;
+        if (!append_cp932(out, c.cp)) out += unmappable;
     }
     return out;
 }

@@ -70,6 +70,10 @@ std::optional<char32_t> decode(unsigned char lead, unsigned char trail);
 // byte), nullopt for one it cannot hold.
 std::optional<uint16_t> encode(char32_t cp);
 
+// Appends the one or two bytes CP932 writes for a code point; false, with
+// nothing appended, for one it cannot hold.
+bool append_cp932(std::string& out, char32_t cp);
+
 // CP932 to UTF-8 over a stream of pieces: a lead byte at the end of one
 // piece is kept for the next. Bytes with no character become U+FFFD; the
 // byte after a lead byte that makes no pair is read again on its own.
@@ -85,6 +89,50 @@ private:
 
 // A whole text from CP932 to UTF-8, as Cp932ToUtf8 does it.
 std::string to_utf8(std::string_view cp932);
+
+// UTF-8, one character at a time: the one reading of a sequence that every
+// part of the kit uses, each deciding for itself what to do with a fault.
+//
+// The bytes a lead byte's form takes: 1 for 0xxxxxxx, 2 for 110xxxxx, 3 for
+// 1110xxxx, 4 for 11110xxx; 0 for a byte that begins none (10xxxxxx, and
+// 0xF8-0xFF). The form alone: 0xC0 and 0xF5 begin forms whose values are bad.
+constexpr std::size_t utf8_form_length(unsigned char lead)
+{
+    return lead < 0x80 ? 1 : lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 0;
+}
+
+enum class Utf8Fault {
+    none,
+    not_lead,          // a continuation byte or 0xF8-0xFF, where a character should begin
+    truncated,         // the text ends inside the sequence
+    bad_continuation,  // a byte inside the sequence is not 10xxxxxx
+    overlong,          // more bytes than the value needs (0xC0 0xAF, 0xE0 0x80 0x80, ...)
+    surrogate,         // U+D800 to U+DFFF, which UTF-8 may not carry
+    too_large,         // beyond U+10FFFF (0xF4 0x90 and up, 0xF5-0xF7)
+};
+
+struct Utf8Char {
+    // The code point; for overlong, surrogate and too_large the value the
+    // bytes spell; 0 for the other faults.
+    char32_t cp = 0;
+    // The bytes read: the whole sequence, or for not_lead, truncated and
+    // bad_continuation the lead byte and the continuation bytes before the
+    // fault (at least 1).
+    std::size_t length = 1;
+    Utf8Fault fault = Utf8Fault::none;
+    bool ok() const { return fault == Utf8Fault::none; }
+    // The bytes have a sequence's form (a lead byte and all its continuation
+    // bytes), whether or not the value they spell is allowed.
+    bool whole_form() const
+    {
+        return fault == Utf8Fault::none || fault == Utf8Fault::overlong || fault == Utf8Fault::surrogate ||
+               fault == Utf8Fault::too_large;
+    }
+};
+
+// The character whose sequence begins at s[i] (i < s.size()). Only a
+// sequence with no fault is well-formed UTF-8.
+Utf8Char utf8_at(std::string_view s, std::size_t i);
 
 // True when the text is well-formed UTF-8 (overlong forms and surrogates
 // are not), read without making a copy.

@@ -101,6 +101,80 @@ TEST(Cp932, DecodesEveryPairAsIconvDoesAndEncodesItBack)
     EXPECT_FALSE(cp::encode(U'😀'));
 }
 
+TEST(Cp932, Utf8CharactersAndTheirFaults)
+{
+    using F = cp::Utf8Fault;
+    struct Case {
+        const char* bytes;
+        char32_t cp;
+        size_t length;
+        F fault;
+    };
+    const Case cases[] = {
+        {"A", U'A', 1, F::none},
+        {"\x7F", 0x7F, 1, F::none},
+        {"\xC3\xA9", U'é', 2, F::none},
+        {"\xE8\xA1\xA8", U'表', 3, F::none},
+        {"\xEF\xBF\xBF", 0xFFFF, 3, F::none},
+        {"\xED\x9F\xBF", 0xD7FF, 3, F::none},          // just below the surrogates
+        {"\xF0\x9F\x98\x80", 0x1F600, 4, F::none},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4, F::none},
+        {"\x80", 0, 1, F::not_lead},                   // a continuation byte alone
+        {"\xBF\x80", 0, 1, F::not_lead},
+        {"\xF8\x88\x80\x80\x80", 0, 1, F::not_lead},   // no five-byte forms
+        {"\xFF", 0, 1, F::not_lead},
+        {"\xF0", 0, 1, F::truncated},
+        {"\xE3\x81", 0, 2, F::truncated},
+        {"\xE3\x41", 0, 1, F::bad_continuation},
+        {"\xF0\x9F\xC3\xA9", 0, 2, F::bad_continuation},
+        {"\xC0\xAF", U'/', 2, F::overlong},
+        {"\xC1\xBF", 0x7F, 2, F::overlong},
+        {"\xE0\x80\x80", 0, 3, F::overlong},
+        {"\xE0\x9F\xBF", 0x7FF, 3, F::overlong},
+        {"\xF0\x8F\xBF\xBF", 0xFFFF, 4, F::overlong},
+        {"\xED\xA0\x80", 0xD800, 3, F::surrogate},
+        {"\xED\xBF\xBF", 0xDFFF, 3, F::surrogate},
+        {"\xF4\x90\x80\x80", 0x110000, 4, F::too_large},
+        {"\xF5\x80\x80\x80", 0x140000, 4, F::too_large},
+        {"\xF7\xBF\xBF\xBF", 0x1FFFFF, 4, F::too_large},
+    };
+    for (const Case& c : cases) {
+        const std::string_view s = c.bytes;
+        const cp::Utf8Char got = cp::utf8_at(s, 0);
+        EXPECT_EQ(got.fault, c.fault) << s;
+        EXPECT_EQ(got.cp, c.cp) << s;
+        EXPECT_EQ(got.length, c.length) << s;
+        const bool form = c.fault == F::none || c.fault == F::overlong || c.fault == F::surrogate ||
+                          c.fault == F::too_large;
+        EXPECT_EQ(got.whole_form(), form) << s;
+        // The whole-text check agrees with the reader, and so does the conversion.
+        EXPECT_EQ(cp::is_utf8(s.substr(0, c.length)), c.fault == F::none) << s;
+        EXPECT_EQ(cp::from_utf8(s.substr(0, c.length)).has_value(), c.fault == F::none) << s;
+    }
+    // In the middle of a text: the sequence at that place, wherever it ends.
+    const std::string_view text = "ab\xE3\x81\x82\xE3";
+    EXPECT_EQ(cp::utf8_at(text, 2).cp, U'あ');
+    EXPECT_EQ(cp::utf8_at(text, 2).length, 3u);
+    EXPECT_EQ(cp::utf8_at(text, 3).fault, F::not_lead);
+    EXPECT_EQ(cp::utf8_at(text, 5).fault, F::truncated);
+
+    const std::pair<unsigned char, size_t> forms[] = {{0x00, 1}, {0x7F, 1}, {0x80, 0}, {0xBF, 0}, {0xC0, 2},
+                                                      {0xDF, 2}, {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF7, 4},
+                                                      {0xF8, 0}, {0xFF, 0}};
+    for (const auto& [lead, n] : forms) EXPECT_EQ(cp::utf8_form_length(lead), n) << int(lead);
+}
+
+TEST(Cp932, AppendsTheBytesOfACodePoint)
+{
+    std::string out = "x";
+    EXPECT_TRUE(cp::append_cp932(out, U'A'));
+    EXPECT_TRUE(cp::append_cp932(out, U'表'));
+    EXPECT_TRUE(cp::append_cp932(out, U'ｱ'));
+    EXPECT_FALSE(cp::append_cp932(out, U'é'));
+    EXPECT_FALSE(cp::append_cp932(out, U'😀'));
+    EXPECT_EQ(out, "xA\x95\x5C\xB1");
+}
+
 TEST(Cp932, WholeTextsBothWays)
 {
     EXPECT_EQ(cp::to_utf8("a\x95\x5C\x82"), "a表\xEF\xBF\xBD");
