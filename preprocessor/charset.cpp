@@ -13,17 +13,6 @@ namespace {
 
 namespace cp = q9::cp932;
 
-// The bytes of the UTF-8 sequence a byte begins; 0 for a byte that begins
-// none (a continuation byte, 0xC0, 0xC1, 0xF5-0xFF).
-size_t sequence_length(unsigned char c)
-{
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) return 2;
-    if (c >= 0xE0 && c <= 0xEF) return 3;
-    if (c >= 0xF0 && c <= 0xF4) return 4;
-    return 0;
-}
-
 bool is_continuation(unsigned char c)
 {
     return (c & 0xC0) == 0x80;
@@ -62,26 +51,21 @@ std::string utf8_to_cp932(State& st, const std::string& name, std::string_view t
             }
             continue;
         }
-        const size_t n = sequence_length(c);
         // The common module decides what well-formed UTF-8 is (overlong
-        // forms and surrogates are not); a character it cannot write in
-        // CP932 comes back as the zero byte, which no other character gives.
-        std::optional<std::string> one;
-        if (n > 0 && i + n <= text.size()) one = cp::from_utf8(text.substr(i, n), '\0');
-        if (!one) {
+        // forms and surrogates are not).
+        const cp::Utf8Char one = cp::utf8_at(text, i);
+        if (!one.ok()) {
             report_char(st, Msg::NotUtf8, name, at);
             out += '?';
             // One message for the broken sequence, not one per byte of it.
             ++i;
             for (size_t k = 1; k < 4 && i < text.size() && is_continuation(static_cast<unsigned char>(text[i])); ++k) ++i;
         } else {
-            if (*one == std::string_view("\0", 1)) {
+            if (!cp::append_cp932(out, one.cp)) {
                 report_char(st, Msg::NotCp932, name, at);
                 out += '?';
-            } else {
-                out += *one;
             }
-            i += n;
+            i += one.length;
         }
         ++at.column;
     }

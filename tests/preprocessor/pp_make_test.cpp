@@ -158,6 +158,28 @@ TEST(PreprocessorCharset, CharactersCp932LacksAreErrorsAtLineAndColumn)
     EXPECT_EQ(r.diagnostics.front().text, cp932("4 桁目の文字は CP932 にありません"));
 }
 
+TEST(PreprocessorCharset, ABrokenSequenceGetsOneMessage)
+{
+    struct Case {
+        std::string input;
+        std::string messages;
+        std::string text;  // the output's line
+    };
+    const Case cases[] = {
+        {"\xE3\x81", " 1: column 1: not UTF-8\n", "?"},                            // cut off at the end
+        {"\xE3\x81x", " 1: column 1: not UTF-8\n", "?x"},                          // cut off by a character
+        {"\xED\xA0\x80y", " 1: column 1: not UTF-8\n", "?y"},                     // a surrogate
+        {"\xF4\x90\x80\x80", " 1: column 1: not UTF-8\n", "?"},                  // beyond U+10FFFF
+        {"\x80\x80\x80\x80\x80", " 1: column 1: not UTF-8\n 1: column 2: not UTF-8\n", "??"},
+        {"\xC3\xA9\xE3\x81\x82", " 1: column 1: character not in CP932\n", "?" + cp932("あ")},
+    };
+    for (const Case& c : cases) {
+        q9pp::RunResult r = run({"--input-charset=utf-8"}, c.input + "\n");
+        EXPECT_EQ(r.messages(), c.messages) << c.input;
+        EXPECT_EQ(r.output, "#line 1 \"\"\n" + c.text + "\n") << c.input;
+    }
+}
+
 TEST(PreprocessorCharset, Utf8SourceWithoutTheOptionGetsOneNote)
 {
     pptest::InFolder f;
