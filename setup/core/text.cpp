@@ -8,16 +8,6 @@
 
 namespace q9setup {
 
-namespace {
-
-// The bytes of the UTF-8 sequence a byte begins (1 for one that begins none).
-std::size_t utf8_length(unsigned char c)
-{
-    return c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 1;
-}
-
-}  // namespace
-
 // A character that does not convert, or a byte that is no character, becomes
 // one '?' for its first byte, and the conversion goes on at the next byte.
 std::string to_utf8(std::string_view cp932)
@@ -45,13 +35,9 @@ std::string to_cp932(std::string_view utf8)
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t len = std::min(utf8_length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
-        // A character CP932 lacks comes back as the one unmappable byte,
-        // which no character beyond ASCII is written as.
-        std::optional<std::string> bytes = q9::cp932::from_utf8(utf8.substr(i, len), '?');
-        if (bytes && (len == 1 || *bytes != "?")) {
-            out += *bytes;
-            i += len;
+        const q9::cp932::Utf8Char c = q9::cp932::utf8_at(utf8, i);
+        if (c.ok() && q9::cp932::append_cp932(out, c.cp)) {
+            i += c.length;
         } else {
             out += '?';
             ++i;
