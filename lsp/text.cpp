@@ -28,18 +28,16 @@ bool parse_encoding(std::string_view name, PositionEncoding& out)
 
 size_t utf8_length(std::string_view s, size_t i)
 {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + n > s.size()) return 1;
-    for (size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-    return n;
+    // A sequence of the right form counts as one character, even where its
+    // value is overlong or a surrogate: columns still step over it whole.
+    const q9::cp932::Utf8Char c = q9::cp932::utf8_at(s, i);
+    return c.whole_form() ? c.length : 1;
 }
 
 int units_of(unsigned char lead, PositionEncoding enc)
 {
     // Called with the first byte of a sequence utf8_length accepted.
-    size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+    const size_t n = q9::cp932::utf8_form_length(lead);
     switch (enc) {
     case PositionEncoding::utf8: return static_cast<int>(n);
     case PositionEncoding::utf32: return 1;
@@ -50,15 +48,13 @@ int units_of(unsigned char lead, PositionEncoding enc)
 
 bool is_utf8(std::string_view bytes)
 {
-    return q9::cp932::from_utf8(bytes).has_value() || [&] {
-        // from_utf8 reads up to U+FFFF; four-byte forms are UTF-8 as well.
-        for (size_t i = 0; i < bytes.size();) {
-            size_t n = utf8_length(bytes, i);
-            if (n == 1 && static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
-            i += n;
-        }
-        return true;
-    }();
+    // Every byte beyond ASCII belongs to a sequence of the right form.
+    for (size_t i = 0; i < bytes.size();) {
+        const q9::cp932::Utf8Char c = q9::cp932::utf8_at(bytes, i);
+        if (!c.whole_form()) return false;
+        i += c.length;
+    }
+    return true;
 }
 
 bool is_ascii(std::string_view bytes)

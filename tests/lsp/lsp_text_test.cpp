@@ -47,6 +47,29 @@ TEST(LspText, FilesInCp932OrUtf8)
     EXPECT_EQ(file_text_utf8("日本"), "日本");
     EXPECT_TRUE(is_utf8("😀"));
     EXPECT_FALSE(is_utf8("\x93\xfa"));
+    for (const char* broken : {"\x80", "a\xE3\x81", "\xE3\x41\x82", "\xF8\x88\x80\x80\x80", "\xFF"})
+        EXPECT_FALSE(is_utf8(broken)) << broken;
+}
+
+TEST(LspText, SequenceLengths)
+{
+    struct Case {
+        const char* bytes;
+        size_t at;
+        size_t length;
+    };
+    const Case cases[] = {
+        {"a", 0, 1},
+        {"\xC3\xA9", 0, 2},
+        {"x\xE6\x97\xA5", 1, 3},
+        {"\xF0\x9F\x98\x80", 0, 4},
+        {"\xE6\x97", 0, 1},          // cut off: one byte
+        {"\xE6\x41\xA5", 0, 1},      // a byte inside that continues nothing
+        {"\x97\xA5", 0, 1},          // a continuation byte alone
+        {"\xC0\xAF", 0, 2},          // the form of a sequence steps over it whole
+        {"\xED\xA0\x80", 0, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8_length(c.bytes, c.at), c.length) << c.bytes;
 }
 
 TEST(LspScan, DirectivesCommentsAndContinuations)
