@@ -13,10 +13,14 @@ Parts are generated so that they never drift from the kit:
   <!-- file: PATH -->        the kit's file PATH as a code block;
   <!-- contents -->          the list of chapters.
 A placeholder left unfilled stops the build, so the guide installed is
-always the whole one. Besides the HTML page the filled Markdown is written
+always the whole one. An image, ![text](path), names its file relative to
+docs/guide/ (as GitHub shows the Markdown); the pages built name it by its
+file name alone, since the images are installed beside them. A missing image
+stops the build too. Besides the HTML page the filled Markdown is written
 (--markdown-out) for the documentation folder.
 The Markdown is the small subset the guide uses: headings, paragraphs, lists,
-tables, fenced code, `code`, **bold**, *emphasis* and [links](url).
+tables, fenced code, `code`, **bold**, *emphasis*, [links](url) and
+![images](file).
 """
 import argparse
 import html
@@ -26,6 +30,9 @@ import sys
 
 
 # ---- Markdown subset -------------------------------------------------------
+
+IMAGE = re.compile(r"!\[([^\]]*)\]\(([^)\s]+)\)")
+
 
 def slug(text):
     s = re.sub(r"[^a-z0-9]+", "-", text.lower()).strip("-")
@@ -42,6 +49,8 @@ def inline(text):
         p = html.escape(p, quote=False)
         p = re.sub(r"\*\*(.+?)\*\*", r"<strong>\1</strong>", p)
         p = re.sub(r"(?<![\w*])\*(?!\s)(.+?)(?<!\s)\*(?![\w*])", r"<em>\1</em>", p)
+        p = IMAGE.sub(lambda m: '<img src="%s" alt="%s">' % (m.group(2).replace('"', "&quot;"),
+                                                             m.group(1).replace('"', "&quot;")), p)
         p = re.sub(r"\[([^\]]+)\]\(([^)\s]+)\)", r'<a href="\2">\1</a>', p)
         out.append(p)
     return "".join(out)
@@ -326,6 +335,7 @@ th, td { border: 1px solid #ccc; padding: .2em .5em; vertical-align: top; text-a
 th { background: #eee; }
 nav { background: #f8f8f8; padding: .5em 1em; border: 1px solid #ddd; }
 h2 { border-bottom: 1px solid #ccc; margin-top: 2em; }
+img { max-width: 100%; height: auto; border: 1px solid #ddd; }
 """
 
 
@@ -339,6 +349,36 @@ def kit_file(root, rel):
         text = f.read().rstrip("\n")
     lang = "c" if rel.endswith((".c", ".h")) else ""
     return "```%s\n%s\n```" % (lang, text)
+
+
+def images_beside(text, root):
+    """The text with each image named by its file name, as it is installed
+    beside the pages; exits when an image is missing, lies outside the
+    sources, or shares its file name with another image."""
+    base = os.path.realpath(root)
+    guide_dir = os.path.join(base, "docs", "guide")
+    seen = {}
+
+    def one(m):
+        rel = m.group(2)
+        path = os.path.realpath(os.path.join(guide_dir, rel))
+        if not path.startswith(base + os.sep) or not os.path.isfile(path):
+            sys.exit("build_guide: no such image: " + rel)
+        name = os.path.basename(path)
+        if seen.setdefault(name, path) != path:
+            sys.exit("build_guide: two images named %s: %s and %s" % (name, seen[name], path))
+        return "![%s](%s)" % (m.group(1), name)
+
+    # Only the text's own images: fenced code and `code` are shown as written.
+    out = []
+    fenced = False
+    for line in text.split("\n"):
+        if line.startswith("```"):
+            fenced = not fenced
+        elif not fenced:
+            line = "".join(p if p.startswith("`") else IMAGE.sub(one, p) for p in re.split(r"(`[^`]*`)", line))
+        out.append(line)
+    return "\n".join(out)
 
 
 PLACEHOLDER = re.compile(r"<!--\s*([a-z-]+)(?::\s*(\S+))?\s*-->")
@@ -379,6 +419,7 @@ def main():
     explain = read_explanations(os.path.join(root, "docs/guide/diagnostics.txt"))
     described = read_descriptions(os.path.join(root, "docs/guide/functions.txt"))
     text = fill(text, root, header, explain, described)
+    text = images_beside(text, root)
     toc = []
     body = markdown(text, toc)
     title = "Q9 macro language guide"

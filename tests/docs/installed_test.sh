@@ -2,7 +2,7 @@
 # What cmake --install puts in place for a Linux developer: q9kit.pc naming
 # the prefix installed into, compressed manual pages (q9dev and setup
 # included), the bash completion under each tool's name, and the guide as
-# it was built, without one unfilled placeholder.
+# it was built, without one unfilled placeholder, with the pictures it shows.
 # Usage: installed_test.sh BUILD_DIR
 set -uo pipefail
 build=$1
@@ -96,6 +96,24 @@ for f in "$html" "$md"; do
   grep -q 'q9GetMacroFileName' "$f" || fail "$f lacks the system functions"
 done
 cmp -s "$md" "$build/docs/guide.md" || fail "the installed guide.md is not the one built"
+
+# Every picture the guide shows is installed beside each page, as built.
+shown=0
+for name in $(grep -o '<img src="[^"]*"' "$html" | sed 's/<img src="\(.*\)"/\1/'); do
+  shown=$((shown + 1))
+  [ -f "$(dirname "$html")/$name" ] || fail "the guide shows $name, which is not installed beside help/guide.html"
+  cmp -s "$(dirname "$html")/$name" "$build/kit/help/$name" || fail "help/$name is not the one built"
+done
+[ "$shown" -ge 2 ] || fail "the installed guide shows $shown pictures"
+for name in $(grep -o '!\[[^]]*\]([^)]*)' "$md" | sed 's/.*](\(.*\))$/\1/'); do
+  [ -f "$(dirname "$md")/$name" ] || fail "guide.md shows $name, which is not installed beside it"
+done
+# debugging.md, which the guide names, and the picture it shows.
+doc="$prefix/share/doc/q9kit"
+[ -f "$doc/debugging.md" ] || fail "no $doc/debugging.md"
+for image in $(grep -o '!\[[^]]*\]([^)]*)' "$doc/debugging.md" 2>/dev/null | sed 's/.*](\(.*\))$/\1/'); do
+  [ -f "$doc/$image" ] || fail "debugging.md shows $image, which is not installed"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures installed-tree check(s) failed"
