@@ -6,39 +6,22 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include "ascii_case.h"
 #include "descriptors.h"
 
 namespace q9 {
 
 namespace {
 
-bool equals_ignoring_case(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // The charset the user asked for in Q9_CHARSET; false when unset or unknown.
 bool charset_override(Charset& out)
 {
     const char* v = std::getenv("Q9_CHARSET");
-    if (!v || !*v) return false;
-    if (equals_ignoring_case(v, "cp932") || equals_ignoring_case(v, "sjis") ||
-        equals_ignoring_case(v, "shift_jis")) {
-        out = Charset::cp932;
-        return true;
-    }
-    if (equals_ignoring_case(v, "utf-8") || equals_ignoring_case(v, "utf8")) {
-        out = Charset::utf8;
-        return true;
-    }
-    return false;
+    if (!v) return false;
+    const std::optional<Charset> named = charset_named(v);
+    if (!named) return false;
+    out = *named;
+    return true;
 }
 
 // The locale that governs character types, named as the C library would
@@ -95,12 +78,21 @@ bool locale_names_utf8(const char* name)
     if (dot == std::string_view::npos) return false;
     std::string_view codeset = s.substr(dot + 1);
     codeset = codeset.substr(0, codeset.find('@'));
-    return equals_ignoring_case(codeset, "utf-8") || equals_ignoring_case(codeset, "utf8");
+    return charset_named(codeset) == Charset::utf8;
 }
 
 bool codeset_is_utf8(const char* codeset)
 {
-    return codeset && (equals_ignoring_case(codeset, "utf-8") || equals_ignoring_case(codeset, "utf8"));
+    return codeset && charset_named(codeset) == Charset::utf8;
+}
+
+std::optional<Charset> charset_named(std::string_view name)
+{
+    for (std::string_view n : {"cp932", "sjis", "shift_jis"})
+        if (equals_ignoring_case(name, n)) return Charset::cp932;
+    for (std::string_view n : {"utf-8", "utf8"})
+        if (equals_ignoring_case(name, n)) return Charset::utf8;
+    return std::nullopt;
 }
 
 Charset message_charset()

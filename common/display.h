@@ -4,6 +4,7 @@
 // carry the CP932 bytes unchanged.
 #pragma once
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ enum class Charset { cp932, utf8 };
 // for a UTF-8 locale, CP932 for any other. A locale that is not installed is
 // judged by its name.
 Charset message_charset();
+
+// A charset by its name, as Q9_CHARSET and q9cpp's --input-charset write
+// it: cp932 (also sjis, shift_jis) or utf-8 (also utf8), letters in any case;
+// nullopt for any other name.
+std::optional<Charset> charset_named(std::string_view name);
 
 // True when a locale name such as "ja_JP.UTF-8" or "C.utf8" names UTF-8.
 bool locale_names_utf8(const char* name);

@@ -3,19 +3,11 @@
 
 #include <cstdlib>
 
+#include "ascii_case.h"
+
 namespace q9 {
 
 namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equals_ignoring_case(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
 
 constexpr std::string_view kLang = "--lang";
 constexpr std::string_view kFormat = "--diagnostics-format";
