@@ -1,8 +1,8 @@
 // The options q9cpp takes in the spelling of C compilers: the source charset,
 // the kit's include folder and make dependencies.
-#include <algorithm>
-#include <cctype>
+#include <optional>
 
+#include "display.h"
 #include "make_deps.h"
 #include "messages.h"
 #include "options.h"
@@ -11,20 +11,13 @@ namespace q9pp {
 
 namespace {
 
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
 // --input-charset=NAME: utf-8 (or utf8), or cp932 (or shift_jis, sjis), the
-// default. False for any other name.
+// default; the names Q9_CHARSET takes. False for any other name.
 bool set_input_charset(State& st, const std::string& name)
 {
-    const std::string n = lower(name);
-    if (n == "utf-8" || n == "utf8") st.utf8_input = true;
-    else if (n == "cp932" || n == "shift_jis" || n == "sjis") st.utf8_input = false;
-    else return false;
+    const std::optional<q9::Charset> charset = q9::charset_named(name);
+    if (!charset) return false;
+    st.utf8_input = *charset == q9::Charset::utf8;
     return true;
 }
 
