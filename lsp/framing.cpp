@@ -2,18 +2,12 @@
 #include "framing.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "ascii_case.h"
 
 namespace q9ls {
 
 namespace {
-
-bool iequals(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string_view trim(std::string_view s)
 {
@@ -33,7 +27,7 @@ long long content_length(std::string_view headers)
         headers = eol == std::string_view::npos ? std::string_view() : headers.substr(eol + 1);
         size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        if (!iequals(trim(line.substr(0, colon)), "Content-Length")) continue;
+        if (!q9::equals_ignoring_case(trim(line.substr(0, colon)), "Content-Length")) continue;
         std::string_view v = trim(line.substr(colon + 1));
         if (v.empty() || v.size() > 18) return -2;
         long long n = 0;
