@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "ascii_case.h"
 #include "kit_docs.h"
 
 namespace q9ls {
@@ -296,11 +297,7 @@ std::string snippet_of(const Symbol& s)
 
 bool starts_with_nocase(std::string_view s, std::string_view prefix)
 {
-    if (prefix.size() > s.size()) return false;
-    for (size_t k = 0; k < prefix.size(); ++k)
-        if (std::tolower(static_cast<unsigned char>(s[k])) != std::tolower(static_cast<unsigned char>(prefix[k])))
-            return false;
-    return true;
+    return prefix.size() <= s.size() && q9::equals_ignoring_case(s.substr(0, prefix.size()), prefix);
 }
 
 std::string system_doc(const Symbol& s)
