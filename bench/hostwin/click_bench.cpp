@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,9 +23,10 @@
 
 namespace {
 
-constexpr int32_t kButton = 5001;     // IDC_BUTTON1 of the fixture
+constexpr int32_t kButton = 5001;        // IDC_BUTTON1 of the fixture
 constexpr qint64 kWaitLimitMs = 60'000;  // a click whose paint never comes
-constexpr int kPaintFrames = 20;      // frames of the paint beside the latency
+constexpr int kPaintFrames = 20;         // frames of the paint beside the latency
+constexpr int kWakeMs = 100;             // how often a wait looks at its limit
 
 // Notes the start and end of every paint event of one widget (the sheet's
 // viewport) and the number of objects the sheet held when it painted.
@@ -51,15 +53,20 @@ public:
     int paints = 0;
 };
 
-// Runs the event loop until pred holds; false after the wait limit.
+// Runs the event loop until pred holds; false after the wait limit. The loop
+// sleeps until an event comes, as the window's own loop does (a busy loop
+// would take a core from the worker); a slow timer wakes it to look at the
+// limit.
 template <class Pred>
 bool wait_for(BenchApp& app, Pred pred)
 {
     QElapsedTimer t;
     t.start();
+    QTimer wake;
+    wake.start(kWakeMs);
     while (!pred()) {
         if (t.elapsed() > kWaitLimitMs) return false;
-        app.processEvents(QEventLoop::AllEvents, 10);
+        app.processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
