@@ -367,6 +367,15 @@ TEST(Drawing, ReadingObjects)
     EXPECT_NEAR(s.x, 2, 1e-12);
     EXPECT_NEAR(e.y, 1, 1e-12);
     EXPECT_FALSE(d.ends(circle, s, e));  // a closed figure has no ends
+    // Ends at whole quarter turns are exact, as the envelope's corners are.
+    Handle quarter = d.make_crcl({{1, 1}, 3, 90, 180}, kAttr);
+    ASSERT_TRUE(d.ends(quarter, s, e));
+    EXPECT_EQ(s, (Point{1, 4}));
+    EXPECT_EQ(e, (Point{-2, 1}));
+    Handle half = d.make_elip({{0, 0}, 4, 2, 0, 90, 270}, kAttr);
+    ASSERT_TRUE(d.ends(half, s, e));
+    EXPECT_EQ(s, (Point{0, 2}));
+    EXPECT_EQ(e, (Point{0, -2}));
     Rect r;
     ASSERT_TRUE(d.envelope(text, r));
     EXPECT_EQ(r, (Rect{{20, 0}, {24, 2}}));
