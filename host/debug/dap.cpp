@@ -64,7 +64,7 @@ std::optional<std::string> read_message(FILE* in)
 
 class Server {
 public:
-    Server(FILE* in, FILE* out) : in_(in), out_(out) {}
+    Server(FILE* in, FILE* out, DapHost host) : in_(in), out_(out), host_(std::move(host)) {}
 
     int run()
     {
@@ -87,6 +87,7 @@ public:
             if (auto cmd = request.find("command"); cmd != request.end() && !cmd->is_string()) request.erase(cmd);
             handle(request);
         }
+        if (host_.closing) host_.closing();
         if (engine_) engine_->terminate();
         return 0;
     }
@@ -147,7 +148,9 @@ private:
             event("exited", {{"exitCode", e.exit_code}});
             event("terminated");
             break;
+        case EngineEvent::continued: break;  // the continue request's answer says so
         }
+        if (host_.observe) host_.observe(e);
     }
 
     json source_of(const std::string& file) const
@@ -183,7 +186,7 @@ private:
         no_debug_ = args.value("noDebug", false);
         engine_ = std::make_unique<Engine>([this](const EngineEvent& e) { on_engine(e); });
         std::string error;
-        if (!engine_->load(o, error)) {
+        if ((host_.launch && !host_.launch(o, *engine_, error)) || !engine_->load(o, error)) {
             engine_.reset();
             return fail(request, utf8(error));
         }
@@ -321,6 +324,7 @@ private:
 
     FILE* in_;
     FILE* out_;
+    DapHost host_;
     std::mutex write_mu_;
     int seq_ = 0;
     bool done_ = false, no_debug_ = false;
@@ -329,9 +333,9 @@ private:
 
 }  // namespace
 
-int serve_dap(FILE* in, FILE* out)
+int serve_dap(FILE* in, FILE* out, DapHost host)
 {
-    Server server(in, out);
+    Server server(in, out, std::move(host));
     return server.run();
 }
 

@@ -190,6 +190,7 @@ bool Engine::load(const LaunchOptions& options, std::string& error)
         null_trace_ = std::fopen("/dev/null", "w");
         opt.trace_out = null_trace_;
     }
+    if (options.driver.machine_options) options.driver.machine_options(opt);
     machine_ = std::make_unique<q9host::Machine>(image_, opt);
     machine_->set_debug_hook(this);
     entry_wanted_ = options.stop_on_entry;
@@ -246,7 +247,7 @@ void Engine::rearm()
 
 void Engine::emit(const EngineEvent& e)
 {
-    if (e.kind != EngineEvent::output) {
+    if (e.kind != EngineEvent::output && e.kind != EngineEvent::continued) {
         queue_.push_back(e);  // (the caller holds the lock)
         cv_.notify_all();
     }
@@ -256,7 +257,7 @@ void Engine::emit(const EngineEvent& e)
 void Engine::on_machine(std::function<void()> f)
 {
     std::unique_lock lock(mu_);
-    if (state_ != State::running) {
+    if (state_ != State::running || waiting_) {
         f();
         return;
     }
@@ -368,7 +369,7 @@ void Engine::start()
 
 void Engine::run_thread()
 {
-    q9host::RunResult r = machine_->run();
+    q9host::RunResult r = options_.driver.body ? options_.driver.body(*machine_) : machine_->run();
     for (FILE* f : {out_, trace_})
         if (f) std::fflush(f);
     std::unique_lock lock(mu_);
@@ -547,6 +548,7 @@ void Engine::resume(Resume how)
     rearm();
     state_ = State::running;
     cv_.notify_all();
+    emit({EngineEvent::continued, StopReason::step, {}, {}, {}, 0});
 }
 
 void Engine::pause()
@@ -559,6 +561,24 @@ void Engine::pause()
 
 void Engine::terminate()
 {
+    end_run();
+    if (thread_.joinable()) thread_.join();
+}
+
+void Engine::set_waiting(bool waiting)
+{
+    std::lock_guard lock(mu_);
+    waiting_ = waiting;
+    if (!waiting) return;
+    // What was asked just before the wait began.
+    for (auto& f : pending_) f();
+    pending_.clear();
+    cv_.notify_all();
+}
+
+void Engine::end_run()
+{
+    bool wake = false;
     {
         std::lock_guard lock(mu_);
         if (state_ == State::running || state_ == State::stopped) {
@@ -566,9 +586,11 @@ void Engine::terminate()
             interrupt.store(true);
             if (state_ == State::stopped) state_ = State::running;
             cv_.notify_all();
+            wake = true;
         }
     }
-    if (thread_.joinable()) thread_.join();
+    // Outside the lock: the driver's wake takes its own.
+    if (wake && options_.driver.wake) options_.driver.wake();
 }
 
 std::string Engine::source_path(const std::string& file) const

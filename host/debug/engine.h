@@ -24,6 +24,19 @@
 
 namespace q9debug {
 
+// A driver's part in the run, for a program that runs the macro its own
+// way (the host window: main, then the user's events); empty for q9run.
+struct RunDriver {
+    // The run's body on the engine's thread; empty: Machine::run (main,
+    // then the answers script's events).
+    std::function<q9host::RunResult(q9host::Machine&)> body;
+    // What the driver changes in the machine's options (its Stop flag).
+    std::function<void(q9host::RunOptions&)> machine_options;
+    // Wakes the body where it waits outside the machine (for the user), so
+    // that a run the debugger ends does end.
+    std::function<void()> wake;
+};
+
 struct LaunchOptions {
     std::string program;        // a .q9p package or .o$ object file
     std::string debug_file;     // empty: the program's name with .q9g
@@ -35,13 +48,15 @@ struct LaunchOptions {
     bool frozen_clock = false;
     bool allow_files = true;
     bool step_by_step = false;  // the machine's step-by-step code (as q9run -t runs), for comparisons
+    RunDriver driver;
 };
 
 enum class StopReason { entry, breakpoint, function_breakpoint, step, pause, exception };
 
 // What the engine tells its driver, from the machine's thread.
 struct EngineEvent {
-    enum Kind { stopped, output, exited } kind = stopped;
+    // continued: a stop is over (only the listener is told; a driver shows it)
+    enum Kind { stopped, output, exited, continued } kind = stopped;
     StopReason reason = StopReason::step;
     std::vector<int> breakpoints;  // ids hit (stopped)
     std::string text;              // the error (exception), or the output
@@ -115,6 +130,13 @@ public:
     void pause();
     // Ends the run (also while it runs) and waits for its thread.
     void terminate();
+    // Asks the run to end without waiting: from a thread that must not
+    // block (the host window's Stop).
+    void end_run();
+    // From the driver's body: it waits for the user (true) or goes on
+    // (false). While it waits the machine runs no code, so breakpoints set
+    // meanwhile take effect at once instead of at the machine's next check.
+    void set_waiting(bool waiting);
 
     // While stopped (empty otherwise).
     std::vector<StackFrame> stack_trace();
@@ -194,6 +216,7 @@ private:
     bool pause_wanted_ = false, terminate_wanted_ = false, stop_on_error_ = false, fault_seen_ = false;
     Resume resume_ = Resume::go;
     bool entry_wanted_ = false;
+    bool waiting_ = false;     // the driver's body waits for the user
     // Where a step started: the frame (base, linkage) it was in.
     uint32_t step_fb_ = 0;
     int32_t step_link_[2] = {};
