@@ -109,6 +109,8 @@ void RunSession::start() { worker_ = std::thread([this] { work(); }); }
 void RunSession::join()
 {
     if (worker_.joinable()) worker_.join();
+    std::unique_lock lock(mu_);
+    cv_.wait(lock, [&] { return !driving_; });
 }
 
 void RunSession::stop()
@@ -167,12 +169,19 @@ bool RunSession::wait_answer(std::optional<T>& slot, T& out)
 
 std::optional<Event> RunSession::wait_event()
 {
-    std::unique_lock lock(mu_);
-    cv_.wait(lock, [&] { return stop_ || !events_.empty(); });
-    if (stop_) return std::nullopt;
-    Event e = std::move(events_.front());
-    events_.pop_front();
-    record_.event(e);
+    // (waiting_ is set and cleared by this thread only: read without the lock)
+    if (waiting_) waiting_(true);
+    std::optional<Event> e;
+    {
+        std::unique_lock lock(mu_);
+        cv_.wait(lock, [&] { return stop_ || !events_.empty(); });
+        if (!stop_) {
+            e = std::move(events_.front());
+            events_.pop_front();
+            record_.event(*e);
+        }
+    }
+    if (waiting_) waiting_(false);
     return e;
 }
 
@@ -193,6 +202,8 @@ void RunSession::publish(q9host::Machine& m)
     port_.snapshot(std::move(s));
 }
 
+void RunSession::machine_options(q9host::RunOptions& opt) { opt.stop = &stop_; }
+
 void RunSession::work()
 {
     FilePtr trace(port_stream<&UiPort::trace>(port_));
@@ -200,7 +211,7 @@ void RunSession::work()
     FilePtr in(std::fopen("/dev/null", "r"));
     q9host::RunOptions opt;
     opt.step_limit = options_.step_limit;
-    opt.stop = &stop_;
+    machine_options(opt);
     opt.service_log = trace.get();
     opt.out = out.get() ? out.get() : stdout;
     opt.in = in.get() ? in.get() : stdin;
@@ -209,30 +220,64 @@ void RunSession::work()
     SessionEnd end;
     {
         q9host::Machine m(image_, opt);
-        Bridge bridge(*this, m);
-        m.services().set_ui(&bridge);
-        set_phase(SessionPhase::running);
-        end.result = m.start();
-        bool more = end.result.ok() && m.services().listening();
-        while (more) {
-            publish(m);
-            set_phase(SessionPhase::listening);
-            std::optional<Event> e = wait_event();
-            if (!e) break;
-            set_phase(SessionPhase::running);
-            end.result = m.deliver(*e, more);
-            if (!end.result.ok()) break;
-        }
-        if (out) std::fflush(out.get());
-        if (trace) std::fflush(trace.get());
-        {
-            std::lock_guard lock(mu_);
-            phase_ = SessionPhase::ended;
-        }
-        publish(m);
+        end.result = body(m);
         end.svg = write_svg(m.services().drawing(), options_.palette);
-        m.services().set_ui(nullptr);
     }
+    finish(end);
+}
+
+q9host::RunResult RunSession::drive(q9host::Machine& m, std::function<void(bool)> waiting)
+{
+    {
+        std::lock_guard lock(mu_);
+        driving_ = true;
+        waiting_ = std::move(waiting);
+    }
+    SessionEnd end;
+    end.result = body(m);
+    end.svg = write_svg(m.services().drawing(), options_.palette);
+    finish(end);
+    {
+        std::lock_guard lock(mu_);
+        driving_ = false;
+        waiting_ = nullptr;
+    }
+    cv_.notify_all();
+    return end.result;
+}
+
+q9host::RunResult RunSession::body(q9host::Machine& m)
+{
+    Bridge bridge(*this, m);
+    m.services().set_ui(&bridge);
+    set_phase(SessionPhase::running);
+    q9host::RunResult result = m.start();
+    const int32_t status = result.status;
+    bool more = result.ok() && m.services().listening();
+    while (more) {
+        publish(m);
+        set_phase(SessionPhase::listening);
+        std::optional<Event> e = wait_event();
+        if (!e) break;
+        set_phase(SessionPhase::running);
+        result = m.deliver(*e, more);
+        if (!result.ok()) break;
+    }
+    // A run that went through ends with main's result, as q9run's does.
+    if (result.ok()) result.status = status;
+    for (FILE* f : {m.options().out, m.options().service_log})
+        if (f) std::fflush(f);
+    {
+        std::lock_guard lock(mu_);
+        phase_ = SessionPhase::ended;
+    }
+    publish(m);
+    m.services().set_ui(nullptr);
+    return result;
+}
+
+void RunSession::finish(SessionEnd& end)
+{
     end.stopped = stop_;
     port_.phase(SessionPhase::ended);
     port_.ended(end);

@@ -6,12 +6,14 @@
 // its step budget). After main and after each event the worker hands the
 // window a snapshot of the drawing and the bar, so the window never reads the
 // model while the machine changes it. The session also records every answer
-// and event as an answers script.
+// and event as an answers script. A debugger may run the same body on its
+// own machine and thread instead of the worker (drive).
 #pragma once
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -83,21 +85,32 @@ public:
 
     LoadResult load();
     void start();  // after a load that went through
+    // The run's body on a machine made elsewhere, on the caller's thread
+    // (a debugger's, in place of load and start): main, then the user's
+    // events while the macro listens, then the end for the window. The
+    // machine needs machine_options; waiting (if given) is told when the
+    // body begins (true) and ends (false) a wait for the user's event.
+    q9host::RunResult drive(q9host::Machine& m, std::function<void(bool)> waiting = {});
+    void machine_options(q9host::RunOptions& opt);
     // From the window: a user's event, taken in order while the macro
     // listens (dropped once the run has ended).
     void post_event(q9model::Event e);
     void answer_message(int32_t button);
     void answer_point(q9model::Pick pick);
     void stop();
-    void join();
+    void join();  // waits for the worker, or for a drive under way
 
     SessionPhase phase() const { return phase_.load(); }
+    const q9host::Image& image() const { return image_; }  // the loaded package
     // The answers script of everything the user gave so far.
     std::string record_text() const;
 
 private:
     class Bridge;
     void work();
+    // main and the events; the result keeps main's status.
+    q9host::RunResult body(q9host::Machine& m);
+    void finish(SessionEnd& end);
     void publish(q9host::Machine& m);
     void set_phase(SessionPhase p);
     // Waits for an answer or Stop; false on Stop.
@@ -114,6 +127,8 @@ private:
     mutable std::mutex mu_;
     std::condition_variable cv_;
     std::deque<q9model::Event> events_;
+    bool driving_ = false;  // a drive is under way
+    std::function<void(bool)> waiting_;
     std::optional<int32_t> box_answer_;
     std::optional<q9model::Pick> pick_answer_;
     SessionRecord record_;

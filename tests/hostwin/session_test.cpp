@@ -93,6 +93,51 @@ TEST(RunSession, StopWhileThePickWaitsEndsTheRun)
 // Plays bolts.answers at the port: the same questions come in the same order,
 // the record is that script's events and picks, and q9run replaying the
 // record gives the window's trace and drawing.
+// A run that listened ends with main's result, as q9run's exit status
+// gives it, whether the worker runs it or a caller's thread drives it on a
+// machine of its own (as the debugger does).
+TEST(RunSession, ARunThatListenedEndsWithMainsResult)
+{
+    q9e2e::Scratch dir;
+    const q9e2e::Build b = q9e2e::build_macro(dir.dir, "seven",
+                                              "#include <q9macro.h>\n"
+                                              "int on_command(HWND hwnd, int id, int code)\n{\n    return q9DispatchProc(hwnd, id, code);\n}\n"
+                                              "int main()\n{\n    q9SetProc(0, on_command);\n    return 7;\n}\n");
+    ASSERT_TRUE(b.ok) << b.messages;
+    q9e2e::write_text(dir.dir + "close.answers", "@close\n");
+    const q9e2e::Ran ran = q9e2e::run_program({q9e2e::kit("q9run"), "-q", "-a", "close.answers", "seven.q9p"}, dir.dir);
+    ASSERT_EQ(ran.status, 7) << ran.err;
+    for (bool driven : {false, true}) {
+        SCOPED_TRACE(driven ? "driven" : "worker");
+        TestPort port;
+        RunSession s(port, options_for(b.package));
+        ASSERT_TRUE(s.load().ok());
+        std::thread caller;
+        std::unique_ptr<q9host::Machine> m;
+        q9host::RunResult driven_result;
+        if (driven) {
+            q9host::RunOptions opt;
+            s.machine_options(opt);
+            opt.service_log = nullptr;
+            m = std::make_unique<q9host::Machine>(s.image(), opt);
+            caller = std::thread([&] { driven_result = s.drive(*m); });
+        } else {
+            s.start();
+        }
+        ASSERT_TRUE(port.wait_listening());
+        s.post_event(q9model::Event{q9model::EventKind::close, 0, {}, 0});
+        ASSERT_TRUE(port.wait_end());
+        if (caller.joinable()) caller.join();
+        s.join();
+        EXPECT_TRUE(port.end_.result.ok()) << port.end_.result.message;
+        EXPECT_EQ(port.end_.result.status, 7);
+        if (driven) {
+            EXPECT_EQ(driven_result.status, 7);
+        }
+        EXPECT_FALSE(port.end_.stopped);
+    }
+}
+
 TEST(RunSession, BoltsPlayedAtThePortReplaysToTheSameTraceAndDrawing)
 {
     q9e2e::Scratch dir;
