@@ -1,10 +1,13 @@
 // q9host: runs a macro package in the host window.
 // q9host [--record FILE] [-s STEPS] [--frozen-clock] X.q9p
+// q9host --dap [-j] [options]: a debug session over standard input and
+// output, the launch request naming the package (as q9run --dap).
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
 #include <cstring>
 
+#include "debug_link.h"
 #include "drawing_file.h"
 #include "host_window.h"
 #include "hostwin_text.h"
@@ -25,24 +28,46 @@ int main(int argc, char** argv)
     options.session.palette = q9host::host_pen_palette();
     const QStringList args = app.arguments();
     qsizetype i = 1;
-    bool bad = false;
+    bool bad = false, dap = false, japanese = false;
+    q9hostwin::DebugLinkOptions debug;
     for (; i < args.size() && args[i].startsWith(u'-'); ++i) {
         if (args[i] == u"--record" && i + 1 < args.size()) {
             options.record_path = args[++i];
         } else if (args[i] == u"-s" && i + 1 < args.size()) {
             bool ok = false;
             options.session.step_limit = args[++i].toULongLong(&ok);
+            debug.step_limit = options.session.step_limit;
             bad = bad || !ok;
         } else if (args[i] == u"--frozen-clock") {
             options.session.frozen_clock = true;
+        } else if (args[i] == u"--dap") {
+            dap = true;
+        } else if (args[i] == u"-j") {
+            japanese = true;
         } else {
             bad = true;
         }
     }
-    if (bad || i + 1 != args.size()) {
+    if (bad || i + (dap ? 0 : 1) != args.size()) {
         std::fprintf(stderr, "%s\n", q9hostwin::text(q9msg::usage).toLocal8Bit().constData());
         return 64;
     }
+    if (dap) {
+        // The protocol's texts as q9run --dap gives them: English unless -j.
+        // Standard output is the protocol's: the macro's output reaches the
+        // client as output events only. The window shows at launch, and the
+        // program ends when the client disconnects, not when the window closes.
+        q9host::set_japanese(japanese);
+        debug.frozen_clock = options.session.frozen_clock;
+        q9hostwin::HostWindow window(options);
+        app.setQuitOnLastWindowClosed(false);
+        q9hostwin::DebugLink link(window, debug);
+        QObject::connect(&link, &q9hostwin::DebugLink::serverEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        link.serve(stdin, stdout);
+        return app.exec();
+    }
+    options.echo_output = stdout;
+    options.error_output = stderr;
     options.session.package = QFile::encodeName(args[i]).toStdString();
     q9hostwin::HostWindow window(options);
     window.show();

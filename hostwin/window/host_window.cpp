@@ -21,6 +21,8 @@
 
 #include "atomic_output.h"
 #include "bar_widget.h"
+#include "display.h"
+#include "error_line.h"
 #include "hostwin_text.h"
 #include "message_box.h"
 #include "qt_port.h"
@@ -62,9 +64,9 @@ HostWindow::HostWindow(WindowOptions options, QWidget* parent) : QMainWindow(par
     tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     stop_ = tools->addAction(QIcon(QStringLiteral(":/hostwin/stop.xpm")), text(q::action_stop), this, &HostWindow::stopRun);
     stop_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    QAction* restart = tools->addAction(QIcon(QStringLiteral(":/hostwin/restart.xpm")), text(q::action_restart), this,
-                                        &HostWindow::restartRun);
-    restart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    restart_ = tools->addAction(QIcon(QStringLiteral(":/hostwin/restart.xpm")), text(q::action_restart), this,
+                                &HostWindow::restartRun);
+    restart_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     tools->addSeparator();
     QAction* fit = tools->addAction(QIcon(QStringLiteral(":/hostwin/fit.xpm")), text(q::action_fit), this,
                                     [this] { sheet_->fit(); });
@@ -143,6 +145,7 @@ HostWindow::HostWindow(WindowOptions options, QWidget* parent) : QMainWindow(par
         if (session_) session_->post_event(std::move(e));
     });
     connectPort();
+    port_->set_echo(options_.echo_output);
     const QString name = QFileInfo(QString::fromStdString(options_.session.package)).fileName();
     setWindowTitle(text(q::caption, name));
     resize(1200, 800);
@@ -150,9 +153,9 @@ HostWindow::HostWindow(WindowOptions options, QWidget* parent) : QMainWindow(par
 
 HostWindow::~HostWindow()
 {
-    // The worker calls the port until it ends.
+    // The worker (or the debugger's thread) calls the port until it ends.
     if (session_) {
-        session_->stop();
+        stopRun();
         session_->join();
     }
 }
@@ -185,6 +188,8 @@ void HostWindow::appendLog(const QString& t)
 
 QString HostWindow::statusText() const { return status_->text(); }
 
+QString HostWindow::phaseText() const { return phase_->text(); }
+
 bool HostWindow::runEnded() const { return ended_; }
 
 bool HostWindow::startRun()
@@ -207,13 +212,45 @@ bool HostWindow::startRun()
     return true;
 }
 
+RunSession* HostWindow::startDebugRun(const std::string& package, std::function<void()> debug_stop)
+{
+    options_.session.package = package;
+    session_ = std::make_unique<RunSession>(*port_, options_.session);
+    debugging_ = true;
+    debug_stopped_ = false;
+    debug_stop_ = std::move(debug_stop);
+    trace_.clear();
+    output_.clear();
+    log_->clear();
+    ended_ = false;
+    picking_ = false;
+    sheet_->setPicking(false);
+    stop_->setEnabled(true);
+    // A debug run is begun again from the debugger.
+    restart_->setEnabled(false);
+    setWindowTitle(text(q::caption, QFileInfo(QFile::decodeName(package.c_str())).fileName()));
+    show();
+    return session_.get();
+}
+
+void HostWindow::showDebugStop(bool stopped)
+{
+    debug_stopped_ = stopped;
+    if (ended_) return;
+    phase_->setText(text(stopped ? q::state_debug_stopped : q::state_running));
+}
+
 void HostWindow::stopRun()
 {
-    if (session_) session_->stop();
+    if (!session_) return;
+    // A run held at a stop goes on only when the debugger lets it.
+    if (debug_stop_ && !ended_) debug_stop_();
+    session_->stop();
 }
 
 void HostWindow::restartRun()
 {
+    if (debugging_) return;
     if (session_) {
         session_->stop();
         session_->join();
@@ -272,6 +309,7 @@ void HostWindow::onEnded(const SessionEnd& end)
     picking_ = false;
     sheet_->setPicking(false);
     stop_->setEnabled(false);
+    debug_stopped_ = false;
     const q9host::RunResult& r = end.result;
     if (end.stopped) {
         phase_->setText(text(q::state_stopped));
@@ -285,6 +323,13 @@ void HostWindow::onEnded(const SessionEnd& end)
         const QString message = q9dev::cp932_qstring(r.message);
         appendLog(QStringLiteral("q9host: ") + message);
         status_->setText(message);
+        if (options_.error_output && session_) {
+            const std::string& path = options_.session.package;
+            std::fputs(q9debug::runtime_error_line("q9host", r, path, q9::message_file_name(path), session_->image(), false)
+                           .c_str(),
+                       options_.error_output);
+            std::fflush(options_.error_output);
+        }
     }
     writeRecord();
     Q_EMIT sessionEnded();
@@ -324,6 +369,19 @@ void HostWindow::onPointAsked(const QString& prompt)
 
 void HostWindow::closeEvent(QCloseEvent* event)
 {
+    // Under a debugger the run ends on the debugger's thread: the window
+    // does not wait for it (a stop may hold it), and the debug session
+    // ends with it.
+    if (debugging_) {
+        if (session_ && !ended_) {
+            if (session_->phase() == SessionPhase::listening && !debug_stopped_)
+                session_->post_event(q9model::Event{q9model::EventKind::close, 0, {}, 0});
+            else
+                stopRun();
+        }
+        event->accept();
+        return;
+    }
     // A macro that listens gets the bar's closing as its last event.
     if (session_ && session_->phase() == SessionPhase::listening) {
         session_->post_event(q9model::Event{q9model::EventKind::close, 0, {}, 0});

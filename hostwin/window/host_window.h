@@ -2,9 +2,11 @@
 // (the host-service trace and the macro's output), the layer list and the
 // status line; Stop and Restart. It drives one RunSession at a time through
 // its QtPort and answers the macro's questions with real message boxes and
-// clicks on the sheet.
+// clicks on the sheet. Under a debugger (q9host --dap) the debugger's
+// engine drives the session instead of its worker (startDebugRun).
 #pragma once
 #include <QMainWindow>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -24,6 +26,12 @@ class SheetWidget;
 struct WindowOptions {
     SessionOptions session;
     QString record_path;  // empty: no record
+    // q9host's own streams (none in tests, nor under a debugger, whose
+    // protocol standard output is): the macro's standard output goes to
+    // echo_output too, and a run-time error's line to error_output, as
+    // q9run writes them, for q9dev's output pane.
+    FILE* echo_output = nullptr;
+    FILE* error_output = nullptr;
 };
 
 class HostWindow : public QMainWindow {
@@ -35,6 +43,16 @@ public:
     // Loads the package and starts the run; false (with the message shown
     // in the log) when the package cannot be read.
     bool startRun();
+    // A run the debugger drives (RunSession::drive on its thread) of this
+    // package: shows the window; returns the session, which lives until
+    // the window does. Stop also calls debug_stop, which must not block;
+    // Restart is off.
+    RunSession* startDebugRun(const std::string& package, std::function<void()> debug_stop);
+    // The debugger holds the run at a stop (true), or lets it go on.
+    void showDebugStop(bool stopped);
+    // The debugger is gone: Stop no longer calls it.
+    void forgetDebugger() { debug_stop_ = nullptr; }
+    bool debugging() const { return debugging_; }
     void stopRun();
     void restartRun();
     // The run has ended (or none was started).
@@ -49,6 +67,8 @@ public:
     QString traceText() const { return trace_; }
     QString outputText() const { return output_; }
     QString statusText() const;
+    QString phaseText() const;
+    QtPort* port() const { return port_; }
     RunSession* session() const { return session_.get(); }
     const SessionEnd* lastEnd() const { return ended_ ? &last_end_ : nullptr; }
 
@@ -84,6 +104,10 @@ private:
     QLabel* coords_ = nullptr;
     QLabel* phase_ = nullptr;
     QAction* stop_ = nullptr;
+    QAction* restart_ = nullptr;
+    bool debugging_ = false;
+    bool debug_stopped_ = false;
+    std::function<void()> debug_stop_;
     QString trace_, output_;
     SessionEnd last_end_;
     bool ended_ = true;

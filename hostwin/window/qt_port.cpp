@@ -32,6 +32,12 @@ void QtPort::beep(int32_t type)
 }
 void QtPort::output(const std::string& t)
 {
+    // The bytes as the macro wrote them, a line at a time (its stream is
+    // line-buffered), for a reader on a pipe such as q9dev's output pane.
+    if (echo_) {
+        std::fwrite(t.data(), 1, t.size(), echo_);
+        std::fflush(echo_);
+    }
     QMetaObject::invokeMethod(this, [this, t = qs(t)] { Q_EMIT printed(t); }, Qt::QueuedConnection);
 }
 void QtPort::trace(const std::string& t)

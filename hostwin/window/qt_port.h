@@ -3,6 +3,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <cstdio>
 #include <memory>
 
 #include "run_session.h"
@@ -13,6 +14,9 @@ class QtPort : public QObject, public UiPort {
     Q_OBJECT
 public:
     explicit QtPort(QObject* parent = nullptr) : QObject(parent) {}
+    // The macro's standard output also goes to this stream, as it is
+    // printed (set before a run starts; null: nowhere else).
+    void set_echo(FILE* f) { echo_ = f; }
 
     void ask_message(const std::string& text, const std::string& caption, int32_t type) override;
     void ask_point(const std::string& prompt) override;
@@ -34,6 +38,9 @@ Q_SIGNALS:
     void snapshotReady(std::shared_ptr<const q9hostwin::Snapshot> s);
     void phaseChanged(q9hostwin::SessionPhase p);
     void runEnded(q9hostwin::SessionEnd end);
+
+private:
+    FILE* echo_ = nullptr;
 };
 
 }  // namespace q9hostwin

@@ -277,10 +277,11 @@ private Q_SLOTS:
 };
 
 QObject* make_host_window_test() { return new HostWindowTest; }
+QObject* make_dap_window_test();  // dap_window_test.cpp
 
 int main(int argc, char** argv)
 {
-    return q9dev_test::run_headless_tests(argc, argv, Q9_TEST_HOME, {make_host_window_test});
+    return q9dev_test::run_headless_tests(argc, argv, Q9_TEST_HOME, {make_host_window_test, make_dap_window_test});
 }
 
 #include "window_test.moc"
