@@ -23,7 +23,7 @@ const sortProgram = path.join(work, 'sort_fault.o$');
 const sortSource = path.join(work, 'sort_fault.c');
 
 async function withClient(body) {
-  const dc = new DebugClient(q9run, '--dap', 'q9');
+  const dc = new DebugClient(process.env.Q9_ADAPTER || q9run, '--dap', 'q9');
   dc.defaultTimeout = 10000;
   await dc.start();
   try {
