@@ -101,7 +101,7 @@ void BuildCommands::run()
     parts_.document->resetStreamDecoder();
     setBusy(true);
     runner_->start(plan_run(file_name_bytes(folder_of(src) + u'/'), file_name_bytes(parts_.program_folder),
-                            file_name_bytes(last_part(package)), RunIn::console),
+                            file_name_bytes(last_part(package)), parts_.run_in()),
                    true);
 }
 
@@ -115,6 +115,7 @@ void BuildCommands::ended(bool ok, bool stopped)
         parts_.output->appendText(stopped ? line_text(q9msg::run_stopped)
                                     : line_text(q9msg::run_ended, QString::number(runner_->lastExitCode())));
         job_ = Job::none;
+        jumpToRunError();
         Q_EMIT jobFinished(ok);
         return;
     }
@@ -123,6 +124,13 @@ void BuildCommands::ended(bool ok, bool stopped)
     job_ = Job::none;
     if (job == Job::run_build && ok) return run();
     Q_EMIT jobFinished(ok);
+}
+
+// A run that ended with a run-time error: its line in the pane and the
+// source line it names, as F8 would go there.
+void BuildCommands::jumpToRunError()
+{
+    if (const auto line = run_error_line(parts_.output->lines())) jumpFromOutput(parts_.output->selectLine(*line));
 }
 
 void BuildCommands::jumpFromOutput(const QString& line)

@@ -1,12 +1,16 @@
 // The build and run part of the main window: Build, Build with listing,
-// Batch build, Run and Stop, and the jumps from the output pane to the
-// source. The steps and their order are build_run's (plan_build, BuildRun,
-// the message lines); this part starts them, shows their lines and moves the
-// editor. It knows the document only through the session and a save call.
+// Batch build, Run (without debugging: in the host window or on the
+// console, as the setting says) and Stop, and the jumps from the output pane
+// to the source, also to a finished run's run-time error. The steps and
+// their order are build_run's (plan_build, plan_run, BuildRun, the message
+// lines, run_error_line); this part starts them, shows their lines and moves
+// the editor. It knows the document only through the session and a save call.
 #pragma once
 #include <QObject>
 #include <QStringList>
 #include <functional>
+
+#include "build_plan.h"
 
 namespace q9dev {
 
@@ -27,6 +31,8 @@ public:
         StatusLine* status;
         // Saves the document as the Save command does; false when it was not saved.
         std::function<bool()> save;
+        // Where a run goes now: the host window or the console (the setting).
+        std::function<RunIn()> run_in;
     };
     BuildCommands(Parts parts, QObject* parent);
 
@@ -51,6 +57,7 @@ private:
     void batchBuildNext();
     void runBuildOf(const QString& source, bool listing, const QByteArray& start_line);
     void ended(bool ok, bool stopped);
+    void jumpToRunError();
     void setBusy(bool on);
 
     Parts parts_;

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QMainWindow>
-#include <QMenu>
 #include <QToolBar>
 
 #include "build_plan.h"
@@ -58,7 +57,7 @@ DebugCommands::DebugCommands(Parts parts, QObject* parent)
         refreshActions();
         Q_EMIT ended();
     });
-    buildMenu();
+    buildToolBar();
     const char* titles[] = {q9msg::debug_pane_variables, q9msg::debug_pane_call_stack, q9msg::debug_pane_watch};
     QWidget* panes[] = {variables_, stack_, watch_};
     for (int i = 0; i < 3; ++i) {
@@ -106,37 +105,16 @@ DebugCommands::~DebugCommands()
     }
 }
 
-void DebugCommands::buildMenu()
+void DebugCommands::buildToolBar()
 {
-    menu_ = parts_.build_menu->addMenu(text_of(debug_popup_title()));
-    parts_.build_menu->insertSeparator(menu_->menuAction());
     toolbar_ = new QToolBar(text_of(q9msg::debug_toolbar), parts_.window);
     toolbar_->setObjectName(u"debugToolBar"_qs);
-    for (const Command& c : debug_command_table()) {
-        QString text = QString::fromStdString(label_utf8(c));
-        if (c.key_text) text += u'\t' + QString::fromLatin1(c.key_text);
-        auto* a = new QAction(text, parts_.window);
-        if (c.shortcut) {
-            a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        const int id = c.id;
-        connect(a, &QAction::triggered, this, [this, id] { Q_EMIT commandTriggered(id); });
-        if (c.separator_before) menu_->addSeparator();
-        menu_->addAction(a);
-        parts_.window->addAction(a);  // the keys work with the popup closed
-        actions_[id] = a;
-        if (id != kCmdRunWithoutDebugging && id != kCmdToggleBreakpoint && id != kCmdStartDebugging)
-            toolbar_->addAction(QString::fromStdString(label_utf8(c)), a, &QAction::trigger);
-    }
+    // The commands of a run that goes on; each button is the item's action.
+    for (int id : {kCmdContinue, kCmdStepOver, kCmdStepInto, kCmdStepOut, kCmdStopDebugging})
+        toolbar_->addAction(QString::fromStdString(label_utf8(*find_command(id))), parts_.action(id),
+                            &QAction::trigger);
     parts_.window->addToolBar(Qt::TopToolBarArea, toolbar_);
     toolbar_->hide();
-}
-
-QAction* DebugCommands::action(int id) const
-{
-    auto it = actions_.find(id);
-    return it == actions_.end() ? nullptr : it->second;
 }
 
 bool DebugCommands::active() const { return building_ || session_->active(); }
@@ -144,29 +122,24 @@ bool DebugCommands::active() const { return building_ || session_->active(); }
 void DebugCommands::refreshActions()
 {
     const bool on = active(), halted = stopped();
-    action(kCmdStartDebugging)->setEnabled(!on);
-    action(kCmdRunWithoutDebugging)->setEnabled(!on);
-    for (int id : {kCmdContinue, kCmdStepOver, kCmdStepInto, kCmdStepOut}) action(id)->setEnabled(halted);
-    action(kCmdStopDebugging)->setEnabled(on);
+    parts_.action(kCmdStartDebugging)->setEnabled(!on);
+    for (int id : {kCmdContinue, kCmdStepOver, kCmdStepInto, kCmdStepOut}) parts_.action(id)->setEnabled(halted);
+    parts_.action(kCmdStopDebugging)->setEnabled(on);
+    // F5 goes to Continue while stopped, back to Start debugging otherwise.
+    for (int id : {kCmdStartDebugging, kCmdContinue}) {
+        const Command& c = *find_command(id);
+        parts_.action(id)->setShortcut(holds_shortcut(c, halted) ? QKeySequence(QString::fromLatin1(c.shortcut))
+                                                                 : QKeySequence());
+    }
     const QList<QAction*> tools = toolbar_->actions();
-    for (QAction* t : tools) t->setEnabled(halted || (on && t->text() == QString::fromStdString(
-                                                                     label_utf8(*find_command(kCmdStopDebugging)))));
+    const QString stop_text = QString::fromStdString(label_utf8(*find_command(kCmdStopDebugging)));
+    for (QAction* t : tools) t->setEnabled(halted || (on && t->text() == stop_text));
 }
 
 void DebugCommands::showPanes(bool on)
 {
     for (QDockWidget* d : docks_) d->setVisible(on);
     toolbar_->setVisible(on);
-}
-
-void DebugCommands::f5()
-{
-    switch (f5_does(active(), stopped(), !breakpoints_.lines().empty())) {
-    case F5Does::go_on: return resume(Step::go);
-    case F5Does::debug: return start();
-    case F5Does::run: return parts_.run_plain();
-    case F5Does::nothing: return;
-    }
 }
 
 void DebugCommands::start()
@@ -194,8 +167,9 @@ void DebugCommands::launch()
     parts_.output->appendText(line_text(q9msg::run_start, {display_file_name(last_part(package_))}));
     delete adapter_;
     adapter_ = new QProcess(this);
-    adapter_->setWorkingDirectory(folder_of(source_));
-    adapter_->setProcessChannelMode(QProcess::SeparateChannels);
+    // Its output is the protocol; what it writes to its error goes to ours
+    // rather than into a buffer nobody reads.
+    adapter_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(adapter_, &QProcess::readyReadStandardOutput, this, [this] {
         const QByteArray b = adapter_->readAllStandardOutput();
         session_->feed(std::string_view(b.data(), size_t(b.size())));
@@ -209,10 +183,9 @@ void DebugCommands::launch()
             if (e == QProcess::FailedToStart) session_->adapter_ended();
         },
         Qt::QueuedConnection);
-    std::vector<std::string> argv = adapter_argv();
-    QStringList args;
-    for (std::size_t i = 1; i < argv.size(); ++i) args << QString::fromStdString(argv[i]);
-    adapter_->start(parts_.program_folder + QString::fromStdString(argv[0]), args);
+    const std::string folder = file_name_bytes(folder_of(source_) + u'/');
+    const BuildPlan adapter = plan_adapter(folder, file_name_bytes(parts_.program_folder), parts_.run_in());
+    adapter_launch_.start(adapter_, adapter.steps.front(), adapter.folder);
     session_->start({file_name_bytes(package_), file_name_bytes(source_), breakpoints_.lines(), true});
     showPanes(true);
 }

@@ -1,25 +1,28 @@
-// The debugger part of the main window: the Debug popup and toolbar, the
+// The debugger part of the main window: the debug toolbar and the state of
+// the Debug popup's items (made by the menus from the command table), the
 // breakpoints of the source (marks in the editor's gutter that follow its
-// lines), the debug build, and the debug run: q9run --dap as a child process
-// spoken to through DebugSession (devenv/debug), with the Variables, Call
-// stack and Watch panes shown while it runs. Every rule is devenv/debug's
-// (the session, the breakpoint list, when to build, what F5 does) or
-// build_run's (the debug build's plan, the build lines).
+// lines), the debug build, and the debug run: the adapter (q9host --dap with
+// the macro in the host window, or q9run --dap on the console, as the
+// setting says) as a child process spoken to through DebugSession
+// (devenv/debug), with the Variables, Call stack and Watch panes shown while
+// it runs. Every rule is devenv/debug's (the session, the breakpoint list,
+// when to build), build_run's (the debug build's and the adapter's plans,
+// the build lines) or the command table's (which item holds F5).
 #pragma once
 #include <QObject>
 #include <QProcess>
 #include <QString>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "breakpoint_list.h"
+#include "build_plan.h"
+#include "child_launch.h"
 #include "debug_session.h"
 
 class QAction;
 class QDockWidget;
 class QMainWindow;
-class QMenu;
 class QToolBar;
 
 namespace q9dev {
@@ -43,9 +46,11 @@ public:
         OutputPane* output;
         StatusLine* status;
         QMainWindow* window;     // holds the panes and the toolbar
-        QMenu* build_menu;       // the Debug popup goes at its end
         std::function<bool()> save;
-        std::function<void()> run_plain;  // Run without debugging (BuildCommands::run)
+        // The menus' action of a command (the Debug popup's items).
+        std::function<QAction*(int id)> action;
+        // Where the debug run goes now: the host window or the console.
+        std::function<RunIn()> run_in;
     };
     DebugCommands(Parts parts, QObject* parent);
     ~DebugCommands() override;
@@ -56,30 +61,25 @@ public:
     const DebugSession& session() const { return *session_; }
     const BreakpointList& breakpoints() const { return breakpoints_; }
 
-    void f5();
     void start();
     void resume(Step how);
     void stop();
     // The caret's line when line is 0.
     void toggleBreakpoint(int line = 0);
 
-    QAction* action(int id) const;
-    QMenu* debugMenu() const { return menu_; }
     QToolBar* toolBar() const { return toolbar_; }
     VariablesPane* variablesPane() const { return variables_; }
     CallStackPane* callStackPane() const { return stack_; }
     WatchPane* watchPane() const { return watch_; }
 
 Q_SIGNALS:
-    // Each command of the Debug popup says its id; the window runs it.
-    void commandTriggered(int id);
     // The session's state changed, a stop is read whole, the debug run ended.
     void stateChanged();
     void inspected();
     void ended();
 
 private:
-    void buildMenu();
+    void buildToolBar();
     void launch();
     void onSession(const SessionEvent& e);
     void refreshActions();
@@ -89,13 +89,12 @@ private:
     Parts parts_;
     ProcessRunner* build_runner_;
     QProcess* adapter_ = nullptr;
+    ChildLaunch adapter_launch_;
     std::unique_ptr<DebugSession> session_;
     BreakpointList breakpoints_;
     bool building_ = false;
     QString source_, package_;
-    QMenu* menu_ = nullptr;
     QToolBar* toolbar_ = nullptr;
-    std::map<int, QAction*> actions_;
     VariablesPane* variables_;
     CallStackPane* stack_;
     WatchPane* watch_;

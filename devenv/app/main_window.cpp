@@ -28,6 +28,7 @@
 #include "source_editor.h"
 #include "splitter_bar.h"
 #include "status_line.h"
+#include "devenv_text_msg.h"
 #include "text_codec.h"
 #include "tool_bar.h"
 #include "window_settings.h"
@@ -107,8 +108,9 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     connect(editor_->document(), &QTextDocument::modificationChanged, this,
             [this] { documents_->updateTitle(); });
     connect(documents_, &DocumentCommands::findNextRequested, this, [this] { runCommand(kCmdFindNext); });
+    auto run_in = [this] { return settings_->host_window_run ? RunIn::host_window : RunIn::console; };
     build_ = new BuildCommands({program_folder_, doc_, editor_, output_, status_,
-                                [this] { return documents_->save(); }},
+                                [this] { return documents_->save(); }, run_in},
                                this);
     connect(output_, &OutputPane::jumpRequested, build_, &BuildCommands::jumpFromOutput);
     connect(build_, &BuildCommands::busyChanged, this, &MainWindow::setBusy);
@@ -116,13 +118,22 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
 
     menus_ = new MenuBuilder(menuBar(), this, toolbar_, this);
     connect(menus_, &MenuBuilder::commandTriggered, this, &MainWindow::runCommand);
-    debug_ = new DebugCommands({program_folder_, doc_, editor_, output_, status_, this, menus_->popupMenu(2),
-                                [this] { return documents_->save(); }, [this] { build_->run(); }},
+    debug_ = new DebugCommands({program_folder_, doc_, editor_, output_, status_, this,
+                                [this] { return documents_->save(); }, [this](int id) { return action(id); },
+                                run_in},
                                this);
-    connect(debug_, &DebugCommands::commandTriggered, this, &MainWindow::runCommand);
-    // The UTF-8 source setting, beside the builds whose q9cpp it changes.
+    connect(debug_, &DebugCommands::stateChanged, this, &MainWindow::refreshRunActions);
+    connect(debug_, &DebugCommands::ended, this, &MainWindow::refreshRunActions);
+    // The UTF-8 source setting, beside the builds whose q9cpp it changes;
+    // the host window setting, beside the runs it changes.
     menus_->popupMenu(2)->addSeparator();
     menus_->popupMenu(2)->addAction(documents_->utf8SourcesAction());
+    host_window_action_ = new QAction(decode_cp932(QByteArrayView(q9msg::host_window_run_item)), this);
+    host_window_action_->setCheckable(true);
+    host_window_action_->setChecked(settings_->host_window_run);
+    connect(host_window_action_, &QAction::toggled, this, &MainWindow::setHostWindowRun);
+    menus_->popupMenu(3)->addSeparator();
+    menus_->popupMenu(3)->addAction(host_window_action_);
     documents_->applyFont();
     // The settings hold the outer rectangle, frame included, as it is
     // remembered: the frame's corner goes there, and the inside is fitted
@@ -154,21 +165,29 @@ void MainWindow::setPaneWidget(int pane, QWidget* widget) { workspace_->setPaneW
 QWidget* MainWindow::paneWidget(int pane) const { return workspace_->paneWidget(pane); }
 int MainWindow::currentPane() const { return workspace_->currentPane(); }
 void MainWindow::markModified() { documents_->markModified(); }
-QAction* MainWindow::action(int id) const
-{
-    QAction* a = menus_->action(id);
-    return a ? a : debug_->action(id);
-}
+QAction* MainWindow::action(int id) const { return menus_->action(id); }
 QMenu* MainWindow::popupMenu(int index) const { return menus_->popupMenu(index); }
 
 bool MainWindow::busy() const { return build_->busy(); }
 
 void MainWindow::appendToolMessage(const QByteArray& cp932) { output_->appendBytes(cp932); }
 
+void MainWindow::setHostWindowRun(bool on)
+{
+    settings_->host_window_run = on;
+    if (host_window_action_->isChecked() != on) host_window_action_->setChecked(on);
+    (void)write_host_window_run(on);  // written again with the settings at the end
+}
+
+bool MainWindow::hostWindowRun() const { return settings_->host_window_run; }
+
+// Run waits while a build, a run or a debug run goes on.
+void MainWindow::refreshRunActions() { action(kCmdRun)->setEnabled(!busy() && !debug_->active()); }
+
 void MainWindow::setBusy(bool on, bool running_program)
 {
     action(kCmdStop)->setEnabled(on);
-    action(kCmdRun)->setEnabled(!on);
+    action(kCmdRun)->setEnabled(!on && !debug_->active());
     if (on) QApplication::setOverrideCursor(running_program ? Qt::BusyCursor : Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
 }
@@ -373,8 +392,7 @@ void MainWindow::runCommand(int id)
     case Action::build: return build_->build(false);
     case Action::build_with_listing: return build_->build(true);
     case Action::batch_build: return build_->batchBuild();
-    case Action::run: return debug_->f5();
-    case Action::run_without_debugging: return build_->run();
+    case Action::run: return build_->run();
     case Action::start_debugging: return debug_->start();
     case Action::continue_debugging: return debug_->resume(Step::go);
     case Action::step_over: return debug_->resume(Step::over);

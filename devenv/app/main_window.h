@@ -75,6 +75,10 @@ public:
     StatusLine* statusLine() const { return status_; }
     ToolBar* toolBar() const { return toolbar_; }
     DebugCommands* debugger() const { return debug_; }
+    // Runs and debug runs show the host window (the Debug popup's check
+    // item, kept in the settings); off, they run on the console.
+    void setHostWindowRun(bool on);
+    bool hostWindowRun() const;
     bool busy() const;
     QString currentPath() const;
     bool isModified() const;
@@ -112,6 +116,7 @@ private:
     void fitFrameIntoSettings();
     // While a build or run goes on: Stop enabled, Run not, the busy cursor.
     void setBusy(bool busy, bool running_program);
+    void refreshRunActions();
 
     QString program_folder_;
     KitNames kit_names_;
@@ -131,6 +136,7 @@ private:
     BuildCommands* build_;
     MenuBuilder* menus_;
     DebugCommands* debug_;
+    QAction* host_window_action_;
 
     QString handed_over_;
     QTimer* hand_over_timer_;

@@ -55,10 +55,8 @@ void MenuBuilder::build(QMenuBar* bar, ToolBar* toolbar)
         QString text = c.label ? label_of(c) : QString::number(c.id);
         if (c.key_text) text += u'\t' + QString::fromLatin1(c.key_text);
         auto* a = new QAction(text, window_);
-        if (c.shortcut) {
-            a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
+        a->setShortcutContext(Qt::WindowShortcut);
+        if (holds_shortcut(c, false)) a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
         const int id = c.id;
         connect(a, &QAction::triggered, this, [this, id] { Q_EMIT commandTriggered(id); });
         actions_[id] = a;

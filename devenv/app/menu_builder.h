@@ -25,7 +25,8 @@ public:
 
     // The command's action; nullptr when it has none.
     QAction* action(int id) const;
-    // Popup index (0 file ... 4 help) of the menu bar; nullptr past them.
+    // Popup index (0 file, 1 edit, 2 build, 3 debug, 4 window, 5 help) of
+    // the menu bar; nullptr past them.
     QMenu* popupMenu(int index) const;
 
 Q_SIGNALS:

@@ -45,21 +45,31 @@ void OutputPane::clearText()
 
 QString OutputPane::caretLineText() const { return textCursor().block().text(); }
 
-QString OutputPane::stepToMessage(int direction)
+std::vector<std::string> OutputPane::lines() const
 {
-    // The lines as the pane shows them: the blocks of its document.
+    // The blocks of its document.
     std::vector<std::string> lines;
     lines.reserve(size_t(document()->blockCount()));
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
         lines.push_back(encode_cp932(b.text()).toStdString());
-    const auto line = step_message_line(lines, textCursor().blockNumber(), direction > 0);
-    if (!line) return {};
-    const QTextBlock b = document()->findBlockByNumber(*line);
+    return lines;
+}
+
+QString OutputPane::selectLine(int index)
+{
+    const QTextBlock b = document()->findBlockByNumber(index);
+    if (!b.isValid()) return {};
     QTextCursor c(b);
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     setTextCursor(c);
     ensureCursorVisible();
     return b.text();
+}
+
+QString OutputPane::stepToMessage(int direction)
+{
+    const auto line = step_message_line(lines(), textCursor().blockNumber(), direction > 0);
+    return line ? selectLine(*line) : QString();
 }
 
 void OutputPane::keyPressEvent(QKeyEvent* event)

@@ -25,6 +25,10 @@ public:
     // (step_message_line: going round at the ends) and returns its text;
     // empty when there is none.
     QString stepToMessage(int direction);
+    // The lines as the pane shows them, CP932.
+    std::vector<std::string> lines() const;
+    // Moves the caret onto line index (0-based) as F8 does and returns its text.
+    QString selectLine(int index);
 
 Q_SIGNALS:
     void jumpRequested(const QString& line_text);

@@ -2,9 +2,9 @@
 // blocking the event loop: the build steps (preprocess, compile, bind, and the
 // listing) and the run of a package with q9run. Which step comes next and
 // which files go after it is BuildRun's rule (build_plan.h); this starts the
-// children. Names are the file system's bytes, given to the child exactly.
-// Every child gets child_environment(): CP932 messages in the tools' own
-// form, whatever q9dev's locale. Stop ends the running child.
+// children (ChildLaunch: names as the file system's bytes, given to the
+// child exactly, and child_environment(): CP932 messages in the tools' own
+// form, whatever q9dev's locale). Stop ends the running child.
 #pragma once
 #include <QObject>
 #include <QProcess>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "build_plan.h"
+#include "child_launch.h"
 
 namespace q9dev {
 
@@ -44,14 +45,7 @@ private:
     void finish(bool ok);
 
     QProcess* process_ = nullptr;
-    // The running step's argument vector and folder as bytes, made before
-    // the fork: the child only reads them.
-    std::vector<std::string> child_args_;
-    std::vector<char*> child_argv_;
-    std::string child_folder_;
-    // The children's environment (child_environment), made at start().
-    std::vector<std::string> child_env_;
-    std::vector<char*> child_envp_;
+    ChildLaunch launch_;
     std::optional<BuildRun> run_;
     int last_exit_code_ = -1;
     bool busy_ = false, stopped_ = false, forward_ = false;

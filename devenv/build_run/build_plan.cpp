@@ -111,8 +111,7 @@ BuildPlan plan_run(std::string_view folder, std::string_view program_folder, std
 
 BuildPlan plan_adapter(std::string_view folder, std::string_view program_folder, RunIn where)
 {
-    if (where == RunIn::host_window) return plan_of_tool(folder, program_folder, "q9host", {"--dap"});
-    return plan_of_tool(folder, program_folder, "q9run", {"--dap", "-j"});
+    return plan_of_tool(folder, program_folder, where == RunIn::host_window ? "q9host" : "q9run", {"--dap", "-j"});
 }
 
 std::vector<std::string> child_environment(const char* const* parent)

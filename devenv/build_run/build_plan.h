@@ -85,10 +85,10 @@ enum class RunIn { host_window, console };
 BuildPlan plan_run(std::string_view folder, std::string_view program_folder, std::string_view package_name,
                    RunIn where);
 
-// The debug adapter of a debug run in the source's folder: q9host --dap
+// The debug adapter of a debug run in the source's folder: q9host --dap -j
 // (the macro in the host window) or q9run --dap -j, found as the tools are.
-// q9run is given -j so its own texts (a run-time error, the exception
-// filter) reach the protocol in Japanese; q9host's are Japanese already.
+// -j: the adapter's own texts (a run-time error, the exception filter) reach
+// the protocol in Japanese, as q9dev shows them.
 BuildPlan plan_adapter(std::string_view folder, std::string_view program_folder, RunIn where);
 
 // The environment every build step and run gets: q9dev's own with

@@ -19,13 +19,3 @@ bool debug_build_needed(int64_t source, int64_t package, int64_t debug_file)
 std::vector<std::string> adapter_argv() { return {"q9run", "--dap"}; }
 
 }  // namespace q9dev
-
-namespace q9dev {
-
-F5Does f5_does(bool debugging, bool stopped, bool any_breakpoints)
-{
-    if (debugging) return stopped ? F5Does::go_on : F5Does::nothing;
-    return any_breakpoints ? F5Does::debug : F5Does::run;
-}
-
-}  // namespace q9dev

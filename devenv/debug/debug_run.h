@@ -1,5 +1,6 @@
-// The rules of a debug run: when F5 must build first (a debug build), the
-// debug file beside the package, and the adapter's command line.
+// The rules of a debug run: when Start debugging must build first (a debug
+// build), the debug file beside the package, and the engine's plain command
+// line.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,19 +20,9 @@ std::string debug_file_of(std::string_view package_path);
 // describes any package built from it.
 bool debug_build_needed(int64_t source, int64_t package, int64_t debug_file);
 
-// The adapter: q9run --dap. Its own texts stay English: with -j its
-// Japanese texts reach the protocol converted twice.
+// The engine's plain command line, q9run --dap with its texts in English,
+// as the tests drive it. q9dev starts its adapter by build_run's
+// plan_adapter: in the host window or on the console, with -j.
 std::vector<std::string> adapter_argv();
-
-}  // namespace q9dev
-
-namespace q9dev {
-
-// What F5 does: continue a stopped debug run; otherwise start one when a
-// breakpoint is set, else run as before the debugger came (the run without
-// debugging: a build when the package is missing or older, then q9run).
-// Nothing while a debug run goes on without being stopped.
-enum class F5Does { nothing, go_on, debug, run };
-F5Does f5_does(bool debugging, bool stopped, bool any_breakpoints);
 
 }  // namespace q9dev

@@ -30,11 +30,18 @@ const Command kCommands[] = {
     {kCmdFont, Popup::edit, q9msg::cmd_font, nullptr, nullptr, Action::font, true},
     {kCmdBuild, Popup::build, q9msg::cmd_build, "F7", "F7", Action::build},
     {kCmdBatchBuild, Popup::build, q9msg::cmd_batch_build, nullptr, nullptr, Action::batch_build},
-    {kCmdRun, Popup::build, q9msg::cmd_run, "F5", "F5", Action::run, true},
-    {kCmdStop, Popup::build, q9msg::cmd_stop, "Esc", "Esc", Action::stop},
+    {kCmdStop, Popup::build, q9msg::cmd_stop, "Esc", "Esc", Action::stop, true},
     {kCmdNextMessage, Popup::build, q9msg::cmd_next_message, "F8", "F8", Action::next_message, true},
     {kCmdPreviousMessage, Popup::build, q9msg::cmd_previous_message, "Shift+F8", "Shift+F8",
      Action::previous_message},
+    {kCmdStartDebugging, Popup::debug, q9msg::cmd_start_debugging, "F5", "F5", Action::start_debugging},
+    {kCmdRun, Popup::debug, q9msg::cmd_run_without_debugging, "Ctrl+F5", "Ctrl+F5", Action::run},
+    {kCmdContinue, Popup::debug, q9msg::cmd_continue, "F5", "F5", Action::continue_debugging, true},
+    {kCmdStepOver, Popup::debug, q9msg::cmd_step_over, "F10", "F10", Action::step_over},
+    {kCmdStepInto, Popup::debug, q9msg::cmd_step_into, "F11", "F11", Action::step_into},
+    {kCmdStepOut, Popup::debug, q9msg::cmd_step_out, "Shift+F11", "Shift+F11", Action::step_out},
+    {kCmdStopDebugging, Popup::debug, q9msg::cmd_stop_debugging, "Shift+F5", "Shift+F5", Action::stop_debugging},
+    {kCmdToggleBreakpoint, Popup::debug, q9msg::cmd_toggle_breakpoint, "F9", "F9", Action::toggle_breakpoint, true},
     {kCmdTile, Popup::window, q9msg::cmd_tile, nullptr, nullptr, Action::tile},
     {kCmdWorkspace, Popup::window, q9msg::cmd_workspace, nullptr, nullptr, Action::workspace},
     {kCmdOutput, Popup::window, q9msg::cmd_output, nullptr, nullptr, Action::output},
@@ -52,22 +59,11 @@ const Command kCommands[] = {
 
 #undef RECENT
 
-const Command kDebugCommands[] = {
-    {kCmdStartDebugging, Popup::debug, q9msg::cmd_start_debugging, "F5", nullptr, Action::start_debugging},
-    {kCmdRunWithoutDebugging, Popup::debug, q9msg::cmd_run_without_debugging, "Ctrl+F5", "Ctrl+F5",
-     Action::run_without_debugging},
-    {kCmdContinue, Popup::debug, q9msg::cmd_continue, "F5", nullptr, Action::continue_debugging, true},
-    {kCmdStepOver, Popup::debug, q9msg::cmd_step_over, "F10", "F10", Action::step_over},
-    {kCmdStepInto, Popup::debug, q9msg::cmd_step_into, "F11", "F11", Action::step_into},
-    {kCmdStepOut, Popup::debug, q9msg::cmd_step_out, "Shift+F11", "Shift+F11", Action::step_out},
-    {kCmdStopDebugging, Popup::debug, q9msg::cmd_stop_debugging, "Shift+F5", "Shift+F5", Action::stop_debugging},
-    {kCmdToggleBreakpoint, Popup::debug, q9msg::cmd_toggle_breakpoint, "F9", "F9", Action::toggle_breakpoint, true},
-};
-
 const PopupTitle kPopups[] = {
     {Popup::file, q9msg::menu_file},
     {Popup::edit, q9msg::menu_edit},
     {Popup::build, q9msg::menu_build},
+    {Popup::debug, q9msg::menu_debug},
     {Popup::window, q9msg::menu_window},
     {Popup::help, q9msg::menu_help},
 };
@@ -84,12 +80,12 @@ std::span<const PopupTitle> popup_titles()
     return kPopups;
 }
 
-std::span<const Command> debug_command_table()
+bool holds_shortcut(const Command& c, bool debug_run_stopped)
 {
-    return kDebugCommands;
+    if (c.id == kCmdStartDebugging) return !debug_run_stopped;
+    if (c.id == kCmdContinue) return debug_run_stopped;
+    return c.shortcut != nullptr;
 }
-
-const char* debug_popup_title() { return q9msg::menu_debug; }
 
 bool taken_while_debugging(Action action)
 {
@@ -101,7 +97,7 @@ bool taken_while_debugging(Action action)
     case Action::build:
     case Action::build_with_listing:
     case Action::batch_build:
-    case Action::run_without_debugging:
+    case Action::run:
     case Action::start_debugging:
     case Action::stop:
         return false;
@@ -113,8 +109,6 @@ bool taken_while_debugging(Action action)
 const Command* find_command(int id)
 {
     for (const Command& c : kCommands)
-        if (c.id == id) return &c;
-    for (const Command& c : kDebugCommands)
         if (c.id == id) return &c;
     return nullptr;
 }

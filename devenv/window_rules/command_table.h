@@ -36,12 +36,11 @@ enum CommandId : int {
     kCmdDelete = 40048,
     kCmdBatchBuild = 40049,
     kCmdRecentFirst = 40050,  // 40050 + i opens recent entry i (i = 0 ... 9)
-    kCmdRun = 40101,
+    kCmdRun = 40101,  // Run without debugging (Ctrl+F5)
     kCmdStop = 40102,
     kCmdNextMessage = 40103,
     kCmdPreviousMessage = 40104,
     kCmdStartDebugging = 40110,
-    kCmdRunWithoutDebugging = 40111,
     kCmdContinue = 40112,
     kCmdStepOver = 40113,
     kCmdStepInto = 40114,
@@ -86,7 +85,7 @@ enum class Action {
     help_topics,
     about,
     build_with_listing,
-    run,               // build first when the package is missing or older, then q9run
+    run,               // without debugging: build first when the package is missing or older, then q9host or q9run
     stop,              // ends the running build or run (the one command taken while busy)
     next_message,      // F8 / Shift+F8: the next / previous output line naming a source line
     previous_message,
@@ -96,8 +95,7 @@ enum class Action {
     pane_dialog_bar,
     pane_bitmap,
     editor_changed,    // the editor's text changed: set the modified flag and title
-    start_debugging,   // a debug build when needed, then a run that stops at the breakpoints
-    run_without_debugging,  // what Run does without the debugger (Ctrl+F5)
+    start_debugging,   // a debug build when needed, then a run under the debugger (it stops at the breakpoints)
     continue_debugging,
     step_over,
     step_into,
@@ -117,24 +115,24 @@ struct Command {
 };
 
 // Every command in menu order: the file popup's fixed items, the ten recent
-// entries and Exit, then the other popups (the build popup ends with Run,
-// Stop and the message steps), then the key-only commands, the pane buttons
-// and the editor notification.
+// entries and Exit, then the other popups (the build popup ends with Stop
+// and the message steps; the debug popup holds the debugger's commands and
+// Run without debugging), then the key-only commands, the pane buttons and
+// the editor notification.
 std::span<const Command> command_table();
 
-// The debugger's commands, the rows of the Debug popup (a submenu at the
-// end of the build popup, so the menu bar keeps its five popups). F5 stays
-// Run's key (kCmdRun): what it does while a debug run goes on is the
-// window's (Continue when stopped); Start and Continue show it as their key.
-std::span<const Command> debug_command_table();
-const char* debug_popup_title();
+// Whether a command's shortcut is live now. F5 is Start debugging's and
+// Continue's key: Continue holds it while a debug run is stopped, Start
+// debugging at every other time, so the key is never on two live items.
+// Every other command holds its shortcut always.
+bool holds_shortcut(const Command& c, bool debug_run_stopped);
 
 // Whether a command is taken while a debug run goes on: the debugger's
-// commands, Run (F5, which continues), and the ones that leave the document
-// and the tools alone.
+// commands and the ones that leave the document and the tools alone; not
+// the builds, the runs and what opens another document.
 bool taken_while_debugging(Action action);
 
-// The command with this id (of either table), or nullptr.
+// The command with this id, or nullptr.
 const Command* find_command(int id);
 
 // A label as UTF-8, for display.

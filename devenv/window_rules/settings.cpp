@@ -144,12 +144,21 @@ bool parse_source_utf8(std::string_view bytes)
     return bytes.size() == kSourceUtf8Bytes && get32(bytes, 0) == 1;
 }
 
+std::string host_window_run_bytes(bool on) { return source_utf8_bytes(on); }
+
+bool parse_host_window_run(std::string_view bytes)
+{
+    return bytes.size() != kHostWindowRunBytes || get32(bytes, 0) != 0;
+}
+
 Settings read_settings()
 {
     auto bytes = read_value(kSettingsValue, kSettingsBytes);
     Settings s = bytes ? parse_settings(*bytes) : Settings{};
     auto utf8 = read_value(kSourceUtf8Value, kSourceUtf8Bytes);
     s.utf8_sources = utf8 && parse_source_utf8(*utf8);
+    auto host = read_value(kHostWindowRunValue, kHostWindowRunBytes);
+    s.host_window_run = !host || parse_host_window_run(*host);
     return s;
 }
 
@@ -158,10 +167,16 @@ bool write_source_utf8(bool on)
     return q9::reg_write(q9::RegRoot::current_user, kSettingsKey, kSourceUtf8Value, source_utf8_bytes(on));
 }
 
+bool write_host_window_run(bool on)
+{
+    return q9::reg_write(q9::RegRoot::current_user, kSettingsKey, kHostWindowRunValue, host_window_run_bytes(on));
+}
+
 bool write_settings(const Settings& s)
 {
     const bool record = q9::reg_write(q9::RegRoot::current_user, kSettingsKey, kSettingsValue, settings_bytes(s));
-    return write_source_utf8(s.utf8_sources) && record;
+    const bool utf8 = write_source_utf8(s.utf8_sources);
+    return write_host_window_run(s.host_window_run) && utf8 && record;
 }
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b)

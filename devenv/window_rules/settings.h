@@ -3,7 +3,8 @@
 // Both are little-endian binary blocks read with a size check and written
 // whole; paths are the file system's bytes. Whether sources are opened and
 // saved as UTF-8 is a value of its own beside them ("SourceUtf8", 4 bytes),
-// so the record keeps its layout and size.
+// and so is whether a run shows the host window ("HostWindowRun", 4 bytes):
+// the record keeps its layout and size.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -19,6 +20,8 @@ inline constexpr char kSettingsValue[] = "q9Reg";
 inline constexpr char kRecentValue[] = "RecentFL";
 inline constexpr char kSourceUtf8Value[] = "SourceUtf8";
 inline constexpr std::size_t kSourceUtf8Bytes = 4;
+inline constexpr char kHostWindowRunValue[] = "HostWindowRun";
+inline constexpr std::size_t kHostWindowRunBytes = 4;
 inline constexpr std::size_t kSettingsBytes = 340;
 inline constexpr std::size_t kRecentBytes = 2604;
 inline constexpr std::size_t kPathField = 260;       // a path field, NUL included
@@ -65,6 +68,10 @@ struct Settings {
     // Sources are read and written as UTF-8 and built with q9cpp
     // --input-charset=utf-8 (stored as SourceUtf8, not in the record).
     bool utf8_sources = false;
+    // Run and Start debugging show the macro in the host window (q9host);
+    // off, they run it on the console (q9run) with its output in the pane
+    // only (stored as HostWindowRun, not in the record).
+    bool host_window_run = true;
 
     bool operator==(const Settings&) const = default;
 };
@@ -96,13 +103,21 @@ LogFont parse_logfont(std::string_view bytes60);
 std::string source_utf8_bytes(bool on);
 bool parse_source_utf8(std::string_view bytes);
 
+// The HostWindowRun value, written as SourceUtf8 is. Read back it is on
+// unless it is exactly 4 bytes holding 0: missing (a store from before the
+// setting) or damaged, the run keeps its default, the host window.
+std::string host_window_run_bytes(bool on);
+bool parse_host_window_run(std::string_view bytes);
+
 // Read at start (defaults when missing, unreadable or of another size) and
-// written whole at the end, the record and SourceUtf8 alike. Write failures
-// are reported but may be ignored.
+// written whole at the end, the record, SourceUtf8 and HostWindowRun alike.
+// Write failures are reported but may be ignored.
 Settings read_settings();
 bool write_settings(const Settings& s);
 // Only the SourceUtf8 value, written when the setting is changed.
 bool write_source_utf8(bool on);
+// Only the HostWindowRun value, written when the setting is changed.
+bool write_host_window_run(bool on);
 
 // The recent-file list, most recent first, at most ten paths.
 struct RecentList {

@@ -309,6 +309,7 @@ private Q_SLOTS:
         QVERIFY2(q9test::output_lines(w).contains(u"ビルドは正常終了しました。"_qs),
                  qPrintable(q9test::output_lines(w).join(u'|')));
         QVERIFY(q9test::read_bytes(dir + u"/u.q9p"_qs).contains("\x93\xfa\x96\x7b\x8c\xea \x87\x40"));
+        w.setHostWindowRun(false);  // q9run: its output in the pane
         w.runCommand(q9dev::kCmdRun);
         QVERIFY(q9test::wait_job(w));
         QVERIFY2(q9test::output_lines(w).contains(u"日本語 ①"_qs), qPrintable(q9test::output_lines(w).join(u'|')));

@@ -65,7 +65,8 @@ private Q_SLOTS:
         for (const QList<QVariant>& call : spy) ids << call.at(0).toInt();
         QCOMPARE(ids, (QList<int>{q9dev::kCmdSave, q9dev::kCmdBuildWithListing, q9dev::kCmdExit,
                                   q9dev::kCmdRecentFirst}));
-        QVERIFY(!menus.popupMenu(5));
+        QVERIFY(menus.popupMenu(5));  // help, after debug and window
+        QVERIFY(!menus.popupMenu(6));
     }
 
     void theWorkspaceSendsToTheCurrentPane()

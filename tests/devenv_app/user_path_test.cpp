@@ -91,6 +91,7 @@ private Q_SLOTS:
         const QString dir = q9test::fresh_folder(u"userpath"_qs);
         const QString source = dir + u"/hello.c"_qs;
         q9dev::MainWindow w(q9test::kit_folder());
+        w.setHostWindowRun(false);  // q9run: its output in the pane, its end awaited
         q9dev::ChannelBridge channel;
         QCOMPARE(channel.start(), q9::ToolMsgReceiver::Start::listening);
         q9dev::connect_channel(channel, w);
@@ -138,8 +139,8 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir + u"/hello.o$"_qs));
         QVERIFY(q9test::read_bytes(source).contains("return 0;\r\n"));
 
-        // F5 runs the package; its output streams into the pane.
-        QTest::keyClick(w.editor(), Qt::Key_F5);
+        // Ctrl+F5 runs the package; its output streams into the pane.
+        QTest::keyClick(w.editor(), Qt::Key_F5, Qt::ControlModifier);
         QVERIFY(q9test::wait_job(w));
         QVERIFY2(q9test::output_lines(w).contains(u"hello from q9dev"_qs),
                  qPrintable(q9test::output_lines(w).join(u'|')));
@@ -172,13 +173,19 @@ private Q_SLOTS:
                             "#include <q9macro.h>\r\nint zero;\r\nint main()\r\n{\r\n"
                             "    printf(\"before\\n\");\r\n    return 1 / zero;\r\n}\r\n");
         q9dev::MainWindow w(q9test::kit_folder());
+        w.setHostWindowRun(false);  // q9run: its output in the pane, its end awaited
         w.openPath(source);
         w.runCommand(q9dev::kCmdRun);
         QVERIFY(!q9test::wait_job(w));  // built, then ran into the division
         QVERIFY(QFile::exists(dir + u"/div.q9p"_qs));
         const QStringList out = q9test::output_lines(w);
         QVERIFY2(out.contains(u"before"_qs), qPrintable(out.join(u'|')));
-        // F8 goes to the run-time error and its source line.
+        // The run's end went to the run-time error's line, marked and shown,
+        // the pane's caret on the error; F8 from there finds it again.
+        QCOMPARE(w.editor()->caretLine(), 6);
+        QCOMPARE(w.editor()->markedLine(), 6);
+        QVERIFY(w.output()->caretLineText().startsWith(u"q9run: "_qs));
+        w.editor()->moveCursor(QTextCursor::Start);
         w.runCommand(q9dev::kCmdNextMessage);
         QCOMPARE(w.editor()->caretLine(), 6);
     }
@@ -195,6 +202,7 @@ private Q_SLOTS:
         q9test::write_bytes(source, "#include <q9macro.h>\r\nint zero;\r\nint main()\r\n{\r\n"
                                     "    printf(\"before\\n\")\r\n    return 1 / zero;\r\n}\r\n");
         q9dev::MainWindow w(q9test::kit_folder());
+        w.setHostWindowRun(false);  // q9run: its output in the pane, its end awaited
         q9dev::ChannelBridge channel;
         QCOMPARE(channel.start(), q9::ToolMsgReceiver::Start::listening);
         q9dev::connect_channel(channel, w);
@@ -237,6 +245,7 @@ private Q_SLOTS:
         q9test::write_bytes(source, "int main() { return 0; }\r\n");
         q9test::write_bytes(dir + u"/s.q9p"_qs, "package");  // newer than the source: no build
         q9dev::MainWindow w(kit);
+        w.setHostWindowRun(false);  // q9run: its output in the pane, its end awaited
         w.openPath(source);
         w.runCommand(q9dev::kCmdRun);
         QVERIFY(w.busy());
@@ -255,6 +264,7 @@ private Q_SLOTS:
         q9test::write_bytes(source, "#include <q9macro.h>\r\nint main()\r\n{\r\n"
                                     "    printf(\"first line\\n\");\r\n    while (1) ;\r\n    return 0;\r\n}\r\n");
         q9dev::MainWindow w(q9test::kit_folder());
+        w.setHostWindowRun(false);  // q9run: its output in the pane, its end awaited
         w.openPath(source);
         w.runCommand(q9dev::kCmdRun);  // builds, then runs
         QTRY_VERIFY_WITH_TIMEOUT(q9test::output_lines(w).contains(u"first line"_qs), 20000);

@@ -48,7 +48,7 @@ private Q_SLOTS:
         q9dev::MainWindow w(q9test::kit_folder());
         QStringList bar;
         for (QAction* a : w.menuBar()->actions()) bar << a->text();
-        QCOMPARE(bar, (QStringList{u"ファイル(&F)"_qs, u"編集(&E)"_qs, u"ビルド(&B)"_qs,
+        QCOMPARE(bar, (QStringList{u"ファイル(&F)"_qs, u"編集(&E)"_qs, u"ビルド(&B)"_qs, u"デバッグ(&D)"_qs,
                                    u"ウィンドウ(&W)"_qs, u"ヘルプ(&H)"_qs}));
         Q_EMIT w.popupMenu(0)->aboutToShow();
         QCOMPARE(texts(w.popupMenu(0)),
@@ -61,16 +61,25 @@ private Q_SLOTS:
                               u"コピー(&C)\tCtrl+C"_qs, u"貼り付け(&P)\tCtrl+V"_qs, u"-"_qs,
                               u"検索(&F)...\tCtrl+F"_qs, u"次を検索(&N)\tF3"_qs,
                               u"前を検索(&P)\tShift+F3"_qs, u"-"_qs, u"フォントの設定(&F)..."_qs}));
-        const QStringList build = texts(w.popupMenu(2));
-        QCOMPARE(build.mid(0, 2), (QStringList{u"ビルドﾞ(&B)\tF7"_qs, u"バッチビルド(&U)"_qs}));
-        QVERIFY(build.contains(u"実行(&R)\tF5"_qs));
         // The UTF-8 source setting is the Build menu's last item, a check.
-        QCOMPARE(build.last(), u"UTF-8 で開く・保存する(&U)"_qs);
+        QCOMPARE(texts(w.popupMenu(2)),
+                 (QStringList{u"ビルドﾞ(&B)\tF7"_qs, u"バッチビルド(&U)"_qs, u"-"_qs, u"停止(&S)\tEsc"_qs, u"-"_qs,
+                              u"次のメッセージ(&N)\tF8"_qs, u"前のメッセージ(&P)\tShift+F8"_qs, u"-"_qs,
+                              u"UTF-8 で開く・保存する(&U)"_qs}));
         QVERIFY(w.popupMenu(2)->actions().last()->isCheckable());
+        // The debugger's popup with the run without it; the host window
+        // setting is its last item, a check, on by default.
         QCOMPARE(texts(w.popupMenu(3)),
+                 (QStringList{u"デバッグの開始(&S)\tF5"_qs, u"デバッグなしで実行(&R)\tCtrl+F5"_qs, u"-"_qs,
+                              u"続行(&C)\tF5"_qs, u"ステップオーバー(&O)\tF10"_qs, u"ステップイン(&I)\tF11"_qs,
+                              u"ステップアウト(&T)\tShift+F11"_qs, u"デバッグの停止(&E)\tShift+F5"_qs, u"-"_qs,
+                              u"ブレークポイントの設定/解除(&B)\tF9"_qs, u"-"_qs, u"ホストウィンドウで実行(&H)"_qs}));
+        QVERIFY(w.popupMenu(3)->actions().last()->isCheckable());
+        QVERIFY(w.popupMenu(3)->actions().last()->isChecked());
+        QCOMPARE(texts(w.popupMenu(4)),
                  (QStringList{u"上下に並べて表示(&H)"_qs, u"ワークスペース(&W)"_qs,
                               u"アウトプット(&O)"_qs, u"アウトプットを空にする(&C)\tShift+Esc"_qs}));
-        QCOMPARE(texts(w.popupMenu(4)),
+        QCOMPARE(texts(w.popupMenu(5)),
                  (QStringList{u"トピックの検索(&H)"_qs, u"バージョン情報(&A)..."_qs}));
         // Keys of commands that have no menu item.
         QCOMPARE(w.action(q9dev::kCmdBuildWithListing)->shortcut(), QKeySequence(u"Shift+F7"_qs));

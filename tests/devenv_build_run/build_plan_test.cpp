@@ -123,7 +123,7 @@ TEST(BuildPlan, ARunStepByStepStopsAtTheFirstCountedFailure)
 }
 
 // A run is q9host (the host window) or q9run -j (the console) in the
-// source's folder; a debug run's adapter is q9host --dap or q9run --dap -j.
+// source's folder; a debug run's adapter is q9host or q9run --dap -j.
 TEST(BuildPlan, ARunAndAnAdapterRunInTheSourceFolder)
 {
     struct Case {
@@ -141,7 +141,7 @@ TEST(BuildPlan, ARunAndAnAdapterRunInTheSourceFolder)
         {"the same on the console", plan_run("/w/src/", "/opt/kit/", "-j.q9p", RunIn::console), "/opt/kit/q9run",
          {"q9run", "-j", "./-j.q9p"}},
         {"adapter in the host window", plan_adapter("/w/src/", "/opt/kit/", RunIn::host_window),
-         "/opt/kit/q9host", {"q9host", "--dap"}},
+         "/opt/kit/q9host", {"q9host", "--dap", "-j"}},
         {"adapter on the console", plan_adapter("/w/src/", "/opt/kit/", RunIn::console), "/opt/kit/q9run",
          {"q9run", "--dap", "-j"}},
     };

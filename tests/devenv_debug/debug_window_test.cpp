@@ -1,12 +1,17 @@
 // The debugger in the q9dev window under Qt Test, headless, with the kit's
-// real tools and q9run --dap: F9 and a gutter click set marks that follow an
-// inserted line, F5 builds a debug build and stops on the mark, F10 moves the
-// stopped line, the Variables pane shows a local's value and takes a new
-// one, the Call stack pane chooses the caller, a watch is evaluated, Shift+F5
-// ends the run; Ctrl+F5 runs as F5 did before the debugger.
+// real tools and q9run --dap (the console setting): F9 and a gutter click
+// set marks that follow an inserted line, F5 builds a debug build and stops
+// on the mark, F10 moves the stopped line, the Variables pane shows a
+// local's value and takes a new one, the Call stack pane chooses the caller,
+// a watch is evaluated, Shift+F5 ends the run; F5 without a mark runs to the
+// end under the debugger; a run-time error stops it with its Japanese text;
+// Ctrl+F5 runs without the debugger, in the host window (a stand-in q9host
+// shows what it was given) or on the console, and a run-time error of the
+// run moves the caret to its line.
 #include <QDockWidget>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTextBlock>
 #include <QTreeWidget>
 #include <QtTest>
@@ -17,6 +22,8 @@
 #include "debug_commands.h"
 #include "headless_test_main.h"
 #include "main_window.h"
+#include "output_pane.h"
+#include "settings.h"
 #include "source_editor.h"
 #include "variables_pane.h"
 #include "watch_pane.h"
@@ -39,6 +46,45 @@ const QByteArray kSource =
     "    printf(\"a=%d\\n\", a);\r\n"  // 11
     "    return 0;\r\n"             // 12
     "}\r\n";                        // 13
+
+const QByteArray kDivide =
+    "#include <q9macro.h>\r\n"          // 1
+    "int zero;\r\n"                     // 2
+    "int main()\r\n"                    // 3
+    "{\r\n"                             // 4
+    "    printf(\"before\\n\");\r\n"     // 5
+    "    return 1 / zero;\r\n"          // 6
+    "}\r\n";                            // 7
+
+// The keys that are on more than one of the window's actions: such a key
+// would do nothing (Qt calls it ambiguous).
+QStringList keys_given_twice(QWidget& w)
+{
+    QStringList seen, twice;
+    for (QAction* a : w.findChildren<QAction*>()) {
+        for (const QKeySequence& k : a->shortcuts()) {
+            const QString text = k.toString();
+            if (seen.contains(text) && !twice.contains(text)) twice << text;
+            seen << text;
+        }
+    }
+    return twice;
+}
+
+// A kit folder with stand-ins for the runners, each writing what it was
+// given: its arguments, its folder, the charset of its messages; the host
+// window's also a run-time error naming line 3, on its standard error.
+QString stand_in_kit(const QString& dir)
+{
+    const QByteArray tell = "echo \"$(basename \"$0\") args: $*\"\necho \"folder: $(pwd)\"\n"
+                            "echo \"charset: $Q9_CHARSET\"\n";
+    q9test::write_bytes(dir + u"/q9host"_qs,
+                        "#!/bin/sh\n" + tell + "echo 'q9host: run-time error at 00000010 (line 3): x' >&2\n");
+    q9test::write_bytes(dir + u"/q9run"_qs, "#!/bin/sh\n" + tell);
+    for (const QString& f : {u"/q9host"_qs, u"/q9run"_qs})
+        QFile::setPermissions(dir + f, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dir + u'/';
+}
 
 // The item of a variable by name, anywhere under the scopes.
 QTreeWidgetItem* find_variable(QTreeWidget* pane, const QString& name)
@@ -64,21 +110,47 @@ class DebugWindowTest : public QObject {
 private Q_SLOTS:
     void init() { q9test::reset_settings(); }
 
+    // The Debug popup is on the menu bar; each key is on one item only,
+    // and F5 goes from Start debugging to Continue while a run is stopped
+    // (the stopped half is in the run below).
     void theDebugPopupAndItsKeys()
     {
         q9dev::MainWindow w(q9test::kit_folder());
-        QMenu* debug = w.debugger()->debugMenu();
-        QVERIFY(w.popupMenu(2)->actions().contains(debug->menuAction()));
-        QStringList texts;
-        for (QAction* a : debug->actions()) texts << (a->isSeparator() ? u"-"_qs : a->text());
-        QCOMPARE(texts, (QStringList{u"デバッグの開始(&S)\tF5"_qs, u"デバッグなしで実行(&R)\tCtrl+F5"_qs, u"-"_qs,
-                                     u"続行(&C)\tF5"_qs, u"ステップオーバー(&O)\tF10"_qs,
-                                     u"ステップイン(&I)\tF11"_qs, u"ステップアウト(&T)\tShift+F11"_qs,
-                                     u"デバッグの停止(&E)\tShift+F5"_qs, u"-"_qs,
-                                     u"ブレークポイントの設定/解除(&B)\tF9"_qs}));
-        QCOMPARE(w.action(q9dev::kCmdRun)->shortcut(), QKeySequence(Qt::Key_F5));  // F5 stays Run's key
+        QCOMPARE(w.menuBar()->actions().at(3)->menu(), w.popupMenu(3));
+        QCOMPARE(w.popupMenu(3)->title(), u"デバッグ(&D)"_qs);
+        QCOMPARE(w.action(q9dev::kCmdStartDebugging)->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(w.action(q9dev::kCmdContinue)->shortcut(), QKeySequence());
+        QCOMPARE(w.action(q9dev::kCmdRun)->shortcut(), QKeySequence(u"Ctrl+F5"_qs));
+        QCOMPARE(w.action(q9dev::kCmdStepOver)->shortcut(), QKeySequence(Qt::Key_F10));
+        QCOMPARE(w.action(q9dev::kCmdStepInto)->shortcut(), QKeySequence(Qt::Key_F11));
         QCOMPARE(w.action(q9dev::kCmdStepOut)->shortcut(), QKeySequence(u"Shift+F11"_qs));
+        QCOMPARE(w.action(q9dev::kCmdStopDebugging)->shortcut(), QKeySequence(u"Shift+F5"_qs));
+        QCOMPARE(w.action(q9dev::kCmdToggleBreakpoint)->shortcut(), QKeySequence(Qt::Key_F9));
+        QCOMPARE(keys_given_twice(w), QStringList());
         QVERIFY(!w.action(q9dev::kCmdStepOver)->isEnabled());  // nothing to step yet
+        QVERIFY(w.action(q9dev::kCmdStartDebugging)->isEnabled());
+        // The old Debug submenu of the Build popup is gone.
+        for (QAction* a : w.popupMenu(2)->actions()) QVERIFY(!a->menu());
+    }
+
+    // The host window item is kept beside the settings record and read by
+    // the next window.
+    void theHostWindowItemIsKeptInTheSettings()
+    {
+        {
+            q9dev::MainWindow w(q9test::kit_folder());
+            QVERIFY(w.hostWindowRun());
+            QAction* item = w.popupMenu(3)->actions().last();
+            item->trigger();
+            QVERIFY(!w.hostWindowRun());
+            QVERIFY(!q9dev::read_settings().host_window_run);  // written at once
+        }
+        q9dev::MainWindow again(q9test::kit_folder());
+        QVERIFY(!again.hostWindowRun());
+        QVERIFY(!again.popupMenu(3)->actions().last()->isChecked());
+        again.setHostWindowRun(true);
+        QVERIFY(again.popupMenu(3)->actions().last()->isChecked());
+        QVERIFY(q9dev::read_settings().host_window_run);
     }
 
     void f9F5F10TheVariablesAndShiftF5()
@@ -87,6 +159,7 @@ private Q_SLOTS:
         const QString source = dir + u"/d.c"_qs;
         q9test::write_bytes(source, kSource);
         q9dev::MainWindow w(q9test::kit_folder());
+        w.setHostWindowRun(false);  // the adapter is q9run --dap
         w.resize(900, 700);
         w.show();
         w.activateWindow();
@@ -121,6 +194,11 @@ private Q_SLOTS:
         QVERIFY(dbg->variablesPane()->isVisible());
         QVERIFY(w.findChild<QDockWidget*>(u"debugDock1"_qs)->isVisible());
         QVERIFY(w.action(q9dev::kCmdStepOver)->isEnabled());
+        // Stopped, F5 is Continue's key, still on one item only; Run waits.
+        QCOMPARE(w.action(q9dev::kCmdContinue)->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(w.action(q9dev::kCmdStartDebugging)->shortcut(), QKeySequence());
+        QCOMPARE(keys_given_twice(w), QStringList());
+        QVERIFY(!w.action(q9dev::kCmdRun)->isEnabled());
 
         // F10: the next line, where the local holds 4.
         QSignalSpy inspected(dbg, &q9dev::DebugCommands::inspected);
@@ -178,12 +256,98 @@ private Q_SLOTS:
         QVERIFY2(second.contains(u"a=8"_qs), qPrintable(second.join(u'|')));
         QVERIFY(second.contains(u"実行を終了しました。 (終了コード 0)"_qs));
         QVERIFY(!second.contains(u"ビルドを開始します。"_qs));  // the debug build is still good
+        QCOMPARE(w.action(q9dev::kCmdStartDebugging)->shortcut(), QKeySequence(Qt::Key_F5));
+        QVERIFY(w.action(q9dev::kCmdRun)->isEnabled());
 
-        // Ctrl+F5 runs without the debugger, past the mark, as F5 did before.
+        // Ctrl+F5 runs without the debugger, past the mark.
         QTest::keyClick(e, Qt::Key_F5, Qt::ControlModifier);
         QVERIFY(q9test::wait_job(w));
         QVERIFY(q9test::output_lines(w).contains(u"a=8"_qs));
         QVERIFY(!dbg->active());
+    }
+
+    // Without a mark F5 still debugs: a debug build, then the run under the
+    // debugger to its end.
+    void f5WithoutBreakpointsRunsToTheEndUnderTheDebugger()
+    {
+        const QString dir = q9test::fresh_folder(u"debugnomark"_qs);
+        q9test::write_bytes(dir + u"/d.c"_qs, kSource);
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.setHostWindowRun(false);
+        w.openPath(dir + u"/d.c"_qs);
+        q9dev::DebugCommands* dbg = w.debugger();
+        bool debugged = false;
+        connect(dbg, &q9dev::DebugCommands::stateChanged, this,
+                [&] { debugged = debugged || dbg->session().active(); });
+        QSignalSpy ended(dbg, &q9dev::DebugCommands::ended);
+        QVERIFY(w.editor()->breakpointLines().empty());
+        w.runCommand(q9dev::kCmdStartDebugging);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, kRunMs);
+        QVERIFY(debugged);
+        QVERIFY(QFile::exists(dir + u"/d.q9g"_qs));
+        const QStringList out = q9test::output_lines(w);
+        QVERIFY2(out.contains(u"a=8"_qs), qPrintable(out.join(u'|')));
+        QVERIFY(out.contains(u"実行を終了しました。 (終了コード 0)"_qs));
+        QVERIFY(!dbg->active());
+    }
+
+    // A run-time error stops the debug run on its line; the adapter's text
+    // arrives in Japanese, whole, in the output pane.
+    void aRunTimeErrorStopsTheDebugRunWithItsJapaneseText()
+    {
+        const QString dir = q9test::fresh_folder(u"debugerror"_qs);
+        q9test::write_bytes(dir + u"/z.c"_qs, kDivide);
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.setHostWindowRun(false);
+        w.openPath(dir + u"/z.c"_qs);
+        q9dev::DebugCommands* dbg = w.debugger();
+        w.runCommand(q9dev::kCmdStartDebugging);
+        QTRY_VERIFY_WITH_TIMEOUT(dbg->stopped(), kRunMs);
+        QCOMPARE(w.editor()->currentLine(), 6);
+        const QStringList out = q9test::output_lines(w);
+        QVERIFY2(out.contains(u"実行時エラーで停止しました: 実行時エラー: 0で除算しました。"_qs),
+                 qPrintable(out.join(u'|')));
+        QVERIFY(out.contains(u"before"_qs));
+        QSignalSpy ended(dbg, &q9dev::DebugCommands::ended);
+        w.runCommand(q9dev::kCmdStopDebugging);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, kRunMs);
+    }
+
+    // Ctrl+F5 starts the host window: q9host with the package, in the
+    // source's folder, with the children's environment; its standard error
+    // reaches the pane and the run-time error it names moves the caret.
+    // Off, the setting runs q9run -j instead.
+    void ctrlF5StartsTheHostWindowOrTheConsoleRun()
+    {
+        const QString dir = q9test::fresh_folder(u"runhost"_qs);
+        const QString kit = stand_in_kit(q9test::fresh_folder(u"runhostkit"_qs));
+        q9test::write_bytes(dir + u"/-s.c"_qs, kDivide);
+        q9test::write_bytes(dir + u"/-s.q9p"_qs, "package");  // newer than the source: no build
+        q9dev::MainWindow w(kit);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.openPath(dir + u"/-s.c"_qs);
+        w.editor()->moveCursor(QTextCursor::End);
+        QTest::keyClick(w.editor(), Qt::Key_F5, Qt::ControlModifier);
+        QVERIFY(q9test::wait_job(w));
+        QStringList out = q9test::output_lines(w);
+        QVERIFY2(out.contains(u"q9host args: ./-s.q9p"_qs), qPrintable(out.join(u'|')));
+        QVERIFY(out.contains(u"folder: "_qs + dir));
+        QVERIFY(out.contains(u"charset: cp932"_qs));
+        QCOMPARE(w.editor()->caretLine(), 3);
+        QCOMPARE(w.editor()->markedLine(), 3);
+        QVERIFY(w.output()->caretLineText().startsWith(u"q9host: "_qs));
+
+        w.setHostWindowRun(false);
+        w.editor()->moveCursor(QTextCursor::End);
+        const int end = w.editor()->caretLine();
+        w.runCommand(q9dev::kCmdRun);
+        QVERIFY(q9test::wait_job(w));
+        out = q9test::output_lines(w);
+        QVERIFY2(out.contains(u"q9run args: -j ./-s.q9p"_qs), qPrintable(out.join(u'|')));
+        QVERIFY(out.contains(u"folder: "_qs + dir));
+        QCOMPARE(w.editor()->caretLine(), end);  // no error: the caret stays
     }
 };
 

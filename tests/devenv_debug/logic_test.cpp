@@ -131,28 +131,6 @@ TEST(DebugRun, TheDebugBuildPassesDashG)
 
 }  // namespace
 
-namespace {
-
-TEST(DebugRun, F5ContinuesDebugsOrRunsAsBefore)
-{
-    using q9dev::F5Does;
-    struct Case {
-        bool debugging, stopped, breakpoints;
-        F5Does does;
-    } cases[] = {
-        {false, false, false, F5Does::run},    // no breakpoint: the run of old, same output
-        {false, false, true, F5Does::debug},
-        {true, true, true, F5Does::go_on},
-        {true, true, false, F5Does::go_on},
-        {true, false, true, F5Does::nothing},  // running or building: F5 waits
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(q9dev::f5_does(c.debugging, c.stopped, c.breakpoints), c.does)
-            << c.debugging << c.stopped << c.breakpoints;
-}
-
-}  // namespace
-
 #include "debug_session.h"
 
 namespace {

@@ -193,6 +193,47 @@ TEST_F(SettingsStore, TheUtf8SettingLiesBesideTheRecord)
     }
 }
 
+// Whether runs show the host window is a value of its own too, on by
+// default: a store from before it, or a damaged value, keeps the host window.
+TEST_F(SettingsStore, TheHostWindowSettingLiesBesideTheRecordAndIsOnByDefault)
+{
+    EXPECT_TRUE(Settings{}.host_window_run);
+    EXPECT_TRUE(read_settings().host_window_run);  // nothing stored yet
+    Settings console;
+    console.output_height = 60;
+    console.host_window_run = false;
+    Settings host = console;
+    host.host_window_run = true;
+    EXPECT_EQ(settings_bytes(console), settings_bytes(host));
+    EXPECT_EQ(host_window_run_bytes(true), std::string("\1\0\0\0", 4));
+    EXPECT_EQ(host_window_run_bytes(false), std::string(4, '\0'));
+
+    store("q9Reg", settings_bytes(console));  // as an older q9dev left it
+    EXPECT_EQ(read_settings(), host);
+    ASSERT_TRUE(write_settings(console));
+    EXPECT_EQ(read_settings(), console);
+    EXPECT_EQ(q9::reg_value_size(q9::RegRoot::current_user, "Software\\Q9\\q9dev", "q9Reg"), kSettingsBytes);
+    ASSERT_TRUE(write_host_window_run(true));
+    EXPECT_EQ(read_settings(), host);
+    ASSERT_TRUE(write_source_utf8(true));  // the two values do not touch each other
+    EXPECT_TRUE(read_settings().host_window_run);
+
+    const struct {
+        std::string bytes;
+        bool on;
+    } stored[] = {
+        {std::string("\1\0\0\0", 4), true}, {std::string(4, '\0'), false},
+        {std::string("\2\0\0\0", 4), true}, {std::string(5, '\0'), true},
+        {std::string(1, '\0'), true},        {std::string(), true},
+    };
+    for (const auto& c : stored) {
+        store("HostWindowRun", c.bytes);
+        EXPECT_EQ(read_settings().host_window_run, c.on) << c.bytes.size();
+        EXPECT_EQ(read_settings().output_height, 60);
+        EXPECT_TRUE(read_settings().utf8_sources);
+    }
+}
+
 TEST(RecentFiles, AddMovesToTheFrontIgnoringAsciiCaseAndKeepsTen)
 {
     RecentList l;
