@@ -313,6 +313,70 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, kRunMs);
     }
 
+    // With the host window setting (the default) the adapter is q9host
+    // --dap, the macro in its window (offscreen here, as q9dev's own): F9,
+    // F5 stops on the mark, F10, a local's value, Shift+F5; then F5 without
+    // a mark runs to the end under it.
+    void theHostWindowsAdapterStopsStepsAndEnds()
+    {
+        const QString dir = q9test::fresh_folder(u"debughost"_qs);
+        q9test::write_bytes(dir + u"/h.c"_qs, kSource);
+        q9dev::MainWindow w(q9test::kit_folder());
+        QVERIFY(w.hostWindowRun());
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.openPath(dir + u"/h.c"_qs);
+        q9dev::SourceEditor* e = w.editor();
+        q9dev::DebugCommands* dbg = w.debugger();
+        e->jumpToLine(9);
+        QTest::keyClick(e, Qt::Key_F9);
+        QTest::keyClick(e, Qt::Key_F5);
+        QTRY_VERIFY_WITH_TIMEOUT(dbg->stopped(), kRunMs);
+        QCOMPARE(e->currentLine(), 9);
+        QSignalSpy inspected(dbg, &q9dev::DebugCommands::inspected);
+        QTest::keyClick(e, Qt::Key_F10);
+        QTRY_VERIFY_WITH_TIMEOUT(inspected.count() >= 1 && dbg->stopped(), kRunMs);
+        QCOMPARE(e->currentLine(), 10);
+        QTreeWidgetItem* a = find_variable(dbg->variablesPane(), u"a"_qs);
+        QVERIFY(a);
+        QCOMPARE(a->text(1), u"4"_qs);
+        QSignalSpy ended(dbg, &q9dev::DebugCommands::ended);
+        QTest::keyClick(e, Qt::Key_F5, Qt::ShiftModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, kRunMs);
+        QVERIFY(!dbg->active());
+
+        e->jumpToLine(9);
+        QTest::keyClick(e, Qt::Key_F9);  // the mark goes
+        QVERIFY(e->breakpointLines().empty());
+        QTest::keyClick(e, Qt::Key_F5);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 2, kRunMs);
+        const QStringList out = q9test::output_lines(w);
+        QVERIFY2(out.contains(u"a=8"_qs), qPrintable(out.join(u'|')));
+        QVERIFY(out.contains(u"実行を終了しました。 (終了コード 0)"_qs));
+    }
+
+    // The real host window without the debugger: a macro that divides by
+    // zero writes its run-time error to the pane while the window stays;
+    // once the run has ended (Stop here) the caret is on the faulting line.
+    void theHostWindowsRunTimeErrorMovesTheCaret()
+    {
+        const QString dir = q9test::fresh_folder(u"runhostreal"_qs);
+        q9test::write_bytes(dir + u"/z.c"_qs, kDivide);
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.openPath(dir + u"/z.c"_qs);
+        w.runCommand(q9dev::kCmdRun);
+        QTRY_VERIFY_WITH_TIMEOUT(!q9test::output_lines(w).filter(u"q9host: "_qs).isEmpty(), kRunMs);
+        QVERIFY(w.busy());  // the window stays after the macro's end
+        const QStringList out = q9test::output_lines(w);
+        QVERIFY2(out.filter(u"q9host: "_qs).first().endsWith(u" (6行): 0で除算しました。"_qs),
+                 qPrintable(out.join(u'|')));
+        w.editor()->moveCursor(QTextCursor::Start);
+        w.runCommand(q9dev::kCmdStop);
+        QVERIFY(!q9test::wait_job(w, kRunMs));
+        QCOMPARE(w.editor()->caretLine(), 6);
+    }
+
     // Ctrl+F5 starts the host window: q9host with the package, in the
     // source's folder, with the children's environment; its standard error
     // reaches the pane and the run-time error it names moves the caret.
