@@ -1,6 +1,8 @@
 // The toolbar and its pane buttons.
 #include "tool_bar.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QPushButton>
@@ -53,17 +55,18 @@ void ToolBar::setEntry(int i, const QString& image, QAction* action)
 
 void ToolBar::setRunActions(QAction* run, QAction* stop)
 {
-    const int x = kPaneButtonX[2] + kPaneButtonWidth + 10;
-    int i = 0;
+    int x = kPaneButtonX[2] + kPaneButtonWidth + 10;
     for (QAction* a : {run, stop}) {
-        // The button shows the label without its mnemonic and key.
+        // The button shows the label without its mnemonic and key, as wide
+        // as the label needs ("デバッグなしで実行" is longer than "停止").
         a->setIconText(a->text().section(u'\t', 0, 0).section(u'(', 0, 0));
         auto* b = new QToolButton(this);
         b->setDefaultAction(a);
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setGeometry(x + i * 64, kPaneButtonY, 60, kPaneButtonHeight);
-        ++i;
+        const int width = std::max(kRunButtonMinWidth, b->sizeHint().width());
+        b->setGeometry(x, kPaneButtonY, width, kPaneButtonHeight);
+        x += width + kRunButtonGap;
     }
 }
 

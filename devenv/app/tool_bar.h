@@ -19,6 +19,8 @@ public:
     static constexpr int kPaneButtonY = 2;
     static constexpr int kPaneButtonWidth = 100;
     static constexpr int kPaneButtonHeight = 22;
+    static constexpr int kRunButtonMinWidth = 60;  // the Run and Stop buttons
+    static constexpr int kRunButtonGap = 4;
 
     explicit ToolBar(QWidget* parent = nullptr);
 

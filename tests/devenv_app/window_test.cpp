@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app_test_support.h"
@@ -98,6 +99,25 @@ private Q_SLOTS:
         QCOMPARE(items[6], u"&2 /w/.../n/f10.c"_qs);
         QCOMPARE(items[14], u"&0 /w/.../n/f1.c"_qs);  // f0 went; the tenth is numbered 0
         QCOMPARE(items.last(), u"ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"_qs);
+    }
+
+    // The toolbar's Run and Stop buttons show their whole labels, side by
+    // side: Run's is "デバッグなしで実行".
+    void theRunButtonsShowTheirWholeLabels()
+    {
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.resize(900, 600);
+        w.show();
+        QToolButton *run = nullptr, *stop = nullptr;
+        for (QToolButton* b : w.toolBar()->findChildren<QToolButton*>()) {
+            if (b->defaultAction() == w.action(q9dev::kCmdRun)) run = b;
+            if (b->defaultAction() == w.action(q9dev::kCmdStop)) stop = b;
+        }
+        QVERIFY(run && stop);
+        QCOMPARE(run->text(), u"デバッグなしで実行"_qs);
+        QVERIFY2(run->width() >= run->sizeHint().width(), qPrintable(QString::number(run->width())));
+        QVERIFY(stop->width() >= stop->sizeHint().width());
+        QVERIFY(stop->x() >= run->x() + run->width());
     }
 
     void titleFollowsNameAndModifiedFlag()
