@@ -11,6 +11,7 @@
 #include <set>
 
 #include "run_session.h"
+#include "sheet_painter.h"
 #include "sheet_view.h"
 
 namespace q9hostwin {
@@ -56,8 +57,9 @@ protected:
 private:
     void syncScrollBars();
     void invalidate();
-    double paperW() const { return snap_ ? snap_->scene.paper_w : 420; }
-    double paperH() const { return snap_ ? snap_->scene.paper_h : 297; }
+    SheetPaint paintOf(const QFont& base_font) const;
+    double paperW() const { return snap_ ? snap_->scene.paper_w : kBarePaperW; }
+    double paperH() const { return snap_ ? snap_->scene.paper_h : kBarePaperH; }
 
     std::shared_ptr<const Snapshot> snap_;
     SheetView view_;
