@@ -20,7 +20,6 @@
 
 #include "build_plan.h"
 #include "dap_child.h"
-#include "debug_run.h"
 #include "debug_session.h"
 #include "scratch.h"
 
@@ -95,7 +94,7 @@ struct Walk {
 
     Walk(const std::string& package, const std::vector<std::string>& watches, int breakpoint)
     {
-        EXPECT_TRUE(child.start(std::string(Q9_KIT_DIR) + "q9run", adapter_argv(), package.substr(0, package.rfind('/'))));
+        EXPECT_TRUE(child.start(std::string(Q9_KIT_DIR) + "q9run", {"q9run", "--dap"}, package.substr(0, package.rfind('/'))));
         for (const std::string& w : watches) session.add_watch(w);
         session.start({package, package.substr(0, package.size() - 4) + ".c", {breakpoint}, true});
     }
