@@ -154,17 +154,18 @@ _q9run()
     _q9kit_message_values "$cur" "--lang --diagnostics-format" && return
     if [[ $COMP_CWORD -gt 1 ]]; then
         case $prev in
-        -s | -S | -H) return ;;  # a number
+        -s | -S | -H | --png-width) return ;;  # a number
         -a) _q9kit_files "$cur" .answers .txt; return ;;
         -l) _q9kit_files "$cur" .trace .txt .log; return ;;
         --svg) _q9kit_files "$cur" .svg; return ;;
+        --png) _q9kit_files "$cur" .png; return ;;
         esac
     fi
     if [[ $cur == -* ]]; then
-        _q9kit_options "-t -s -S -H -a -l -q -j --no-files --svg --dap --lang= --diagnostics-format= --help --version" "$cur"
+        _q9kit_options "-t -s -S -H -a -l -q -j --no-files --svg --png --png-width --window --dap --lang= --diagnostics-format= --help --version" "$cur"
         return
     fi
-    [[ $(_q9kit_operands "-s -S -H -a -l --svg") -eq 0 ]] && _q9kit_files "$cur" .q9p '.o$'
+    [[ $(_q9kit_operands "-s -S -H -a -l --svg --png --png-width") -eq 0 ]] && _q9kit_files "$cur" .q9p '.o$'
 }
 
 _q9dis()
