@@ -211,6 +211,10 @@ void DebugCommands::onSession(const SessionEvent& e)
         Q_EMIT stateChanged();
         return;
     case SessionEvent::stopped: {
+        // The host window may have taken the focus: q9dev comes forward so
+        // the stop is seen and F10, F5 and the rest reach it.
+        parts_.window->raise();
+        parts_.window->activateWindow();
         // The line of the top frame in the source shown; a frame of
         // another file shows in the stack only.
         const QString path = decode_file_name(session_->stop_path());

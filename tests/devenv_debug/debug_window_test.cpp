@@ -315,8 +315,8 @@ private Q_SLOTS:
 
     // With the host window setting (the default) the adapter is q9host
     // --dap, the macro in its window (offscreen here, as q9dev's own): F9,
-    // F5 stops on the mark, F10, a local's value, Shift+F5; then F5 without
-    // a mark runs to the end under it.
+    // Start debugging stops on the mark and brings q9dev forward, F10, a
+    // local's value, Shift+F5; then F5 without a mark runs to the end.
     void theHostWindowsAdapterStopsStepsAndEnds()
     {
         const QString dir = q9test::fresh_folder(u"debughost"_qs);
@@ -331,8 +331,15 @@ private Q_SLOTS:
         q9dev::DebugCommands* dbg = w.debugger();
         e->jumpToLine(9);
         QTest::keyClick(e, Qt::Key_F9);
-        QTest::keyClick(e, Qt::Key_F5);
+        // Another window has the focus, as the host window takes it: the
+        // stop brings q9dev forward, so the keys that follow reach it.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w.runCommand(q9dev::kCmdStartDebugging);
         QTRY_VERIFY_WITH_TIMEOUT(dbg->stopped(), kRunMs);
+        QTRY_VERIFY(w.isActiveWindow());
         QCOMPARE(e->currentLine(), 9);
         QSignalSpy inspected(dbg, &q9dev::DebugCommands::inspected);
         QTest::keyClick(e, Qt::Key_F10);
