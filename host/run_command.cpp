@@ -14,7 +14,7 @@
 #include "atomic_output.h"
 #include "cli.h"
 #include "dap.h"
-#include "debug_info.h"
+#include "error_line.h"
 #include "descriptors.h"
 #include "display.h"
 #include "drawing_file.h"
@@ -242,39 +242,6 @@ int open_window(const Command& c)
     return hand_over("--window", args);
 }
 
-// The file a GNU line of a run-time error names: the source file of the
-// failing instruction, from the debug file beside the package (X.q9g, from
-// q9cc -g) when one is there and describes this program; else the package
-// as given.
-std::string gnu_error_file(const std::string& path, const std::string& shown_path, const Image& image, int32_t pc)
-{
-    std::vector<uint8_t> bytes;
-    std::string ignored;
-    if (pc < 0 || !read_whole_file(q9debug::debug_file_for(path), bytes, ignored)) return shown_path;
-    q9debug::DebugInfo info;
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!q9debug::parse_debug_info(text, info).ok() || !q9debug::matches(info, image)) return shown_path;
-    const q9debug::DLine* at = info.line_at(pc);
-    if (!at || at->file < 0 || static_cast<size_t>(at->file) >= info.files.size()) return shown_path;
-    return q9::message_file_name(info.files[static_cast<size_t>(at->file)]);
-}
-
-// A run-time error as q9run prints it: "q9run: run-time error at ..." or, in
-// the GNU form, "file:line: run-time error: text".
-void print_runtime_error(const RunResult& run, const std::string& path, const std::string& shown_path,
-                         const Image& image, bool gnu)
-{
-    const std::string& message = run.message;
-    int line = 0;
-    std::string_view text;
-    if (gnu && read_runtime_message(message, line, text))
-        std::fputs(q9::gnu_message_line(gnu_error_file(path, shown_path, image, run.error_pc), line, "run-time error", text)
-                       .c_str(),
-                   stderr);
-    else
-        std::fprintf(stderr, "q9run: %s\n", message.c_str());
-}
-
 // The pictures of the drawing of a run that went through, also when main
 // gave a status other than 0; never over the package, the answers or the
 // trace (nor the PNG over the SVG). Returns the status the run ends with.
@@ -363,7 +330,10 @@ int run_package(Command& c, const q9::MessageSettings& ms, const RunHooks& hooks
             return kExitBadFile;
         case RunEnd::runtime_error:
             std::fflush(stdout);
-            print_runtime_error(run, path, shown_path, image, ms.format == q9::DiagnosticsFormat::gnu);
+            std::fputs(q9debug::runtime_error_line("q9run", run, path, shown_path, image,
+                                                   ms.format == q9::DiagnosticsFormat::gnu)
+                           .c_str(),
+                       stderr);
             status = kExitRuntime;
             break;
         case RunEnd::unused_answers: {
