@@ -1,5 +1,6 @@
 // q9host: runs a macro package in the host window.
 // q9host [--record FILE] [-s STEPS] [--frozen-clock] X.q9p
+// q9host --as-q9run Q9RUN-ARGS: q9run's command without a window (q9run --png).
 // q9host --dap [-j] [options]: a debug session over standard input and
 // output, the launch request naming the package (as q9run --dap).
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "as_q9run.h"
 #include "debug_link.h"
 #include "drawing_file.h"
 #include "host_window.h"
@@ -17,6 +19,8 @@
 
 int main(int argc, char** argv)
 {
+    // q9run --png hands its command here: run as q9run does, the picture painted without a display.
+    if (argc > 1 && std::strcmp(argv[1], "--as-q9run") == 0) return q9hostwin::run_as_q9run(argc, argv);
     Q_INIT_RESOURCE(hostwin);
     q9::reserve_standard_descriptors();
     // Answered before the application is made, so they need no display.

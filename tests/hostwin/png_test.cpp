@@ -44,7 +44,7 @@ protected:
         bin_ = s_.dir + "bin/";
         fs::create_directories(bin_);
         fs::copy_file(kit("q9run"), bin_ + "q9run");
-        fs::copy_file(Q9_PROBE, bin_ + "q9host");
+        fs::copy_file(Q9_HOST, bin_ + "q9host");
         const std::string src = std::string(Q9_SOURCE_DIR) + "kit/src/draw.c";
         b_ = build_macro(s_.dir, "draw", read_text(src));
         ASSERT_TRUE(b_.ok) << b_.messages;
