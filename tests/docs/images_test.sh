@@ -8,14 +8,14 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 shown=0
 while IFS= read -r doc; do
-  # Outside fenced code: the text's own pictures.
+  # Outside fenced code and inline code spans: the text's own pictures.
   while IFS= read -r image; do
     shown=$((shown + 1))
     case $image in
     /* | *://*) fail "$doc shows $image: not a path relative to the document" ;;
     *) [ -f "$(dirname "$src/$doc")/$image" ] || fail "$doc shows $image, which is not there" ;;
     esac
-  done < <(awk '/^```/ { code = !code; next } !code' "$src/$doc" |
+  done < <(awk '/^```/ { code = !code; next } !code' "$src/$doc" | sed 's/`[^`]*`//g' |
     grep -o '!\[[^]]*\]([^)]*)' | sed 's/.*](\(.*\))$/\1/')
 done < <(cd "$src" && { echo README.md; find docs editors -name '*.md'; } | sort)
 [ "$shown" -gt 0 ] || fail "no document shows a picture"
