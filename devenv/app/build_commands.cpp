@@ -33,6 +33,12 @@ BuildCommands::BuildCommands(Parts parts, QObject* parent)
     connect(runner_, &ProcessRunner::finished, this, &BuildCommands::ended);
     connect(runner_, &ProcessRunner::output, this, [this](const QByteArray& b) {
         parts_.output->appendBytes(parts_.document->wholeCharacters(b));
+        // A run-time error is shown as soon as its line is whole: the host
+        // window stays open after the macro's end, and the author should not
+        // have to close it to see the line. The line may come in pieces.
+        if (job_ != Job::run || error_shown_) return;
+        error_seen_ = error_seen_ || b.contains("q9host: ") || b.contains("q9run: ");
+        if (error_seen_) error_shown_ = jumpToRunError();
     });
 }
 
@@ -97,6 +103,7 @@ void BuildCommands::run()
     }
     parts_.output->clearText();
     job_ = Job::run;
+    error_seen_ = error_shown_ = false;
     parts_.output->appendText(line_text(q9msg::run_start, display_file_name(last_part(package))));
     parts_.document->resetStreamDecoder();
     setBusy(true);
@@ -115,7 +122,13 @@ void BuildCommands::ended(bool ok, bool stopped)
         parts_.output->appendText(stopped ? line_text(q9msg::run_stopped)
                                     : line_text(q9msg::run_ended, QString::number(runner_->lastExitCode())));
         job_ = Job::none;
-        jumpToRunError();
+        if (!error_shown_) {
+            jumpToRunError();
+        } else if (const auto line = run_error_line(parts_.output->lines())) {
+            // Output after the error moved the pane's caret to its end; the
+            // error's line is marked again there, the editor left as it is.
+            parts_.output->selectLine(*line);
+        }
         Q_EMIT jobFinished(ok);
         return;
     }
@@ -128,9 +141,11 @@ void BuildCommands::ended(bool ok, bool stopped)
 
 // A run that ended with a run-time error: its line in the pane and the
 // source line it names, as F8 would go there.
-void BuildCommands::jumpToRunError()
+bool BuildCommands::jumpToRunError()
 {
-    if (const auto line = run_error_line(parts_.output->lines())) jumpFromOutput(parts_.output->selectLine(*line));
+    const auto line = run_error_line(parts_.output->lines());
+    if (line) jumpFromOutput(parts_.output->selectLine(*line));
+    return line.has_value();
 }
 
 void BuildCommands::jumpFromOutput(const QString& line)

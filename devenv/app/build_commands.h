@@ -57,12 +57,14 @@ private:
     void batchBuildNext();
     void runBuildOf(const QString& source, bool listing, const QByteArray& start_line);
     void ended(bool ok, bool stopped);
-    void jumpToRunError();
+    bool jumpToRunError();  // true when the output names one
     void setBusy(bool on);
 
     Parts parts_;
     ProcessRunner* runner_;
     enum class Job { none, build, batch, run_build, run } job_ = Job::none;
+    bool error_seen_ = false;   // this run's output held a runner's line
+    bool error_shown_ = false;  // and its run-time error was jumped to
     QStringList batch_queue_;
 };
 

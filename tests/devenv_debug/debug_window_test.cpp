@@ -374,14 +374,18 @@ private Q_SLOTS:
         w.openPath(dir + u"/z.c"_qs);
         w.runCommand(q9dev::kCmdRun);
         QTRY_VERIFY_WITH_TIMEOUT(!q9test::output_lines(w).filter(u"q9host: "_qs).isEmpty(), kRunMs);
-        QVERIFY(w.busy());  // the window stays after the macro's end
         const QStringList out = q9test::output_lines(w);
         QVERIFY2(out.filter(u"q9host: "_qs).first().endsWith(u" (6行): 0で除算しました。"_qs),
                  qPrintable(out.join(u'|')));
+        // Shown while the host window is still open, not when it closes.
+        QTRY_COMPARE_WITH_TIMEOUT(w.editor()->caretLine(), 6, kRunMs);
+        QVERIFY(w.busy());  // the window stays after the macro's end
+        // The author moves on; the run's end does not jump back.
         w.editor()->moveCursor(QTextCursor::Start);
+        const int moved_to = w.editor()->caretLine();
         w.runCommand(q9dev::kCmdStop);
         QVERIFY(!q9test::wait_job(w, kRunMs));
-        QCOMPARE(w.editor()->caretLine(), 6);
+        QCOMPARE(w.editor()->caretLine(), moved_to);
     }
 
     // Ctrl+F5 starts the host window: q9host with the package, in the
