@@ -1,18 +1,26 @@
 // The DAP server: one thread reads and answers requests; the engine's
 // events (stops, the macro's output, the end) arrive from the machine's
-// thread. Both write through one lock, one whole message at a time.
+// thread. Both write through one lock, one whole message at a time. The
+// output is batched (output_batch.h): a line per event would cost more than
+// the run itself for a macro that calls many services; a flusher thread
+// sends what waits a short time, and a stop or the end sends it first.
 #include "dap.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "cp932.h"
 #include "debug_msg.h"
 #include "engine.h"
 #include "messages.h"
+#include "output_batch.h"
 
 namespace q9debug {
 
@@ -24,6 +32,8 @@ using q9host::format;
 namespace {
 
 constexpr int kThreadId = 1;
+// How long output may wait for more before it is sent.
+constexpr std::chrono::milliseconds kOutputDelay{20};
 
 // The engine's messages are in the chosen language's encoding; the
 // protocol's texts are UTF-8.
@@ -89,18 +99,69 @@ public:
         }
         if (host_.closing) host_.closing();
         if (engine_) engine_->terminate();
+        stop_flusher();
         return 0;
     }
 
 private:
     void send(json message)
     {
+        std::vector<json> one;
+        one.push_back(std::move(message));
+        send_all(one);
+    }
+
+    // Several messages in one write.
+    void send_all(std::vector<json>& messages)
+    {
+        if (messages.empty()) return;
         std::lock_guard lock(write_mu_);
-        message["seq"] = ++seq_;
-        const std::string text = message.dump(-1, ' ', false, json::error_handler_t::replace);
-        std::fprintf(out_, "Content-Length: %zu\r\n\r\n", text.size());
-        std::fwrite(text.data(), 1, text.size(), out_);
+        std::string frames;
+        for (json& message : messages) {
+            message["seq"] = ++seq_;
+            const std::string text = message.dump(-1, ' ', false, json::error_handler_t::replace);
+            frames += "Content-Length: " + std::to_string(text.size()) + "\r\n\r\n";
+            frames += text;
+        }
+        std::fwrite(frames.data(), 1, frames.size(), out_);
         std::fflush(out_);
+    }
+
+    // The batch's pieces as output events (under batch_mu_, so that pieces
+    // taken earlier are written earlier).
+    void send_output(std::vector<OutputPiece> pieces)
+    {
+        std::vector<json> messages;
+        for (OutputPiece& p : pieces) {
+            std::string text = p.category == "stdout" ? q9::cp932::to_utf8(p.text) : utf8(p.text);
+            messages.push_back({{"type", "event"},
+                                {"event", "output"},
+                                {"body", {{"category", std::move(p.category)}, {"output", std::move(text)}}}});
+        }
+        send_all(messages);
+    }
+
+    // On the flusher's thread: once a line waits, waits kOutputDelay for
+    // more, then sends the batch's lines.
+    void flush_loop()
+    {
+        std::unique_lock lock(batch_mu_);
+        while (true) {
+            batch_cv_.wait(lock, [&] { return closing_ || batch_.has_line_end(); });
+            if (closing_) return;
+            if (batch_cv_.wait_for(lock, kOutputDelay, [&] { return closing_; })) return;
+            send_output(batch_.take(OutputBatch::Take::lines));
+        }
+    }
+
+    void stop_flusher()
+    {
+        {
+            std::lock_guard lock(batch_mu_);
+            closing_ = true;
+        }
+        batch_cv_.notify_all();
+        if (flusher_.joinable()) flusher_.join();
     }
 
     void event(const std::string& name, json body = json::object())
@@ -129,10 +190,24 @@ private:
 
     void on_engine(const EngineEvent& e)
     {
+        if (e.kind == EngineEvent::output) {
+            std::lock_guard lock(batch_mu_);
+            const bool had_line_end = batch_.has_line_end();
+            if (batch_.add(e.category, e.text)) send_output(batch_.take(OutputBatch::Take::lines));
+            else if (!had_line_end && batch_.has_line_end()) batch_cv_.notify_one();
+        } else {
+            // Every output before the stop or the end, then the event.
+            std::lock_guard lock(batch_mu_);
+            send_output(batch_.take(OutputBatch::Take::all));
+            announce(e);
+        }
+        if (host_.observe) host_.observe(e);
+    }
+
+    void announce(const EngineEvent& e)
+    {
         switch (e.kind) {
-        case EngineEvent::output:
-            event("output", {{"category", e.category}, {"output", e.category == "stdout" ? q9::cp932::to_utf8(e.text) : utf8(e.text)}});
-            break;
+        case EngineEvent::output: break;
         case EngineEvent::stopped: {
             static const char* const kReasons[] = {"entry", "breakpoint", "function breakpoint", "step", "pause", "exception"};
             json body = {{"reason", kReasons[static_cast<int>(e.reason)]}, {"threadId", kThreadId}, {"allThreadsStopped", true}};
@@ -150,7 +225,6 @@ private:
             break;
         case EngineEvent::continued: break;  // the continue request's answer says so
         }
-        if (host_.observe) host_.observe(e);
     }
 
     json source_of(const std::string& file) const
@@ -183,6 +257,7 @@ private:
         o.heap_size = args.value("heapSize", o.heap_size);
         o.step_limit = args.value("stepLimit", o.step_limit);
         o.stop_on_entry = args.value("stopOnEntry", false);
+        o.trace = args.value("trace", true);
         no_debug_ = args.value("noDebug", false);
         engine_ = std::make_unique<Engine>([this](const EngineEvent& e) { on_engine(e); });
         std::string error;
@@ -192,6 +267,7 @@ private:
         }
         respond(request);
         for (const std::string& w : engine_->warnings()) event("output", {{"category", "console"}, {"output", utf8(w) + "\n"}});
+        if (!flusher_.joinable()) flusher_ = std::thread([this] { flush_loop(); });
         event("initialized");
     }
 
@@ -328,6 +404,12 @@ private:
     std::mutex write_mu_;
     int seq_ = 0;
     bool done_ = false, no_debug_ = false;
+    // The output waiting to be sent (batch_mu_ before write_mu_).
+    std::mutex batch_mu_;
+    std::condition_variable batch_cv_;
+    OutputBatch batch_;
+    bool closing_ = false;
+    std::thread flusher_;
     std::unique_ptr<Engine> engine_;
 };
 

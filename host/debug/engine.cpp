@@ -178,7 +178,7 @@ bool Engine::load(const LaunchOptions& options, std::string& error)
     opt.stack_size = options.stack_size;
     opt.heap_size = options.heap_size;
     opt.out = out_;
-    opt.service_log = trace_;
+    opt.service_log = options.trace ? trace_ : nullptr;
     opt.in = in_;
     opt.answers = answers_text_;
     opt.answers_name = options.answers;

@@ -47,6 +47,7 @@ struct LaunchOptions {
     bool stop_on_entry = false;
     bool frozen_clock = false;
     bool allow_files = true;
+    bool trace = true;          // the host-service trace as output events (off: as q9run -q)
     bool step_by_step = false;  // the machine's step-by-step code (as q9run -t runs), for comparisons
     RunDriver driver;
 };
