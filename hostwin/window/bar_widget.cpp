@@ -191,8 +191,13 @@ void BarWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     q9dev::paint_bar_bands(p, *this, 0);
-    for (const q9dev::Item& d : shown_) {
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        const q9dev::Item& d = shown_[i];
         if (!d.used()) continue;
+        // An item with a real widget is that widget: a check box or radio
+        // button paints no background, so the designer's title drawn under
+        // it would show through beside its own.
+        if (i < items_.size() && widgetFor(items_[i].id)) continue;
         q9dev::paint_bar_item(p, *this, d, int(metrics_.to_pixels(d.position)), int(metrics_.to_pixels(d.length)));
     }
 }

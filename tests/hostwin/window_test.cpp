@@ -84,6 +84,30 @@ private Q_SLOTS:
         QVERIFY(edit->isEnabled());
     }
 
+    // A check box paints no background of its own: the bar draws no title of
+    // the designer's under it, so its text is not seen twice.
+    void aCheckBoxsTitleIsDrawnOnce()
+    {
+        q9e2e::Scratch dir;
+        const q9e2e::Build b = q9e2e::build_macro(dir.dir, "dialog", example("dialog"));
+        QVERIFY2(b.ok, b.messages.c_str());
+        HostWindow w(options_for(b.package));
+        w.show();
+        QVERIFY(w.startRun());
+        QTRY_VERIFY_WITH_TIMEOUT(listening(w) && w.bar()->widgetFor(3001), kWaitMs);
+        QWidget* box = w.bar()->widgetFor(3001);
+        auto dark = [](const QImage& img) {
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 128;
+            return n;
+        };
+        const int alone = dark(box->grab().toImage());
+        const int in_bar = dark(w.bar()->grab(box->geometry()).toImage());
+        QVERIFY(alone > 0);
+        QVERIFY2(in_bar <= alone + alone / 5, qPrintable(u"%1 dark pixels in the bar, %2 alone"_qs.arg(in_bar).arg(alone)));
+    }
+
     void aClickReachesTheHandlerAndAPickAnswersInDrawingCoordinates()
     {
         q9e2e::Scratch dir;
