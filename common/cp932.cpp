@@ -13,7 +13,6 @@ namespace cp932 {
 namespace {
 
 constexpr uint16_t kNone = 0xFFFF;  // the table's mark for no character
-constexpr char32_t kReplacement = 0xFFFD;
 
 uint16_t pair_code(unsigned char lead, unsigned char trail)
 {
@@ -113,14 +112,14 @@ std::string Cp932ToUtf8::convert(std::string_view piece)
             }
             // A broken pair: the lead byte stands for nothing, and the byte
             // after it is read again on its own (it may be a newline).
-            append_utf8(out, kReplacement);
+            append_utf8(out, replacement_);
         }
         if (is_lead(c)) {
             pending_ = c;
             continue;
         }
         uint16_t cp = kCp932Single[c];
-        append_utf8(out, cp == kNone ? kReplacement : cp);
+        append_utf8(out, cp == kNone ? replacement_ : cp);
     }
     return out;
 }
@@ -128,14 +127,14 @@ std::string Cp932ToUtf8::convert(std::string_view piece)
 std::string Cp932ToUtf8::finish()
 {
     std::string out;
-    if (pending_ >= 0) append_utf8(out, kReplacement);
+    if (pending_ >= 0) append_utf8(out, replacement_);
     pending_ = -1;
     return out;
 }
 
-std::string to_utf8(std::string_view cp932)
+std::string to_utf8(std::string_view cp932, char32_t replacement)
 {
-    Cp932ToUtf8 conv;
+    Cp932ToUtf8 conv(replacement);
     std::string out = conv.convert(cp932);
     return out += conv.finish();
 }

@@ -74,21 +74,27 @@ std::optional<uint16_t> encode(char32_t cp);
 // nothing appended, for one it cannot hold.
 bool append_cp932(std::string& out, char32_t cp);
 
+inline constexpr char32_t kUnicodeReplacement = 0xFFFD;
+
 // CP932 to UTF-8 over a stream of pieces: a lead byte at the end of one
-// piece is kept for the next. Bytes with no character become U+FFFD; the
-// byte after a lead byte that makes no pair is read again on its own.
+// piece is kept for the next. Bytes with no character become the
+// replacement (U+FFFD unless another is given), one for each byte; the byte
+// after a lead byte that makes no pair is read again on its own.
 class Cp932ToUtf8 {
 public:
+    Cp932ToUtf8() = default;
+    explicit Cp932ToUtf8(char32_t replacement) : replacement_(replacement) {}
     std::string convert(std::string_view piece);
-    // What is left at the end of the stream (a lone lead byte: U+FFFD).
+    // What is left at the end of the stream (a lone lead byte: the replacement).
     std::string finish();
 
 private:
     int pending_ = -1;
+    char32_t replacement_ = kUnicodeReplacement;
 };
 
 // A whole text from CP932 to UTF-8, as Cp932ToUtf8 does it.
-std::string to_utf8(std::string_view cp932);
+std::string to_utf8(std::string_view cp932, char32_t replacement = kUnicodeReplacement);
 
 // UTF-8, one character at a time: the one reading of a sequence that every
 // part of the kit uses, each deciding for itself what to do with a fault.

@@ -7,6 +7,7 @@
 #include <climits>
 #include <unistd.h>
 
+#include "cp932.h"
 #include "file_places.h"
 #include "text_codec.h"
 
@@ -14,30 +15,6 @@ namespace q9dev {
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;  // U+DC80 ... U+DCFF hold the bytes 0x80 ... 0xFF
-
-// The length of the well-formed UTF-8 sequence at b[i] (1 ... 4), or 0; its
-// code point in *c. Overlong forms, surrogates and values past U+10FFFF are
-// not well formed.
-int utf8_sequence(QByteArrayView b, qsizetype i, char32_t* c)
-{
-    const auto byte = [&](qsizetype k) { return static_cast<unsigned char>(b[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        *c = lead;
-        return 1;
-    }
-    int n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (n == 0 || i + n > b.size()) return 0;
-    char32_t v = lead & (0x7F >> n);
-    for (int k = 1; k < n; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        v = v << 6 | (byte(i + k) & 0x3F);
-    }
-    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (v < kLeast[n] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
-    *c = v;
-    return n;
-}
 
 bool is_escape(char16_t u) { return u >= kEscapeBase + 0x80 && u <= kEscapeBase + 0xFF; }
 
@@ -48,20 +25,21 @@ QString decode_file_name(QByteArrayView bytes)
     QString out;
     out.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size();) {
-        char32_t c = 0;
-        const int n = utf8_sequence(bytes, i, &c);
-        if (n == 0) {
+        const q9::cp932::Utf8Char ch =
+            q9::cp932::utf8_at(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())), i);
+        if (!ch.ok()) {
             out += QChar(char16_t(kEscapeBase + static_cast<unsigned char>(bytes[i])));
             ++i;
             continue;
         }
+        const char32_t c = ch.cp;
         if (c < 0x10000) {
             out += QChar(char16_t(c));
         } else {
             out += QChar(char16_t(0xD800 + ((c - 0x10000) >> 10)));
             out += QChar(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
         }
-        i += n;
+        i += static_cast<qsizetype>(ch.length);
     }
     return out;
 }

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cp932.h"
+
 namespace q9dev {
 
 using json = nlohmann::json;
@@ -66,19 +68,10 @@ std::string valid_utf8(std::string_view in)
     std::string out;
     out.reserve(in.size());
     for (std::size_t i = 0; i < in.size();) {
-        const unsigned char c = static_cast<unsigned char>(in[i]);
-        const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool ok = n > 0 && i + n <= in.size();
-        for (std::size_t k = 1; ok && k < n; ++k) ok = (static_cast<unsigned char>(in[i + k]) & 0xC0) == 0x80;
-        if (ok && n > 1) {
-            // No overlong forms, surrogates or code points past U+10FFFF.
-            const unsigned char d = static_cast<unsigned char>(in[i + 1]);
-            ok = !(c == 0xC0 || c == 0xC1 || (c == 0xE0 && d < 0xA0) || (c == 0xED && d >= 0xA0) ||
-                   (c == 0xF0 && d < 0x90) || (c == 0xF4 && d >= 0x90) || c > 0xF4);
-        }
-        if (ok) {
-            out.append(in.substr(i, n));
-            i += n;
+        const q9::cp932::Utf8Char c = q9::cp932::utf8_at(in, i);
+        if (c.ok()) {
+            out.append(in.substr(i, c.length));
+            i += c.length;
         } else {
             out += "\xEF\xBF\xBD";
             ++i;

@@ -12,22 +12,7 @@ namespace q9setup {
 // one '?' for its first byte, and the conversion goes on at the next byte.
 std::string to_utf8(std::string_view cp932)
 {
-    std::string out;
-    out.reserve(cp932.size() + cp932.size() / 2);
-    for (std::size_t i = 0; i < cp932.size();) {
-        const std::size_t len = q9::cp932::char_length(cp932, i);
-        const auto lead = static_cast<unsigned char>(cp932[i]);
-        std::optional<char32_t> cp =
-            len == 2 ? q9::cp932::decode(lead, static_cast<unsigned char>(cp932[i + 1])) : q9::cp932::decode(lead);
-        if (cp) {
-            q9::cp932::append_utf8(out, *cp);
-            i += len;
-        } else {
-            out += '?';
-            ++i;
-        }
-    }
-    return out;
+    return q9::cp932::to_utf8(cp932, U'?');
 }
 
 std::string to_cp932(std::string_view utf8)

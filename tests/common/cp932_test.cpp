@@ -183,4 +183,20 @@ TEST(Cp932, WholeTextsBothWays)
     EXPECT_FALSE(cp::from_utf8("\x95\x5C"));  // CP932 is no UTF-8
 }
 
+// The replacement a caller chooses stands, one for each byte, wherever
+// U+FFFD would: in a whole text and across the pieces of a stream.
+TEST(Cp932, ChosenReplacementForBytesWithoutACharacter)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"\x81", "?"}, {"\x81\x0A", "?\n"}, {"\x85\x40", "?@"}, {"\x80\xA0\xFD", "???"}, {"a\x95\x5C", "a表"},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(cp::to_utf8(in, U'?'), out) << out;
+        cp::Cp932ToUtf8 conv(U'?');
+        std::string pieces;
+        for (char c : in) pieces += conv.convert(std::string_view(&c, 1));
+        EXPECT_EQ(pieces + conv.finish(), out) << out;
+    }
+}
+
 }  // namespace

@@ -30,6 +30,8 @@ private Q_SLOTS:
             {"\xed\xa0\x80", QString()},           // a UTF-8 surrogate
             {"\xe3\x81", QString()},                // a cut sequence
             {"\xf4\x90\x80\x80", QString()},      // past U+10FFFF
+            {"\xf9\x9f\xb3\xba", QString()},      // 0xF8-0xFF begin no sequence
+            {"/\xfc\x80\x80\x80.c", QString()},
         };
         for (const auto& c : cases) {
             const QString name = q9dev::decode_file_name(c.bytes);

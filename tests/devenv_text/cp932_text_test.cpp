@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cp932.h"
 
 namespace {
@@ -71,6 +73,31 @@ TEST(Cp932Text, CharactersOutsideCp932BecomeQuestionMarksAndAreCounted)
     auto lone = q9dev::utf16_to_cp932(u"a\xD800" "b");
     EXPECT_EQ(lone.bytes, "a?b");
     EXPECT_EQ(lone.unmappable, 1u);
+}
+
+// Each byte where no well-formed sequence begins is one U+FFFD, counted; the
+// reading goes on at the next byte.
+TEST(Cp932Text, MalformedUtf8IsOneReplacementAByte)
+{
+    struct Case {
+        std::string utf8;
+        std::u32string text;
+    } cases[] = {
+        {"a\xC3\xA9", U"a\u00E9"},
+        {"\xF0\x9F\x98\x80", U"\U0001F600"},
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                  // overlong
+        {"\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD"},         // overlong, three bytes
+        {"\xED\xA0\x80x", U"\uFFFD\uFFFD\uFFFDx"},      // a surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+        {"\xF5\xF8\xFF", U"\uFFFD\uFFFD\uFFFD"},         // begin no form
+        {"\xE3\x81", U"\uFFFD\uFFFD"},                  // cut at the end
+        {"\xE3(\x81", U"\uFFFD(\uFFFD"},                // cut by another byte
+    };
+    for (const Case& c : cases) {
+        std::size_t bad = 99;
+        EXPECT_EQ(q9dev::utf32_from_utf8(c.utf8, &bad), c.text) << c.utf8;
+        EXPECT_EQ(bad, static_cast<std::size_t>(std::count(c.text.begin(), c.text.end(), U'\uFFFD'))) << c.utf8;
+    }
 }
 
 TEST(Cp932Text, Utf8AndUtf16FormsCarryThePrivatePlaneThrough)
