@@ -1,6 +1,7 @@
 // Arbitrary file bytes through q9dev's text handling: every byte must come
 // back from the CP932 round trip, a loaded source must save as its lines with
-// CR LF, and the output pane's jump and find must stay inside their lines.
+// CR LF, and the output pane's jump and find must stay inside their lines, and
+// a run's error line must be a runner's own message line.
 // The first 340 bytes, read as a stored settings record, must give a window,
 // a font size and a layout within their limits.
 #include <cstddef>
@@ -60,6 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!lines.empty()) {
         auto step = q9dev::step_message_line(lines, static_cast<int>(lines.size()) - 1, true);
         check(step.has_value() == next.has_value() && (!step || *step == *next));
+    }
+    // A run's run-time error: a runner's own line that names a source line,
+    // and no such line after it.
+    if (auto e = q9dev::run_error_line(lines)) {
+        const std::string& l = lines.at(static_cast<size_t>(*e));
+        check((l.starts_with("q9run: ") || l.starts_with("q9host: ")) && q9dev::message_line_number(l) > 0);
+        for (size_t i = static_cast<size_t>(*e) + 1; i < lines.size() && i < static_cast<size_t>(*e) + 64; ++i)
+            check(!(lines[i].starts_with("q9run: ") || lines[i].starts_with("q9host: ")) ||
+                  q9dev::message_line_number(lines[i]) == 0);
     }
     if (!lines.empty() && !lines[0].empty()) {
         std::string find = lines[0].substr(0, 8);

@@ -1,11 +1,12 @@
 // The protocol's framing: "Content-Length: n\r\n" headers, a blank line, then
-// n bytes of JSON. The reader takes bytes as they come and hands out whole
-// messages, or the fault of a frame it had to drop.
+// n bytes of JSON, read by the kit's one Content-Length reader with the
+// server's limits. A faulty frame is dropped and reading goes on.
 #pragma once
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "content_length.h"
 
 namespace q9ls {
 
@@ -15,35 +16,15 @@ inline constexpr size_t kMaxHeaderBytes = 8192;
 // wrong length cannot make the server hold the whole input.
 inline constexpr size_t kMaxMessageBytes = size_t(128) << 20;
 
-enum class FrameFault {
-    none,
-    no_length,       // a header block without a Content-Length
-    bad_length,      // a Content-Length that is no number
-    too_long,        // a body past kMaxMessageBytes (skipped)
-    header_too_long, // a header block past kMaxHeaderBytes (dropped)
-};
+using q9::Frame;
+using q9::FrameFault;
 
-struct Frame {
-    FrameFault fault = FrameFault::none;
-    std::string body;  // the JSON text (empty with a fault)
-};
-
-class FrameReader {
+class FrameReader : public q9::FrameReader {
 public:
-    void feed(std::string_view bytes);
-    // The next whole frame, or nothing until more bytes come.
-    std::optional<Frame> next();
-    // Bytes held that make no whole frame yet.
-    size_t pending() const { return buf_.size() - pos_; }
-
-private:
-    void compact();
-    std::string buf_;
-    size_t pos_ = 0;
-    size_t skip_ = 0;  // body bytes of a too-long frame still to drop
+    FrameReader() : q9::FrameReader({kMaxHeaderBytes, kMaxMessageBytes}) {}
 };
 
 // One message framed for writing.
-std::string frame(std::string_view body);
+inline std::string frame(std::string_view body) { return q9::frame_body(body); }
 
 }  // namespace q9ls

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "content_length.h"
 #include "sysfunc_table.h"
 
 namespace q9ls::embedded {
@@ -18,12 +19,7 @@ namespace q9ls {
 
 namespace {
 
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
+using q9::trim_blanks;
 
 // Each "a | b | c" line that is not a comment, split at its bars.
 std::vector<std::vector<std::string_view>> table_lines(std::string_view text)
@@ -33,13 +29,13 @@ std::vector<std::vector<std::string_view>> table_lines(std::string_view text)
         size_t eol = text.find('\n');
         std::string_view line = text.substr(0, eol);
         text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
-        if (trim(line).empty() || trim(line).front() == '#') continue;
+        if (trim_blanks(line).empty() || trim_blanks(line).front() == '#') continue;
         std::vector<std::string_view> cells;
         size_t from = 0;
         for (size_t k = 0; k <= line.size(); ++k) {
             // A bar written \| inside a cell is no separator.
             if (k == line.size() || (line[k] == '|' && (k == 0 || line[k - 1] != '\\'))) {
-                cells.push_back(trim(line.substr(from, k - from)));
+                cells.push_back(trim_blanks(line.substr(from, k - from)));
                 from = k + 1;
             }
         }

@@ -1,20 +1,24 @@
 // The Debug Adapter Protocol's framing: each message a JSON body behind a
-// "Content-Length: N" header and a blank line. The reader takes the bytes
-// of a stream as they come, in pieces of any size, and hands out whole bodies.
+// "Content-Length: N" header and a blank line, read by the kit's one
+// Content-Length reader with the adapter's limits. A header block without a
+// length is passed over; a faulty length or a header past the limit ends the
+// stream: after it no byte can be trusted to begin a message.
 #pragma once
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "content_length.h"
+
 namespace q9dev {
 
 // Limits of what the adapter may send.
 inline constexpr std::size_t kMaxDapBody = 64u << 20;   // bytes of one body
-inline constexpr std::size_t kMaxDapHeaderLine = 4096;  // bytes of one header line
+inline constexpr std::size_t kMaxDapHeaderLine = 4096;  // bytes of the header lines of one message
 
 // The header and body of one message.
-std::string frame_dap_message(std::string_view body);
+inline std::string frame_dap_message(std::string_view body) { return q9::frame_body(body); }
 
 class DapReader {
 public:
@@ -26,8 +30,7 @@ public:
     bool broken() const { return broken_; }
 
 private:
-    std::string buffer_;
-    std::size_t at_ = 0;  // the first unread byte of buffer_
+    q9::FrameReader reader_{{kMaxDapHeaderLine, kMaxDapBody}};
     bool broken_ = false;
 };
 

@@ -28,6 +28,14 @@ TEST(DapFraming, BodiesComeWholeFromPiecesOfAnySize)
     }
 }
 
+TEST(DapFraming, HeaderLinesWithoutALengthArePassedOver)
+{
+    DapReader r;
+    r.feed("Content-Type: x\r\n\r\ncontent-length: 2\r\n\r\n{}");
+    EXPECT_EQ(r.next(), std::optional<std::string>("{}"));
+    EXPECT_FALSE(r.broken());
+}
+
 TEST(DapFraming, ABrokenHeaderEndsTheStream)
 {
     struct Case {
@@ -37,6 +45,8 @@ TEST(DapFraming, ABrokenHeaderEndsTheStream)
         {"no digits", "Content-Length: x\r\n\r\n{}"},
         {"too large", "Content-Length: 99999999999\r\n\r\n"},
         {"endless header line", std::string(kMaxDapHeaderLine + 10, 'a')},
+        {"digits and more", "Content-Length: 2x\r\n\r\n{}"},
+        {"a sign", "Content-Length: -2\r\n\r\n{}"},
     };
     for (const Case& c : cases) {
         DapReader r;
@@ -148,6 +158,26 @@ TEST(DebugSessionBytes, AStrayByteDoesNotLoseTheMessage)
     EXPECT_EQ(events[0].text, "a\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
     EXPECT_EQ(events[0].category, "stdout");
     EXPECT_EQ(events[1].text, "\xef\xbf\xbd\xef\xbf\xbd\xe5\xae\x9f");  // an overlong form, then a whole character
+}
+
+// Every byte where no well-formed sequence begins is one U+FFFD.
+TEST(DebugSessionBytes, EachByteOfABadSequenceIsOneReplacement)
+{
+    const std::string kR = "\xef\xbf\xbd";
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xed\xa0\x80", kR + kR + kR},             // a surrogate
+        {"\xf4\x90\x80\x80", kR + kR + kR + kR},   // past U+10FFFF
+        {"\xf5\xf8", kR + kR},                     // begin no sequence
+        {"\xe0\x9f\xbf", kR + kR + kR},             // overlong
+        {"\xf0\x9f\x98\x80\xc3\xa9", "\xf0\x9f\x98\x80\xc3\xa9"},
+    };
+    for (const auto& [in, out] : cases) {
+        std::vector<q9dev::SessionEvent> events;
+        q9dev::DebugSession s([](const std::string&) {}, [&](const q9dev::SessionEvent& e) { events.push_back(e); });
+        s.feed(q9dev::frame_dap_message("{\"type\":\"event\",\"event\":\"output\",\"body\":{\"output\":\"" + in + "\"}}"));
+        ASSERT_EQ(events.size(), 1u) << out;
+        EXPECT_EQ(events[0].text, out);
+    }
 }
 
 }  // namespace
