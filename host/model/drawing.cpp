@@ -98,6 +98,7 @@ bool Drawing::set_scale(int32_t layer, double s)
 {
     if (layer < 0 || layer >= kLayerCount || !finite(s) || s <= 0) return fail(DrawError::bad_attr);
     layers_[layer].scale = s;
+    state_changed();
     return true;
 }
 
@@ -105,6 +106,7 @@ bool Drawing::set_paper_type(int32_t type)
 {
     if (type < 0 || type >= kPaperTypeCount) return fail(DrawError::bad_attr);
     paper_type_ = type;
+    state_changed();
     return true;
 }
 
@@ -116,6 +118,7 @@ bool Drawing::set_pen_width(int32_t pen, double mm)
 {
     if (pen < 0 || pen >= kPenCount || !finite(mm) || mm <= 0) return fail(DrawError::bad_attr);
     pen_widths_[pen] = mm;
+    state_changed();
     return true;
 }
 
@@ -141,6 +144,7 @@ bool Drawing::set_layer_info(int32_t layer, const LayerInfo& in)
     size_t n = strnlen(in.name, kLayerNameBytes - 1);
     std::memset(info.name, 0, sizeof info.name);
     std::memcpy(info.name, in.name, n);
+    state_changed();
     return true;
 }
 
@@ -180,6 +184,11 @@ Object* Drawing::live(Handle h)
 
 const Object* Drawing::find(Handle h) const { return const_cast<Drawing*>(this)->live(h); }
 
+uint64_t Drawing::object_revision(Handle h) const
+{
+    return h > 0 && static_cast<size_t>(h) <= revisions_.size() ? revisions_[static_cast<size_t>(h) - 1] : 0;
+}
+
 void Drawing::begin_op()
 {
     ++op_serial_;
@@ -190,6 +199,7 @@ void Drawing::begin_op()
 
 void Drawing::touch(Handle h)
 {
+    changed(h);  // every change of an object's own state comes through here, recorded or not
     if (!recording_) return;
     size_t i = static_cast<size_t>(h) - 1;
     if (stamp_[i] == op_serial_) return;
@@ -204,7 +214,9 @@ Handle Drawing::add(ObjKind kind, const Attr& a, Shape shape, bool dummy)
     if (objects_.size() >= static_cast<size_t>(kMaxObjects)) return fail(DrawError::table_full), 0;
     objects_.emplace_back();
     stamp_.push_back(0);
+    revisions_.push_back(0);
     Handle h = static_cast<Handle>(objects_.size());
+    changed(h);
     if (!dummy) {
         begin_op();
         touch(h);  // before: not alive, so undo makes it dead again
@@ -243,12 +255,14 @@ void Drawing::drop_from_selection(Handle h)
     Object& o = objects_[static_cast<size_t>(h) - 1];
     if (!o.selected) return;
     o.selected = false;
+    changed(h);
     selection_.erase(std::find(selection_.begin(), selection_.end(), h));
 }
 
 void Drawing::restore(Handle h, const Object& before)
 {
     Object& o = objects_[static_cast<size_t>(h) - 1];
+    changed(h);
     bool selected = o.selected;
     o = before;
     o.selected = selected;
@@ -460,6 +474,7 @@ Handle Drawing::copy_tree(Handle h, double dx, double dy)
     Object src = objects_[static_cast<size_t>(h) - 1];  // a copy: the table grows below
     objects_.emplace_back();
     stamp_.push_back(0);
+    revisions_.push_back(0);
     Handle n = static_cast<Handle>(objects_.size());
     touch(n);  // before: not alive
     src.parent = 0;
@@ -523,6 +538,7 @@ bool Drawing::set_echo(Handle h, bool on)
     Object* o = live(h);
     if (!o) return fail(DrawError::no_object);
     o->echo = on;
+    changed(h);
     return true;
 }
 
@@ -738,6 +754,7 @@ bool Drawing::select(Handle h)
     if (!o || o->dummy || o->parent != 0 || !layer_visible(o->attr.layer)) return fail(DrawError::no_object);
     if (!o->selected) {
         o->selected = true;
+        changed(h);
         selection_.push_back(h);
     }
     return true;
@@ -769,13 +786,17 @@ bool Drawing::undo_select()
 {
     if (selection_.empty()) return fail(DrawError::nothing);
     objects_[static_cast<size_t>(selection_.back()) - 1].selected = false;
+    changed(selection_.back());
     selection_.pop_back();
     return true;
 }
 
 void Drawing::clear_selection()
 {
-    for (Handle h : selection_) objects_[static_cast<size_t>(h) - 1].selected = false;
+    for (Handle h : selection_) {
+        objects_[static_cast<size_t>(h) - 1].selected = false;
+        changed(h);
+    }
     selection_.clear();
 }
 

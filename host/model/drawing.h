@@ -187,6 +187,15 @@ public:
     const std::vector<Object>& objects() const { return objects_; }  // slot h-1 holds handle h
     DrawError last_error() const { return error_; }
 
+    // ---- Changes, for a view that keeps what it drew and redraws what changed ----
+    // The count of changes so far. An object's revision is the count when it
+    // last changed (made, moved, given attributes, grouped, ungrouped,
+    // deleted, undone, selected, unselected, echoed); the state revision is
+    // the count when a layer, a scale, a pen width or the paper last changed.
+    uint64_t revision() const { return revision_; }
+    uint64_t object_revision(Handle h) const;  // 0 for a handle out of range
+    uint64_t state_revision() const { return state_revision_; }
+
 private:
     Object* live(Handle h);
     bool fail(DrawError e);
@@ -199,9 +208,14 @@ private:
     void drop_from_selection(Handle h);
     bool erase_tree(Handle h);
     Handle copy_tree(Handle h, double dx, double dy);
+    void changed(Handle h) { revisions_[static_cast<size_t>(h) - 1] = ++revision_; }
+    void state_changed() { state_revision_ = ++revision_; }
 
     std::vector<Object> objects_;
     std::vector<uint32_t> stamp_;  // per object: the operation that last recorded it
+    std::vector<uint64_t> revisions_;  // per object: revision_ when it last changed
+    uint64_t revision_ = 0;
+    uint64_t state_revision_ = 0;
     uint32_t op_serial_ = 0;
     bool recording_ = false;
     struct Op {

@@ -1,8 +1,11 @@
 // The drawing: handles, kinds, groups, undo, selection, enumeration, the walk
-// over what a view shows and the host state's defaults.
+// over what a view shows, the host state's defaults and the revisions of what
+// changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 
 #include "drawing.h"
@@ -438,6 +441,97 @@ TEST(Drawing, HostStateDefaults)
     EXPECT_EQ(info.visible, 1);
     EXPECT_EQ(std::string(info.name), std::string(31, 'n'));
     EXPECT_EQ(d.layer_state(2), kLayerVisible);
+}
+
+// A view that keeps what it drew redraws an object when its revision rose:
+// every operation raises the revisions of exactly the objects whose drawing
+// it changed, a change of a layer, scale, pen width or the paper raises the
+// state revision, and reading or a refused operation raises nothing.
+TEST(Drawing, ChangesRaiseTheRevisionsOfWhatTheyChanged)
+{
+    enum : int { a, b, c, e, g, locked_line };  // indexes into the handles below
+    struct Case {
+        const char* name;
+        std::function<void(Drawing&, const std::vector<Handle>&)> op;
+        std::vector<int> changed;  // objects whose revision rises
+        bool state;                // the state revision rises
+    };
+    const Case cases[] = {
+        {"move", [](Drawing& d, auto& h) { d.move(h[a], 1, 1); }, {a}, false},
+        {"a group's attributes", [](Drawing& d, auto& h) { d.set_attr(h[g], Attr{1, 3, 0, 0}); }, {c, e, g}, false},
+        {"delete a member", [](Drawing& d, auto& h) { d.erase(h[c]); }, {c, g}, false},
+        {"dissolve", [](Drawing& d, auto& h) { d.ungroup(h[g]); }, {c, e, g}, false},
+        {"group", [](Drawing& d, auto& h) { d.make_group(std::array<Handle, 2>{h[a], h[b]}); }, {a, b}, false},
+        {"undo", [](Drawing& d, auto& h) {
+             d.move(h[b], 1, 1);
+             d.undo_last();
+         }, {b}, false},
+        {"undo a dissolve", [](Drawing& d, auto& h) {
+             d.ungroup(h[g]);
+             d.undo(h[g]);
+         }, {c, e, g}, false},
+        {"select", [](Drawing& d, auto& h) { d.select(h[a]); }, {a}, false},
+        {"unselect", [](Drawing& d, auto& h) {
+             d.select(h[a]);
+             d.unselect(h[a]);
+         }, {a}, false},
+        {"take back a selection", [](Drawing& d, auto& h) {
+             d.select(h[b]);
+             d.undo_select();
+         }, {b}, false},
+        {"clear the selection", [](Drawing& d, auto& h) {
+             d.select(h[g]);
+             d.clear_selection();
+         }, {g}, false},
+        {"echo", [](Drawing& d, auto& h) { d.set_echo(h[e], true); }, {e}, false},
+        {"layer", [](Drawing& d, auto&) { d.set_layer_info(0, LayerInfo{}); }, {}, true},
+        {"scale", [](Drawing& d, auto&) { d.set_scale(0, 2); }, {}, true},
+        {"pen width", [](Drawing& d, auto&) { d.set_pen_width(1, 0.5); }, {}, true},
+        {"paper", [](Drawing& d, auto&) { d.set_paper_type(1); }, {}, true},
+        {"reading", [](Drawing& d, auto& h) {
+             Rect r;
+             d.envelope(h[g], r);
+             d.pick_at({0, 0}, 1, 0);
+             d.enum_next(0, 0);
+             d.set_current_layer(4);
+             d.set_current_pen(4);
+         }, {}, false},
+        {"refused", [](Drawing& d, auto& h) {
+             d.move(h[locked_line], 1, 1);
+             d.set_attr(h[a], Attr{0, 99, 0, 0});
+             d.undo(99);
+             d.unselect(h[a]);
+         }, {}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Drawing d;
+        std::vector<Handle> h;
+        h.push_back(d.make_line({{0, 0}, {1, 1}}, kAttr));
+        h.push_back(d.make_crcl({{5, 5}, 1, 0, 0}, kAttr));
+        h.push_back(d.make_point({2, 2}, kAttr));
+        h.push_back(d.make_point({3, 3}, kAttr));
+        h.push_back(d.make_group(std::array<Handle, 2>{h[c], h[e]}));
+        h.push_back(d.make_line({{0, 0}, {1, 1}}, Attr{9, 2, 0, 0}));
+        LayerInfo info;
+        d.layer_info(9, info);
+        info.locked = 1;
+        d.set_layer_info(9, info);
+        const uint64_t before = d.revision(), state = d.state_revision();
+        std::vector<uint64_t> revisions;
+        for (Handle x : h) revisions.push_back(d.object_revision(x));
+        k.op(d, h);
+        for (size_t i = 0; i < h.size(); ++i) {
+            const bool want = std::find(k.changed.begin(), k.changed.end(), int(i)) != k.changed.end();
+            EXPECT_EQ(d.object_revision(h[i]) > revisions[i], want) << "object " << i;
+            EXPECT_LE(d.object_revision(h[i]), d.revision());
+        }
+        EXPECT_EQ(d.state_revision() > state, k.state);
+        EXPECT_EQ(d.revision() > before, k.state || !k.changed.empty());
+    }
+    Drawing d;
+    EXPECT_EQ(d.object_revision(0), 0u);
+    EXPECT_EQ(d.object_revision(1), 0u);
 }
 
 }  // namespace
