@@ -84,7 +84,10 @@ private:
     q9host::Machine& m_;
 };
 
-RunSession::RunSession(UiPort& port, SessionOptions options) : port_(port), options_(std::move(options)) {}
+RunSession::RunSession(UiPort& port, SessionOptions options)
+    : port_(port), options_(std::move(options)), scenes_(options_.palette)
+{
+}
 
 RunSession::~RunSession()
 {
@@ -195,7 +198,9 @@ void RunSession::publish(q9host::Machine& m)
 {
     auto s = std::make_shared<Snapshot>();
     const q9host::HostState& h = m.services().state();
-    s->scene = build_scene(h.drawing, options_.palette);
+    // Only what changed since the last snapshot is built again; the rest is
+    // shared with the snapshots before, which nobody changes.
+    s->scene = scenes_.update(h.drawing);
     s->items = h.bar.items();
     s->scale = h.drawing.current_scale();
     s->listening = m.services().listening() && phase_ != SessionPhase::ended;
@@ -250,6 +255,7 @@ q9host::RunResult RunSession::body(q9host::Machine& m)
 {
     Bridge bridge(*this, m);
     m.services().set_ui(&bridge);
+    scenes_ = SceneCache(options_.palette);  // this machine's drawing from the start
     set_phase(SessionPhase::running);
     q9host::RunResult result = m.start();
     const int32_t status = result.status;

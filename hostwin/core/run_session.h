@@ -5,7 +5,8 @@
 // ends the run wherever it is (the machine looks at the flag where it checks
 // its step budget). After main and after each event the worker hands the
 // window a snapshot of the drawing and the bar, so the window never reads the
-// model while the machine changes it. The session also records every answer
+// model while the machine changes it; a snapshot shares with the ones before
+// it the parts of the sheet that did not change, and nobody changes them. The session also records every answer
 // and event as an answers script. A debugger may run the same body on its
 // own machine and thread instead of the worker (drive).
 #pragma once
@@ -132,6 +133,7 @@ private:
     std::optional<int32_t> box_answer_;
     std::optional<q9model::Pick> pick_answer_;
     SessionRecord record_;
+    SceneCache scenes_;  // the body's thread's alone
 };
 
 }  // namespace q9hostwin

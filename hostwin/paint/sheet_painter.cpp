@@ -49,6 +49,137 @@ void dash_chain(const std::vector<QPointF>& chain, const std::vector<double>& pa
     }
 }
 
+// The runs of a scene at one view: each run's strokes in one call, then its
+// dots, then its texts, its parts taken in drawing order.
+class RunPainter {
+public:
+    RunPainter(QPainter& p, const SheetPaint& s, double ox, double oy, const PaperBox& shown)
+        : p_(p), s_(s), z_(s.view.zoom()), ox_(ox), oy_(oy), shown_(shown)
+    {
+    }
+
+    void run(const Run& r)
+    {
+        const bool highlight = r.highlight && s_.look.selection;
+        colour_ = highlight ? kHighlight : QColor::fromRgb(r.rgb);
+        const double width = std::max(1.0, r.width_mm * z_) + (highlight ? kHighlightExtraPx : 0);
+        pen_ = QPen(colour_, width < 1.5 ? 0 : width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);  // as the SVG has them
+        p_.setPen(pen_);
+        // Dashes in millimetres of paper, as the drawing's SVG has them, cut
+        // here so that every stroke of the run goes in one call.
+        dashes_.clear();
+        for (const QString& d : QString::fromLatin1(q9model::dash_pattern(r.ltype)).split(u' ', Qt::SkipEmptyParts))
+            dashes_.push_back(std::max(kMinDashPixels, d.toDouble() * z_));
+        lines_.clear();
+        dots_.clear();
+        for (const RunPart* part : r.parts)
+            if (shows(*part)) paths(*part);
+        if (!lines_.empty()) p_.drawLines(lines_.data(), int(lines_.size()));
+        if (!dots_.empty()) p_.drawPoints(dots_.data(), int(dots_.size()));
+        points(r);
+        baselines_.clear();
+        for (const RunPart* part : r.parts)
+            if (shows(*part)) labels(*part);
+        if (!baselines_.empty()) {
+            p_.setPen(pen_);
+            p_.drawLines(baselines_.data(), int(baselines_.size()));
+        }
+    }
+
+private:
+    QPointF pixel(double x, double y) const { return {ox_ + x * z_, oy_ - y * z_}; }
+    bool shows(const RunPart& part) const { return !part.box.empty && part.box.meets(shown_); }
+
+    void paths(const RunPart& part)
+    {
+        for (const Path& path : part.paths) {
+            if (!path.box.meets(shown_)) continue;
+            const double* q = part.xy.data() + 2 * size_t(path.first);
+            // Smaller than a pixel or two: a dot says as much.
+            if ((path.box.x1 - path.box.x0) * z_ < kDotPixels && (path.box.y1 - path.box.y0) * z_ < kDotPixels) {
+                dots_.push_back(pixel(q[0], q[1]));
+                continue;
+            }
+            // Points closer than a pixel to the last one kept add nothing.
+            chain_.clear();
+            chain_.push_back(pixel(q[0], q[1]));
+            for (uint32_t i = 1; i < path.count; ++i) {
+                const QPointF pt = pixel(q[2 * i], q[2 * i + 1]);
+                const QPointF d = pt - chain_.back();
+                if (i + 1 < path.count && std::abs(d.x()) < kMinStepPixels && std::abs(d.y()) < kMinStepPixels) continue;
+                chain_.push_back(pt);
+            }
+            if (dashes_.empty()) {
+                for (size_t i = 1; i < chain_.size(); ++i) lines_.emplace_back(chain_[i - 1], chain_[i]);
+            } else {
+                dash_chain(chain_, dashes_, lines_);
+            }
+        }
+    }
+
+    // Point objects, each a dot of its pen's width, wherever the run is shown.
+    void points(const Run& r)
+    {
+        if (std::all_of(r.parts.begin(), r.parts.end(), [](const RunPart* part) { return part->points.empty(); }))
+            return;
+        p_.setBrush(colour_);
+        p_.setPen(Qt::NoPen);
+        const double rad = std::max(1.5, r.width_mm * z_);
+        for (const RunPart* part : r.parts)
+            for (size_t i = 0; i + 1 < part->points.size(); i += 2)
+                p_.drawEllipse(pixel(part->points[i], part->points[i + 1]), rad, rad);
+        p_.setBrush(Qt::NoBrush);
+        p_.setPen(pen_);
+    }
+
+    void labels(const RunPart& part)
+    {
+        for (const Label& l : part.labels) {
+            if (!l.box.meets(shown_)) continue;
+            const double px = l.height * z_;
+            if (px < kMinTextPixels) {  // too small to read: its baseline stands for it
+                const double a = l.angle * 3.14159265358979323846 / 180, len = (l.length > 0 ? l.length : l.height) * z_;
+                const QPointF from = pixel(l.x, l.y);
+                baselines_.emplace_back(from, from + QPointF(len * std::cos(a), -len * std::sin(a)));
+                continue;
+            }
+            label(l, std::max(1, int(std::lround(px))));
+        }
+    }
+
+    void label(const Label& l, int size)
+    {
+        if (size != text_size_) {
+            text_font_ = s_.font;
+            text_font_.setPixelSize(size);
+            text_size_ = size;
+        }
+        const QFont& f = text_font_;
+        p_.save();
+        p_.setFont(f);
+        p_.translate(pixel(l.x, l.y));
+        p_.rotate(-l.angle);
+        const QString s = QString::fromUtf8(l.utf8.data(), qsizetype(l.utf8.size()));
+        const double natural = QFontMetricsF(f).horizontalAdvance(s);
+        if (l.length > 0 && natural > 0) p_.scale(l.length * z_ / natural, 1);
+        p_.setPen(QPen(colour_));
+        p_.drawText(QPointF(0, -QFontMetricsF(f).descent()), s);
+        p_.restore();
+    }
+
+    QPainter& p_;
+    const SheetPaint& s_;
+    const double z_, ox_, oy_;
+    const PaperBox shown_;
+    QColor colour_;
+    QPen pen_;
+    std::vector<double> dashes_;
+    std::vector<QLineF> lines_, baselines_;
+    std::vector<QPointF> chain_, dots_;
+    QFont text_font_;
+    int text_size_ = -1;
+};
+
 }  // namespace
 
 double paper_width(const SheetPaint& s) { return s.scene ? s.scene->paper_w : kBarePaperW; }
@@ -89,92 +220,10 @@ void paint_sheet(QPainter& p, const QRect& area, const SheetPaint& s)
     p.drawRect(paper);
     if (!s.scene) return;
 
-    std::vector<QLineF> lines, baselines;
-    QFont text_font;
-    int text_size = -1;
-    std::vector<QPointF> chain, dots;
-    std::vector<double> dashes;
+    RunPainter painter(p, s, ox, oy, shown);
     for (const Run& r : s.scene->runs) {
         if (r.box.empty || (s.hidden && s.hidden->count(r.layer)) || !r.box.meets(shown)) continue;
-        const bool highlight = r.highlight && s.look.selection;
-        const QColor colour = highlight ? kHighlight : QColor::fromRgb(r.rgb);
-        const double width = std::max(1.0, r.width_mm * z) + (highlight ? kHighlightExtraPx : 0);
-        const QPen pen(colour, width < 1.5 ? 0 : width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);  // as the SVG has them
-        p.setPen(pen);
-        // Dashes in millimetres of paper, as the drawing's SVG has them, cut
-        // here so that every stroke of the run goes in one call.
-        dashes.clear();
-        for (const QString& d : QString::fromLatin1(q9model::dash_pattern(r.ltype)).split(u' ', Qt::SkipEmptyParts))
-            dashes.push_back(std::max(kMinDashPixels, d.toDouble() * z));
-        const double* xy = r.xy.data();
-        lines.clear();
-        dots.clear();
-        for (const Path& path : r.paths) {
-            if (!path.box.meets(shown)) continue;
-            const double* q = xy + 2 * size_t(path.first);
-            // Smaller than a pixel or two: a dot says as much.
-            if ((path.box.x1 - path.box.x0) * z < kDotPixels && (path.box.y1 - path.box.y0) * z < kDotPixels) {
-                dots.emplace_back(ox + q[0] * z, oy - q[1] * z);
-                continue;
-            }
-            // Points closer than a pixel to the last one kept add nothing.
-            chain.clear();
-            chain.emplace_back(ox + q[0] * z, oy - q[1] * z);
-            for (uint32_t i = 1; i < path.count; ++i) {
-                const QPointF pt(ox + q[2 * i] * z, oy - q[2 * i + 1] * z);
-                const QPointF d = pt - chain.back();
-                if (i + 1 < path.count && std::abs(d.x()) < kMinStepPixels && std::abs(d.y()) < kMinStepPixels) continue;
-                chain.push_back(pt);
-            }
-            if (dashes.empty()) {
-                for (size_t i = 1; i < chain.size(); ++i) lines.emplace_back(chain[i - 1], chain[i]);
-            } else {
-                dash_chain(chain, dashes, lines);
-            }
-        }
-        if (!lines.empty()) p.drawLines(lines.data(), int(lines.size()));
-        if (!dots.empty()) p.drawPoints(dots.data(), int(dots.size()));
-        if (!r.points.empty()) {
-            p.setBrush(colour);
-            p.setPen(Qt::NoPen);
-            const double rad = std::max(1.5, r.width_mm * z);
-            for (size_t i = 0; i + 1 < r.points.size(); i += 2)
-                p.drawEllipse(QPointF(ox + r.points[i] * z, oy - r.points[i + 1] * z), rad, rad);
-            p.setBrush(Qt::NoBrush);
-            p.setPen(pen);
-        }
-        baselines.clear();
-        for (const Label& l : r.labels) {
-            if (!l.box.meets(shown)) continue;
-            const double px = l.height * z;
-            if (px < kMinTextPixels) {  // too small to read: its baseline stands for it
-                const double a = l.angle * 3.14159265358979323846 / 180, len = (l.length > 0 ? l.length : l.height) * z;
-                const QPointF from(ox + l.x * z, oy - l.y * z);
-                baselines.emplace_back(from, from + QPointF(len * std::cos(a), -len * std::sin(a)));
-                continue;
-            }
-            const int size = std::max(1, int(std::lround(px)));
-            if (size != text_size) {
-                text_font = s.font;
-                text_font.setPixelSize(size);
-                text_size = size;
-            }
-            const QFont& f = text_font;
-            p.save();
-            p.setFont(f);
-            p.translate(ox + l.x * z, oy - l.y * z);
-            p.rotate(-l.angle);
-            const QString s = QString::fromUtf8(l.utf8.data(), qsizetype(l.utf8.size()));
-            const double natural = QFontMetricsF(f).horizontalAdvance(s);
-            if (l.length > 0 && natural > 0) p.scale(l.length * z / natural, 1);
-            p.setPen(QPen(colour));
-            p.drawText(QPointF(0, -QFontMetricsF(f).descent()), s);
-            p.restore();
-        }
-        if (!baselines.empty()) {
-            p.setPen(pen);
-            p.drawLines(baselines.data(), int(baselines.size()));
-        }
+        painter.run(r);
     }
 }
 

@@ -19,6 +19,14 @@ using namespace q9model;
 
 const Attr kAttr{0, 2, 0, 0};
 
+// A small drawing's run: all of it in the one block of handles.
+const RunPart& only_part(const Run& r)
+{
+    static const RunPart none;
+    EXPECT_EQ(r.parts.size(), 1u);
+    return r.parts.size() == 1 ? *r.parts[0] : none;
+}
+
 TEST(Scene, LinesAreInMillimetresOfPaperAtTheirLayersScale)
 {
     Drawing d;
@@ -27,8 +35,8 @@ TEST(Scene, LinesAreInMillimetresOfPaperAtTheirLayersScale)
     d.make_line({{0, 0}, {100, 50}}, Attr{3, 6, 1, 35});
     const Scene s = build_scene(d, q9::kDefaultPenPalette);
     ASSERT_EQ(s.runs.size(), 2u);
-    EXPECT_EQ(s.runs[0].xy, (std::vector<double>{0, 0, 100, 50}));
-    EXPECT_EQ(s.runs[1].xy, (std::vector<double>{0, 0, 10, 5}));
+    EXPECT_EQ(only_part(s.runs[0]).xy, (std::vector<double>{0, 0, 100, 50}));
+    EXPECT_EQ(only_part(s.runs[1]).xy, (std::vector<double>{0, 0, 10, 5}));
     EXPECT_EQ(s.runs[1].layer, 3);
     EXPECT_EQ(s.runs[1].ltype, 1);
     EXPECT_DOUBLE_EQ(s.runs[1].width_mm, 0.35);
@@ -53,7 +61,7 @@ TEST(Scene, HiddenLayersAndDeletedObjectsAreLeftOutGroupsDrawTheirMembers)
     const Scene s = build_scene(d, q9::kDefaultPenPalette);
     EXPECT_EQ(s.objects, 1u);
     ASSERT_EQ(s.runs.size(), 1u);
-    EXPECT_EQ(s.runs[0].paths.size(), 1u);
+    EXPECT_EQ(only_part(s.runs[0]).paths.size(), 1u);
 }
 
 TEST(Scene, ACircleIsFlattenedWithinTheFlatnessAndClosed)
@@ -62,7 +70,7 @@ TEST(Scene, ACircleIsFlattenedWithinTheFlatnessAndClosed)
     d.make_crcl({{100, 100}, 50, 0, 0}, kAttr);
     const Scene s = build_scene(d, q9::kDefaultPenPalette);
     ASSERT_EQ(s.runs.size(), 1u);
-    const std::vector<double>& xy = s.runs[0].xy;
+    const std::vector<double>& xy = only_part(s.runs[0]).xy;
     ASSERT_GE(xy.size(), 2u * kMinCurvePieces);
     EXPECT_NEAR(xy[0], xy[xy.size() - 2], 1e-9);
     EXPECT_NEAR(xy[1], xy.back(), 1e-9);
@@ -78,7 +86,7 @@ TEST(Scene, AnEllipticArcRunsBetweenTheDirectionsOfItsEnds)
     Drawing d;
     d.make_elip({{0, 0}, 40, 10, 0, 0, 90}, kAttr);
     const Scene s = build_scene(d, q9::kDefaultPenPalette);
-    const std::vector<double>& xy = s.runs.at(0).xy;
+    const std::vector<double>& xy = only_part(s.runs.at(0)).xy;
     EXPECT_NEAR(xy[0], 40, 1e-9);
     EXPECT_NEAR(xy[1], 0, 1e-9);
     EXPECT_NEAR(xy[xy.size() - 2], 0, 1e-9);
@@ -96,9 +104,9 @@ TEST(Scene, SelectedAndEchoedObjectsAreHighlightedAfterTheRest)
     const Scene s = build_scene(d, q9::kDefaultPenPalette);
     ASSERT_EQ(s.runs.size(), 2u);
     EXPECT_FALSE(s.runs[0].highlight);
-    EXPECT_EQ(s.runs[0].paths.size(), 1u);
+    EXPECT_EQ(only_part(s.runs[0]).paths.size(), 1u);
     EXPECT_TRUE(s.runs[1].highlight);
-    EXPECT_EQ(s.runs[1].paths.size(), 2u);
+    EXPECT_EQ(only_part(s.runs[1]).paths.size(), 2u);
 }
 
 TEST(Scene, TextsKeepTheirCellsAndComeInUtf8)
@@ -111,8 +119,8 @@ TEST(Scene, TextsKeepTheirCellsAndComeInUtf8)
     t.text = "\x93\xfa\x96\x7b";  // 日本 in CP932
     d.make_text(t, kAttr);
     const Scene s = build_scene(d, q9::kDefaultPenPalette);
-    ASSERT_EQ(s.runs.at(0).labels.size(), 1u);
-    const Label& l = s.runs[0].labels[0];
+    ASSERT_EQ(only_part(s.runs.at(0)).labels.size(), 1u);
+    const Label& l = only_part(s.runs[0]).labels[0];
     EXPECT_EQ(l.utf8, "\xe6\x97\xa5\xe6\x9c\xac");
     EXPECT_DOUBLE_EQ(l.length, 8);
     EXPECT_DOUBLE_EQ(l.height, 5);
