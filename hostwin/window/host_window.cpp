@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -97,6 +98,8 @@ HostWindow::HostWindow(WindowOptions options, QWidget* parent) : QMainWindow(par
     log_->setReadOnly(true);
     log_->setMaximumBlockCount(kLogBlocks);
     log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Fixed pitch: a macro's printf columns ("%-8s %4d") line up as on a console.
+    log_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     split->addWidget(sheet_);
     split->addWidget(log_);
     split->setStretchFactor(0, 4);

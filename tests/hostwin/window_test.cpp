@@ -84,6 +84,13 @@ private Q_SLOTS:
         QVERIFY(edit->isEnabled());
     }
 
+    // The log shows a macro's printf columns as a console does.
+    void theLogIsFixedPitch()
+    {
+        HostWindow w(options_for("none.q9p"));
+        QVERIFY(QFontInfo(w.log()->font()).fixedPitch());
+    }
+
     // A check box paints no background of its own: the bar draws no title of
     // the designer's under it, so its text is not seen twice.
     void aCheckBoxsTitleIsDrawnOnce()
