@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "content_length.h"
 #include "cp932.h"
 #include "debug_msg.h"
 #include "engine.h"
@@ -39,37 +40,20 @@ constexpr std::chrono::milliseconds kOutputDelay{20};
 // protocol's texts are UTF-8.
 std::string utf8(const std::string& text) { return q9host::japanese() ? q9::cp932::to_utf8(text) : text; }
 
-// One message's body, or none at the end of the input (or a header that
-// breaks the framing).
-std::optional<std::string> read_message(FILE* in)
+// One message's body, or none at the end of the input (or a faulty length
+// or header, which breaks the framing). The bytes are read as the reader
+// wants them, so nothing past the message is waited for.
+std::optional<std::string> read_message(FILE* in, q9::FrameReader& reader)
 {
-    size_t length = 0;
-    bool have_length = false;
+    std::string piece;
     while (true) {
-        std::string line;
-        int c;
-        while ((c = std::fgetc(in)) != EOF && c != '\n') {
-            if (line.size() >= kMaxDapHeader) return std::nullopt;
-            line += static_cast<char>(c);
-        }
-        if (c == EOF) return std::nullopt;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) {
-            if (have_length) break;
-            continue;  // blank lines before a header
-        }
-        static constexpr char kLength[] = "Content-Length:";
-        if (line.compare(0, sizeof kLength - 1, kLength) == 0) {
-            char* end = nullptr;
-            const unsigned long long n = std::strtoull(line.c_str() + sizeof kLength - 1, &end, 10);
-            if (end == line.c_str() + sizeof kLength - 1 || n > kMaxDapMessage) return std::nullopt;
-            length = static_cast<size_t>(n);
-            have_length = true;
-        }
+        std::optional<q9::Frame> f = reader.next();
+        if (f && f->fault == q9::FrameFault::no_length) continue;  // passed over, as blank lines are
+        if (f) return f->fault == q9::FrameFault::none ? std::optional(std::move(f->body)) : std::nullopt;
+        piece.resize(reader.wanted());
+        if (std::fread(piece.data(), 1, piece.size(), in) != piece.size()) return std::nullopt;
+        reader.feed(piece);
     }
-    std::string body(length, '\0');
-    if (length && std::fread(body.data(), 1, length, in) != length) return std::nullopt;
-    return body;
 }
 
 class Server {
@@ -78,8 +62,9 @@ public:
 
     int run()
     {
+        q9::FrameReader reader({kMaxDapHeader, kMaxDapMessage});
         while (!done_) {
-            std::optional<std::string> body = read_message(in_);
+            std::optional<std::string> body = read_message(in_, reader);
             if (!body) break;
             json request;
             try {
@@ -120,8 +105,7 @@ private:
         for (json& message : messages) {
             message["seq"] = ++seq_;
             const std::string text = message.dump(-1, ' ', false, json::error_handler_t::replace);
-            frames += "Content-Length: " + std::to_string(text.size()) + "\r\n\r\n";
-            frames += text;
+            frames += q9::frame_body(text);
         }
         std::fwrite(frames.data(), 1, frames.size(), out_);
         std::fflush(out_);
