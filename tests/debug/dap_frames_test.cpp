@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 #include "dap.h"
 
@@ -52,6 +55,56 @@ TEST(DapFrames, FieldsOfTheWrongTypeAreNoCrash)
     // Reading goes on after a message it passes over.
     std::string out = serve(frame(R"({"type": 5})") + frame(R"({"seq": 9, "type": "request", "command": "initialize"})"));
     EXPECT_NE(out.find(R"("request_seq":9)"), std::string::npos) << out;
+}
+
+// The header lines before a body: a faulty length ends the reading, lines
+// without a length are passed over.
+TEST(DapFrames, HeadersAreReadAsTheClientsSendThem)
+{
+    const std::string init = R"({"seq": 1, "type": "request", "command": "initialize"})";
+    const std::string n = std::to_string(init.size());
+    struct Case {
+        std::string input;
+        bool answered;
+    } cases[] = {
+        {"\r\n" + frame(init), true},
+        {"Content-Type: x\r\n\r\n" + frame(init), true},
+        {"content-length: " + n + "\n\n" + init, true},
+        {"Content-Length: " + n + "x\r\n\r\n" + init, false},
+        {"Content-Length: " + std::to_string(q9debug::kMaxDapMessage + 1) + "\r\n\r\n" + init, false},
+        {"X: " + std::string(q9debug::kMaxDapHeader, 'x') + "\r\n\r\n" + frame(init), false},
+        {frame(init).substr(0, 30), false},  // the input ends inside the body
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(serve(c.input).find(R"("request_seq":1)") != std::string::npos, c.answered) << c.input.substr(0, 60);
+}
+
+// Over a pipe the server answers a request before the input ends: it never
+// waits for bytes past the message it reads.
+TEST(DapFrames, ARequestIsAnsweredWhileTheInputStaysOpen)
+{
+    int to_server[2], from_server[2];
+    ASSERT_EQ(pipe(to_server), 0);
+    ASSERT_EQ(pipe(from_server), 0);
+    std::FILE* in = fdopen(to_server[0], "r");
+    std::FILE* out = fdopen(from_server[1], "w");
+    std::thread server([&] { q9debug::serve_dap(in, out); });
+    const std::string request = frame(R"({"seq": 1, "type": "request", "command": "initialize"})");
+    ASSERT_EQ(write(to_server[1], request.data(), request.size()), static_cast<ssize_t>(request.size()));
+    std::string answer;
+    pollfd p{from_server[0], POLLIN, 0};
+    while (answer.find(R"("request_seq":1)") == std::string::npos && poll(&p, 1, 10000) == 1) {
+        char buf[4096];
+        const ssize_t k = read(from_server[0], buf, sizeof buf);
+        if (k <= 0) break;
+        answer.append(buf, static_cast<size_t>(k));
+    }
+    EXPECT_NE(answer.find(R"("request_seq":1)"), std::string::npos) << answer;
+    close(to_server[1]);
+    server.join();
+    std::fclose(in);
+    std::fclose(out);
+    close(from_server[0]);
 }
 
 }  // namespace
