@@ -82,7 +82,11 @@ HostWindow::HostWindow(WindowOptions options, QWidget* parent) : QMainWindow(par
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     bar_ = new BarWidget;
-    auto* bar_scroll = new QScrollArea;
+    bar_scroll_ = new QScrollArea;
+    auto* bar_scroll = bar_scroll_;
+    // Shown once the macro has made a bar: a macro without one gets the
+    // whole height for its drawing, as in the CAD host.
+    bar_scroll->hide();
     bar_scroll->setObjectName(QStringLiteral("barScroll"));
     bar_scroll->setWidget(bar_);
     bar_scroll->setWidgetResizable(false);
@@ -277,6 +281,7 @@ void HostWindow::onSnapshot(std::shared_ptr<const Snapshot> s)
     snap_ = s;
     sheet_->setSnapshot(s);
     bar_->setItems(s->items, s->listening);
+    bar_scroll_->setVisible(!s->items.empty());
     updateLayers();
 }
 

@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QScrollArea;
 
 namespace q9hostwin {
 
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<RunSession> session_;
     SheetWidget* sheet_ = nullptr;
     BarWidget* bar_ = nullptr;
+    QScrollArea* bar_scroll_ = nullptr;  // the bar, shown when the macro has made one
     QPlainTextEdit* log_ = nullptr;
     QListWidget* layers_ = nullptr;
     QLabel* status_ = nullptr;

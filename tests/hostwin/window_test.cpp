@@ -84,6 +84,28 @@ private Q_SLOTS:
         QVERIFY(edit->isEnabled());
     }
 
+    // A macro that makes no dialog bar gets no empty band for one; one that
+    // makes a bar gets it shown.
+    void onlyAMacroWithABarShowsTheBar()
+    {
+        q9e2e::Scratch dir;
+        for (const char* name : {"shapes", "bolts"}) {
+            const q9e2e::Build b = q9e2e::build_macro(dir.dir, name, example(name));
+            QVERIFY2(b.ok, b.messages.c_str());
+            HostWindow w(options_for(b.package));
+            w.show();
+            QVERIFY(w.startRun());
+            const bool has_bar = std::string(name) == "bolts";
+            if (has_bar) {
+                QTRY_VERIFY_WITH_TIMEOUT(listening(w), kWaitMs);
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(w.session() && w.session()->phase() == SessionPhase::ended, kWaitMs);
+                QCoreApplication::processEvents();
+            }
+            QCOMPARE(w.bar()->isVisible(), has_bar);
+        }
+    }
+
     // The log shows a macro's printf columns as a console does.
     void theLogIsFixedPitch()
     {
