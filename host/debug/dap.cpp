@@ -111,18 +111,29 @@ private:
         std::fflush(out_);
     }
 
-    // The batch's pieces as output events (under batch_mu_, so that pieces
-    // taken earlier are written earlier).
+    // The batch's pieces as output events, in one write (under batch_mu_,
+    // so that pieces taken earlier are written earlier). A macro that prints
+    // a line per service call makes a piece of each category per line: each
+    // event is put together here rather than as a JSON object, which costs
+    // several times more; the texts are escaped as every message's are.
     void send_output(std::vector<OutputPiece> pieces)
     {
-        std::vector<json> messages;
+        if (pieces.empty()) return;
+        std::string frames, body;
+        std::lock_guard lock(write_mu_);
         for (OutputPiece& p : pieces) {
-            std::string text = p.category == "stdout" ? q9::cp932::to_utf8(p.text) : utf8(p.text);
-            messages.push_back({{"type", "event"},
-                                {"event", "output"},
-                                {"body", {{"category", std::move(p.category)}, {"output", std::move(text)}}}});
+            const json text = p.category == "stdout" ? q9::cp932::to_utf8(p.text) : utf8(p.text);
+            body = "{\"body\":{\"category\":";
+            body += json(p.category).dump();
+            body += ",\"output\":";
+            body += text.dump(-1, ' ', false, json::error_handler_t::replace);
+            body += "},\"event\":\"output\",\"seq\":";
+            body += std::to_string(++seq_);
+            body += ",\"type\":\"event\"}";
+            frames += q9::frame_body(body);
         }
-        send_all(messages);
+        std::fwrite(frames.data(), 1, frames.size(), out_);
+        std::fflush(out_);
     }
 
     // On the flusher's thread: once a line waits, waits kOutputDelay for

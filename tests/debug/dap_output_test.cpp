@@ -317,6 +317,14 @@ TEST(DapOutput, EverythingBeforeTheStopArrivesBeforeItInOrderAndOnce)
     }
     EXPECT_LT(last_output, exited);
     EXPECT_EQ(after[exited]["body"]["exitCode"], 0);
+    // Every message, the output events put together in the batch's own way
+    // included, has the next seq (after those of the start).
+    int seq = before.front().value("seq", 0) - 1;
+    for (const std::vector<json>* part : {&before, &after})
+        for (const json& m : *part) {
+            EXPECT_EQ(m.value("seq", 0), seq + 1) << m.dump();
+            seq = m.value("seq", 0);
+        }
 }
 
 const std::string kFaultAfterOutput =
