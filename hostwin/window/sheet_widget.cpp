@@ -29,7 +29,11 @@ SheetWidget::SheetWidget(QWidget* parent) : QAbstractScrollArea(parent)
 void SheetWidget::setSnapshot(std::shared_ptr<const Snapshot> s)
 {
     const bool first = !snap_;
+    // A snapshot after an event that drew nothing (a message box, a change
+    // of the bar) shows what the frame shows already: it is not drawn again.
+    const bool same = snap_ && s && same_picture(snap_->scene, s->scene);
     snap_ = std::move(s);
+    if (same) return;
     if (first && !fitted_) fit();
     syncScrollBars();
     invalidate();
@@ -120,6 +124,7 @@ void SheetWidget::paintEvent(QPaintEvent*)
         if (frame_.size() != size) frame_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
         renderFrame(frame_);
         frame_dirty_ = false;
+        ++frames_drawn_;
     }
     QPainter p(viewport());
     p.drawImage(0, 0, frame_);

@@ -38,6 +38,8 @@ public:
     void renderFrame(QImage& image);
     // Paints the part of the sheet in `area` (viewport pixels).
     void paintSheet(class QPainter& p, const QRect& area, const QFont& base_font) const;
+    // How often a paint event drew the sheet again (the others showed the last frame).
+    int framesDrawn() const { return frames_drawn_; }
 
 Q_SIGNALS:
     void picked(QPointF drawing_point);
@@ -71,6 +73,7 @@ private:
     QPointF drag_from_;
     QImage frame_;
     bool frame_dirty_ = true;
+    int frames_drawn_ = 0;
 };
 
 }  // namespace q9hostwin

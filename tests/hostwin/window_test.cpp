@@ -312,6 +312,38 @@ private Q_SLOTS:
         QVERIFY2(c.red() > 200 && c.blue() < 100, qPrintable(c.name()));
     }
 
+    // A snapshot after an event that drew nothing (the same blocks of the
+    // scene) shows the frame drawn last; one after a change draws again.
+    void aSnapshotThatDrewNothingIsNotPaintedAgain()
+    {
+        q9model::Drawing d;
+        const q9model::Handle h = d.make_line({{100, 100}, {200, 100}}, q9model::Attr{0, 2, 0, 0});
+        SceneCache cache(q9::kDefaultPenPalette);
+        auto snapshot = [&] {
+            auto s = std::make_shared<Snapshot>();
+            s->scene = cache.update(d);
+            return s;
+        };
+        SheetWidget sheet;
+        sheet.resize(400, 300);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        sheet.setSnapshot(snapshot());
+        sheet.viewport()->repaint();
+        const int drawn = sheet.framesDrawn();
+        QVERIFY(drawn > 0);
+        auto same = snapshot();
+        same->scale = 10;  // held all the same: a pick answers in its scale
+        sheet.setSnapshot(same);
+        sheet.viewport()->repaint();
+        QCOMPARE(sheet.framesDrawn(), drawn);
+        QCOMPARE(sheet.snapshot(), same.get());
+        d.move(h, 5, 0);
+        sheet.setSnapshot(snapshot());
+        sheet.viewport()->repaint();
+        QCOMPARE(sheet.framesDrawn(), drawn + 1);
+    }
+
     void closingTheWindowWhileTheMacroListensClosesTheBar()
     {
         q9e2e::Scratch dir;
