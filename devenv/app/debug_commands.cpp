@@ -75,7 +75,7 @@ DebugCommands::DebugCommands(Parts parts, QObject* parent)
     });
     connect(stack_, &CallStackPane::frameChosen, this, [this](std::size_t i) {
         session_->select_frame(i);
-        parts_.editor->setCurrentLine(session_->stop_line());
+        showStopLine();
     });
     connect(watch_, &WatchPane::watchAdded, this, [this](const QString& e) {
         session_->add_watch(e.toStdString());
@@ -215,10 +215,7 @@ void DebugCommands::onSession(const SessionEvent& e)
         // the stop is seen and F10, F5 and the rest reach it.
         parts_.window->raise();
         parts_.window->activateWindow();
-        // The line of the top frame in the source shown; a frame of
-        // another file shows in the stack only.
-        const QString path = decode_file_name(session_->stop_path());
-        parts_.editor->setCurrentLine(last_part(path) == last_part(source_) ? session_->stop_line() : 0);
+        const QString path = showStopLine();
         stack_->showFrames(session_->frames(), session_->selected_frame());
         if (session_->stop_reason() == "exception")
             parts_.output->appendText(line_text(q9msg::debug_error_stop, {QString::fromStdString(session_->stop_text())}));
@@ -242,6 +239,15 @@ void DebugCommands::onSession(const SessionEvent& e)
 }
 
 void DebugCommands::resume(Step how) { session_->resume(how); }
+
+// The selected frame's line in the source shown; a frame of another file
+// shows in the stack only.
+QString DebugCommands::showStopLine()
+{
+    const QString path = decode_file_name(session_->stop_path());
+    parts_.editor->setCurrentLine(last_part(path) == last_part(source_) ? session_->stop_line() : 0);
+    return path;
+}
 
 void DebugCommands::stop()
 {

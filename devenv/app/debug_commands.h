@@ -85,6 +85,8 @@ private:
     void refreshActions();
     void showPanes(bool on);
     void breakpointsChanged();
+    // Marks the selected frame's line in the source shown; gives the frame's file.
+    QString showStopLine();
 
     Parts parts_;
     ProcessRunner* build_runner_;
