@@ -153,8 +153,9 @@ void BuildCommands::jumpFromOutput(const QString& line)
     const QByteArray bytes = encode_cp932(line);
     const std::string_view text(bytes.data(), size_t(bytes.size()));
     // A line that names no source line leaves the focus where it is.
-    if (message_line_number(text) <= 0) return;
-    if (auto target = jump_target(text, parts_.editor->blockCount())) {
+    const int named = message_line_number(text);
+    if (named <= 0) return;
+    if (auto target = jump_target(named, parts_.editor->blockCount())) {
         parts_.editor->jumpToLine(*target + 1);
         parts_.status->showCaret(parts_.editor->caretLine(), parts_.editor->caretByteColumn());
     }

@@ -17,6 +17,9 @@ OutputPane::OutputPane(QWidget* parent) : QPlainTextEdit(parent)
     // Read-only, but the caret still moves with the keys, so Enter can jump.
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    // Whatever changes the text (an append, a trim, a clear from outside)
+    // makes the CP932 lines be read again, once, when next asked for.
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { lines_stale_ = true; });
 }
 
 void OutputPane::appendBytes(const QByteArray& cp932)
@@ -45,14 +48,19 @@ void OutputPane::clearText()
 
 QString OutputPane::caretLineText() const { return textCursor().block().text(); }
 
-std::vector<std::string> OutputPane::lines() const
+const std::vector<std::string>& OutputPane::lines() const
 {
-    // The blocks of its document.
-    std::vector<std::string> lines;
-    lines.reserve(size_t(document()->blockCount()));
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-        lines.push_back(encode_cp932(b.text()).toStdString());
-    return lines;
+    // The blocks of its document, as the document splits them (a CR ends a
+    // block as an LF does), encoded only after the text changed: F8 steps
+    // through an unchanged pane without encoding it again.
+    if (lines_stale_) {
+        lines_.clear();
+        lines_.reserve(size_t(document()->blockCount()));
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+            lines_.push_back(encode_cp932(b.text()).toStdString());
+        lines_stale_ = false;
+    }
+    return lines_;
 }
 
 QString OutputPane::selectLine(int index)

@@ -25,8 +25,8 @@ public:
     // (step_message_line: going round at the ends) and returns its text;
     // empty when there is none.
     QString stepToMessage(int direction);
-    // The lines as the pane shows them, CP932.
-    std::vector<std::string> lines() const;
+    // The lines as the pane shows them, CP932 (kept until the text changes).
+    const std::vector<std::string>& lines() const;
     // Moves the caret onto line index (0-based) as F8 does and returns its text.
     QString selectLine(int index);
 
@@ -39,6 +39,8 @@ protected:
 
 private:
     OutputText text_;
+    mutable std::vector<std::string> lines_;
+    mutable bool lines_stale_ = true;
 };
 
 }  // namespace q9dev

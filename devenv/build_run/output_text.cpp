@@ -114,9 +114,13 @@ int message_line_number(std::string_view cp932_line)
 
 std::optional<int> jump_target(std::string_view line, int line_count)
 {
-    const int n = message_line_number(line);
-    if (n < 1 || n > line_count) return std::nullopt;
-    return n - 1;
+    return jump_target(message_line_number(line), line_count);
+}
+
+std::optional<int> jump_target(int line_number, int line_count)
+{
+    if (line_number < 1 || line_number > line_count) return std::nullopt;
+    return line_number - 1;
 }
 
 std::optional<int> next_message_line(const std::vector<std::string>& lines, int from, bool forward)

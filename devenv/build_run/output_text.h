@@ -60,6 +60,8 @@ int message_line_number(std::string_view cp932_line);
 // The 0-based editor line for a jump, when the line names an existing line
 // of a text with line_count lines.
 std::optional<int> jump_target(std::string_view line, int line_count);
+// The same for a line number message_line_number gave.
+std::optional<int> jump_target(int line_number, int line_count);
 
 // The index of the next (forward) or previous line, after / before line
 // from, that names a source line; none past the ends.

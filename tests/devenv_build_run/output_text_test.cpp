@@ -71,6 +71,9 @@ TEST(Output, JumpReadsTheLineNumberAfterTheFirstWord)
     EXPECT_EQ(jump_target("a.c 12: x", 20), 11);
     EXPECT_EQ(jump_target("a.c 21: x", 20), std::nullopt);  // beyond the source's end
     EXPECT_EQ(jump_target("a.c -4: x", 20), std::nullopt);
+    // A number message_line_number gave: the same range.
+    for (const auto& [n, want] : {std::pair{1, std::optional<int>(0)}, {20, 19}, {21, std::nullopt}, {0, std::nullopt}, {-3, std::nullopt}})
+        EXPECT_EQ(jump_target(n, 20), want) << n;
 }
 
 // The lines of the output that lead to a source line: tool messages and
