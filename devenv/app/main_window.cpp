@@ -361,7 +361,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 // Each command to the part that does its work.
 void MainWindow::runCommand(int id)
 {
-    const Dispatch d = dispatch_command(id, int(read_recent_files().size()));
+    const std::vector<std::string>& recent = menus_->recentPaths();
+    const Dispatch d = dispatch_command(id, int(recent.size()));
     if (busy() && d.action != Action::stop) return;
     if (debug_->active() && !taken_while_debugging(d.action)) return;
     auto focused_edit = [] { return qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()); };
@@ -370,10 +371,7 @@ void MainWindow::runCommand(int id)
     case Action::open: return documents_->openDialog();
     case Action::save: documents_->save(); return;
     case Action::save_as: documents_->saveAs(); return;
-    case Action::open_recent: {
-        const auto recent = read_recent_files();
-        return openPath(decode_file_name(recent[size_t(d.recent_index)]));
-    }
+    case Action::open_recent: return openPath(decode_file_name(recent[size_t(d.recent_index)]));
     case Action::exit: close(); return;
     case Action::undo: return workspace_->undo();
     case Action::cut:

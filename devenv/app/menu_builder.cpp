@@ -99,7 +99,9 @@ void MenuBuilder::rebuildRecentMenu()
     }
     file->addSeparator();
     // The item texts hold the paths' bytes: shown as CP932 where not UTF-8.
-    for (const RecentMenuItem& item : recent_menu_items(read_recent())) {
+    RecentList recent = read_recent();
+    recent_ = std::move(recent.paths);
+    for (const RecentMenuItem& item : recent_menu_items(RecentList{recent_})) {
         QAction* a = file->addAction(display_file_name(decode_file_name(item.text)));
         a->setEnabled(item.enabled);
         a->setData(item.id);

@@ -5,6 +5,7 @@
 #pragma once
 #include <QObject>
 #include <map>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -28,6 +29,10 @@ public:
     // Popup index (0 file, 1 edit, 2 build, 3 debug, 4 window, 5 help) of
     // the menu bar; nullptr past them.
     QMenu* popupMenu(int index) const;
+    // The recent files as the File popup last showed them (read from the
+    // store each time it opens, so another q9dev's files show too): a
+    // recent item's command opens the path it was shown with.
+    const std::vector<std::string>& recentPaths() const { return recent_; }
 
 Q_SIGNALS:
     void commandTriggered(int id);
@@ -39,6 +44,7 @@ private:
     QWidget* window_;
     std::map<int, QAction*> actions_;
     std::vector<QMenu*> popups_;
+    std::vector<std::string> recent_;
 };
 
 }  // namespace q9dev

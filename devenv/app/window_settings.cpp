@@ -53,6 +53,4 @@ LogFont logfont_from_font(const QFont& font)
     return f;
 }
 
-std::vector<std::string> read_recent_files() { return read_recent().paths; }
-
 }  // namespace q9dev

@@ -1,6 +1,5 @@
-// The settings record and recent-file list as the window uses them: the
-// window rectangle as a QRect, the LOGFONTA record as a QFont, the recent
-// paths as the menu shows them.
+// The settings record as the window uses it: the window rectangle as a
+// QRect, the LOGFONTA record as a QFont.
 #pragma once
 #include <QFont>
 #include <QRect>
@@ -19,7 +18,5 @@ void set_settings_rect(Settings& s, const QRect& r);
 // characters' pixel size; a positive one the cell height, taken as pixels too.
 std::optional<QFont> font_from_logfont(const LogFont& f);
 LogFont logfont_from_font(const QFont& font);
-
-std::vector<std::string> read_recent_files();
 
 }  // namespace q9dev

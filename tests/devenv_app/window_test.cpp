@@ -11,6 +11,7 @@
 
 #include "app_test_support.h"
 #include "command_table.h"
+#include "file_names.h"
 #include "layout.h"
 #include "registry.h"
 #include "main_window.h"
@@ -99,6 +100,20 @@ private Q_SLOTS:
         QCOMPARE(items[6], u"&2 /w/.../n/f10.c"_qs);
         QCOMPARE(items[14], u"&0 /w/.../n/f1.c"_qs);  // f0 went; the tenth is numbered 0
         QCOMPARE(items.last(), u"ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"_qs);
+    }
+
+    // A recent item opens the file it was shown with, though the list
+    // changed in the store since the menu opened.
+    void aRecentItemOpensTheFileTheMenuShowed()
+    {
+        const QString dir = q9test::fresh_folder(u"recentshown"_qs);
+        q9test::write_bytes(dir + u"/shown.c"_qs, "int main()\r\n{\r\n    return 0;\r\n}\r\n");
+        q9dev::MainWindow w(q9test::kit_folder());
+        q9dev::add_recent(q9dev::file_name_bytes(dir + u"/shown.c"_qs));
+        Q_EMIT w.popupMenu(0)->aboutToShow();
+        q9dev::add_recent(q9dev::file_name_bytes(dir + u"/later.c"_qs));
+        w.runCommand(q9dev::kCmdRecentFirst);
+        QCOMPARE(w.currentPath(), dir + u"/shown.c"_qs);
     }
 
     // The toolbar's Run and Stop buttons show their whole labels, side by
