@@ -96,7 +96,8 @@ Engine::~Engine()
 {
     terminate();
     machine_.reset();
-    for (FILE* f : {out_, trace_, in_, null_trace_})
+    // The trace first: its stream flushes the output's (below).
+    for (FILE* f : {trace_, out_, in_, null_trace_})
         if (f) std::fclose(f);
 }
 
@@ -171,7 +172,12 @@ bool Engine::load(const LaunchOptions& options, std::string& error)
     marks.assign(static_cast<size_t>(end) + 1, 0);
 
     out_ = event_stream([this](std::string s) { emit({EngineEvent::output, StopReason::step, {}, std::move(s), "stdout", 0}); });
-    trace_ = event_stream([this](std::string s) { emit({EngineEvent::output, StopReason::step, {}, std::move(s), "stderr", 0}); });
+    // A trace line comes after what the macro wrote before the call, the
+    // part of a line its stream still holds too.
+    trace_ = event_stream([this](std::string s) {
+        if (out_) std::fflush(out_);
+        emit({EngineEvent::output, StopReason::step, {}, std::move(s), "stderr", 0});
+    });
     in_ = std::fopen("/dev/null", "r");
     q9host::RunOptions opt;
     opt.step_limit = options.step_limit;
@@ -518,6 +524,7 @@ void Engine::check(q9host::Machine& m, int32_t pc)
             hit.push_back(bp.id);
             function_hit = function_hit || bp.function;
         }
+    if (!logs.empty() && out_) std::fflush(out_);  // what the macro wrote comes first
     for (const std::string& l : logs) emit({EngineEvent::output, StopReason::step, {}, l, "console", 0});
     if (!hit.empty()) {
         stop_here(lock, function_hit ? StopReason::function_breakpoint : StopReason::breakpoint, pc, std::move(hit), {});

@@ -405,6 +405,47 @@ TEST(DapOutput, TraceFalseTurnsTheTraceOff)
     }
 }
 
+const std::string kPartOfALine =
+    "#line 1 \"part.c\"\n"
+    "extern int printf(char *f, ...);\n"
+    "extern int q9GetCurrentLayer();\n"
+    "int main()\n"
+    "{\n"
+    "    printf(\"part\");\n"
+    "    q9GetCurrentLayer();\n"
+    "    printf(\" of a line\\n\");\n"
+    "    return 0;\n"
+    "}\n";
+
+TEST(DapOutput, PartOfALineComesBeforeWhatFollowsIt)
+{
+    const fs::path dir = scratch("part");
+    const std::string program = compile_to(dir, "part", kPartOfALine);
+    const int call = line_of(kPartOfALine, "    q9GetCurrentLayer();");
+    const struct {
+        bool log_point;
+        Pairs events;
+    } cases[] = {
+        {false, {{"stdout", "part"}, {"stderr", kTraceLine + "\n"}, {"stdout", " of a line\n"}}},
+        {true, {{"stdout", "part"}, {"console", "here\n"}, {"stderr", kTraceLine + "\n"}, {"stdout", " of a line\n"}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.log_point ? "with a log point" : "without a log point");
+        Client c;
+        c.send("initialize", {{"adapterID", "q9"}});
+        c.send("launch", {{"program", program}});
+        c.until("initialized");
+        if (k.log_point)
+            c.send("setBreakpoints", {{"source", {{"path", (dir / "part.c").string()}}},
+                                      {"breakpoints", json::array({{{"line", call}, {"logMessage", "here"}}})}});
+        c.send("configurationDone");
+        Pairs events;
+        for (const json& m : c.until("terminated"))
+            if (m.value("event", "") == "output") events.emplace_back(m["body"]["category"], m["body"]["output"]);
+        EXPECT_EQ(events, k.events);
+    }
+}
+
 const std::string kEndless =
     "#line 1 \"endless.c\"\n"
     "extern int printf(char *f, ...);\n"
