@@ -97,10 +97,11 @@ private Q_SLOTS:
             QVERIFY(w.startRun());
             const bool has_bar = std::string(name) == "bolts";
             if (has_bar) {
-                QTRY_VERIFY_WITH_TIMEOUT(listening(w), kWaitMs);
+                // The phase is set before the queued snapshot is shown.
+                QTRY_VERIFY_WITH_TIMEOUT(listening(w) && w.bar()->widgetFor(5001), kWaitMs);
             } else {
                 QTRY_VERIFY_WITH_TIMEOUT(w.session() && w.session()->phase() == SessionPhase::ended, kWaitMs);
-                QCoreApplication::processEvents();
+                QTest::qWait(50);  // the last snapshot's queued call
             }
             QCOMPARE(w.bar()->isVisible(), has_bar);
         }
