@@ -260,6 +260,20 @@ size_t build_blocks(const Drawing& d, const std::vector<bool>& marked,
 
 }  // namespace
 
+PaperBox sheet_extent(const Scene& s)
+{
+    PaperBox b;
+    b.add(0, 0);
+    b.add(s.paper_w, s.paper_h);
+    // Only finite corners count: a Fit to an overflowing box shows nothing.
+    if (!s.box.empty && std::isfinite(s.box.x0) && std::isfinite(s.box.y0) && std::isfinite(s.box.x1) &&
+        std::isfinite(s.box.y1)) {
+        b.add(s.box.x0, s.box.y0);
+        b.add(s.box.x1, s.box.y1);
+    }
+    return b;
+}
+
 Scene build_scene(const Drawing& d, const q9::PenPalette& palette)
 {
     std::vector<std::shared_ptr<const SceneBlock>> blocks(block_count(d));

@@ -106,6 +106,10 @@ struct Scene {
     std::vector<std::shared_ptr<const SceneBlock>> blocks;
 };
 
+// What Fit shows: the paper and everything drawn, also what lies off it (a
+// label the macro put above the paper's edge).
+PaperBox sheet_extent(const Scene& s);
+
 // Whether two scenes show the same: built from the same blocks (a scene
 // cache's scenes while the drawing did not change) on the same paper.
 inline bool same_picture(const Scene& a, const Scene& b)

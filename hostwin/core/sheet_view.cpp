@@ -6,11 +6,11 @@
 
 namespace q9hostwin {
 
-void SheetView::fit(double paper_w, double paper_h)
+void SheetView::fit_box(double x0, double y0, double x1, double y1)
 {
     const double usable_w = w_ * (1 - 2 * kFitMargin), usable_h = h_ * (1 - 2 * kFitMargin);
-    set_zoom(std::min(usable_w / std::max(paper_w, 1e-9), usable_h / std::max(paper_h, 1e-9)));
-    centre_ = {paper_w / 2, paper_h / 2};
+    set_zoom(std::min(usable_w / std::max(x1 - x0, 1e-9), usable_h / std::max(y1 - y0, 1e-9)));
+    centre_ = {x0 / 2 + x1 / 2, y0 / 2 + y1 / 2};
 }
 
 void SheetView::set_zoom(double zoom) { zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom); }

@@ -29,7 +29,9 @@ public:
     PaperPoint centre() const { return centre_; }
 
     // The whole paper in the widget, centred.
-    void fit(double paper_w, double paper_h);
+    void fit(double paper_w, double paper_h) { fit_box(0, 0, paper_w, paper_h); }
+    // The box (mm of paper) in the widget, centred.
+    void fit_box(double x0, double y0, double x1, double y1);
     // Zooms by the factor keeping the paper point under pixel (px, py) there.
     void zoom_at(double factor, double px, double py);
     void set_zoom(double zoom);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace q9hostwin {
@@ -13,6 +14,14 @@ namespace q9hostwin {
 namespace {
 
 constexpr int kScrollMarginPx = 200;  // the scroll bars reach this far beyond the paper
+
+// A scroll bar's pixels, kept where an int holds them (a drawing can reach
+// far off at a close zoom).
+int scroll_pixels(double v)
+{
+    constexpr double kLimit = 1e9;
+    return std::isnan(v) ? 0 : int(std::lround(std::clamp(v, -kLimit, kLimit)));
+}
 
 }  // namespace
 
@@ -58,7 +67,8 @@ void SheetWidget::setPicking(bool on)
 void SheetWidget::fit()
 {
     view_.resize(viewport()->width(), viewport()->height());
-    view_.fit(paperW(), paperH());
+    const PaperBox b = extent();
+    view_.fit_box(b.x0, b.y0, b.x1, b.y1);
     fitted_ = true;
     syncScrollBars();
     invalidate();
@@ -84,12 +94,15 @@ void SheetWidget::syncScrollBars()
     syncing_ = true;
     const double z = view_.zoom();
     const int w = viewport()->width(), h = viewport()->height();
-    horizontalScrollBar()->setRange(int(-kScrollMarginPx), int(paperW() * z) + kScrollMarginPx);
-    verticalScrollBar()->setRange(int(-kScrollMarginPx), int(paperH() * z) + kScrollMarginPx);
+    // The bars span the paper and what is drawn beyond it, in pixels from
+    // the extent's left and top.
+    const PaperBox b = extent();
+    horizontalScrollBar()->setRange(-kScrollMarginPx, scroll_pixels((b.x1 - b.x0) * z) + kScrollMarginPx);
+    verticalScrollBar()->setRange(-kScrollMarginPx, scroll_pixels((b.y1 - b.y0) * z) + kScrollMarginPx);
     horizontalScrollBar()->setPageStep(w);
     verticalScrollBar()->setPageStep(h);
-    horizontalScrollBar()->setValue(int(std::lround(view_.centre().x * z)));
-    verticalScrollBar()->setValue(int(std::lround((paperH() - view_.centre().y) * z)));
+    horizontalScrollBar()->setValue(scroll_pixels((view_.centre().x - b.x0) * z));
+    verticalScrollBar()->setValue(scroll_pixels((b.y1 - view_.centre().y) * z));
     syncing_ = false;
 }
 
@@ -97,8 +110,18 @@ void SheetWidget::scrollContentsBy(int, int)
 {
     if (syncing_) return;
     const double z = view_.zoom();
-    view_.set_centre({horizontalScrollBar()->value() / z, paperH() - verticalScrollBar()->value() / z});
+    const PaperBox b = extent();
+    view_.set_centre({b.x0 + horizontalScrollBar()->value() / z, b.y1 - verticalScrollBar()->value() / z});
     invalidate();
+}
+
+PaperBox SheetWidget::extent() const
+{
+    if (snap_) return sheet_extent(snap_->scene);
+    PaperBox b;
+    b.add(0, 0);
+    b.add(kBarePaperW, kBarePaperH);
+    return b;
 }
 
 void SheetWidget::resizeEvent(QResizeEvent* event)

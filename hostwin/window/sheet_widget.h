@@ -60,6 +60,7 @@ private:
     void syncScrollBars();
     void invalidate();
     SheetPaint paintOf(const QFont& base_font) const;
+    PaperBox extent() const;  // what Fit shows and the scroll bars span
     double paperW() const { return snap_ ? snap_->scene.paper_w : kBarePaperW; }
     double paperH() const { return snap_ ? snap_->scene.paper_h : kBarePaperH; }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "answers.h"
 #include "message_box.h"
@@ -142,6 +143,51 @@ TEST(SheetView, FitCentresThePaperAndPixelsMapBothWays)
     EXPECT_NEAR(back.x, 0, 1e-9);
     EXPECT_NEAR(back.y, 0, 1e-9);
     EXPECT_GT(py, 250);
+}
+
+// Fit shows the paper and what is drawn beyond it (a label above the
+// paper's top edge), and only finite corners count.
+TEST(SheetView, FitShowsThePaperAndWhatLiesOffIt)
+{
+    struct Case {
+        const char* what;
+        PaperBox drawn;
+        PaperBox want;
+    };
+    auto box = [](double x0, double y0, double x1, double y1) {
+        PaperBox b;
+        b.add(x0, y0);
+        b.add(x1, y1);
+        return b;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"nothing drawn", PaperBox{}, box(0, 0, 420, 297)},
+        {"inside the paper", box(10, 10, 50, 50), box(0, 0, 420, 297)},
+        {"a label above the top edge", box(60, 290, 180, 312), box(0, 0, 420, 312)},
+        {"left of and below the paper", box(-100, -40, 30, 30), box(-100, -40, 420, 297)},
+        {"an overflowing corner", box(0, 0, inf, 10), box(0, 0, 420, 297)},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.box = c.drawn;
+        const PaperBox e = sheet_extent(s);
+        EXPECT_EQ(e, c.want) << c.what;
+        SheetView v;
+        v.resize(1000, 500);
+        v.fit_box(e.x0, e.y0, e.x1, e.y1);
+        double px0, py0, px1, py1;
+        v.to_pixel({e.x0, e.y0}, px0, py0);
+        v.to_pixel({e.x1, e.y1}, px1, py1);
+        EXPECT_GE(std::min(px0, px1), 0) << c.what;
+        EXPECT_LE(std::max(px0, px1), 1000) << c.what;
+        EXPECT_GE(std::min(py0, py1), 0) << c.what;
+        EXPECT_LE(std::max(py0, py1), 500) << c.what;
+        // One side touches the margin: the box is as large as it fits.
+        EXPECT_TRUE(std::abs(std::abs(px1 - px0) - 1000 * (1 - 2 * kFitMargin)) < 1e-6 ||
+                    std::abs(std::abs(py1 - py0) - 500 * (1 - 2 * kFitMargin)) < 1e-6)
+            << c.what;
+    }
 }
 
 TEST(SheetView, ZoomKeepsThePointUnderTheCursorAndStaysInItsLimits)
