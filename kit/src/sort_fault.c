@@ -2,7 +2,7 @@
  * sort_fault.c - an exercise for the debugger: sort.c's parts, listed by
  * stock, come out in the wrong order.
  *
- * Build it with q9dev (F5 with a breakpoint set builds for the debugger) or
+ * Build it with q9dev (F5 builds for the debugger and starts it) or
  * with q9cc -g, set a breakpoint in by_stock, watch parts[0].stock and a->stock
  * against b->stock, and find the line that makes qsort keep the wrong order.
  * sort.c holds the listing as it should be.
