@@ -1,5 +1,5 @@
 # Bash completion for the Q9 macro kit's console tools: q9cpp, q9cc, q9bind,
-# q9run and q9dis. The same file is installed under each tool's name in
+# q9run and q9dis, and for the host window q9host. The same file is installed under each tool's name in
 # bash-completion's completions folder, which loads it when a tool's name is
 # first completed; it works without bash-completion's helpers too.
 
@@ -184,8 +184,32 @@ _q9dis()
     esac
 }
 
+# The host window takes the same programs as q9run; --as-q9run, q9run's hand-over
+# for --png, is no user's option and is not offered.
+_q9host()
+{
+    COMPREPLY=()
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+    if [[ $COMP_CWORD -gt 1 ]]; then
+        case $prev in
+        -s) return ;;  # a number
+        --record) _q9kit_files "$cur" .answers .txt; return ;;
+        esac
+    fi
+    if [[ $cur == -* ]]; then
+        _q9kit_options "--record -s --frozen-clock --dap -j --help --version" "$cur"
+        return
+    fi
+    local w
+    for w in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
+        [[ $w == --dap ]] && return  # the launch request names the program
+    done
+    [[ $(_q9kit_operands "-s --record") -eq 0 ]] && _q9kit_files "$cur" .q9p '.o$'
+}
+
 complete -F _q9cpp q9cpp
 complete -F _q9cc q9cc
 complete -F _q9bind q9bind
 complete -F _q9run q9run
 complete -F _q9dis q9dis
+complete -F _q9host q9host

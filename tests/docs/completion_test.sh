@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The console tools' bash completion: loaded under each tool's name it
-# registers all five, offers each tool's own options and the files each
+# registers all six, offers each tool's own options and the files each
 # argument takes, and quotes nothing away (names with $ and blanks).
 # Usage: completion_test.sh path/to/q9kit.bash
 set -uo pipefail
@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # shellcheck source=/dev/null
 source "$script"
-for tool in q9cpp q9cc q9bind q9run q9dis; do
+for tool in q9cpp q9cc q9bind q9run q9dis q9host; do
   registered=$(complete -p "$tool" 2>/dev/null) || { fail "no completion for $tool"; continue; }
   [[ $registered == "complete -F _${tool} ${tool}" ]] || fail "$tool: unexpected registered '$registered'"
 done
@@ -67,6 +67,12 @@ expect "q9run -s ''"    ""
 expect "q9run -a ''"    "inc notes.txt run.answers src two words"
 expect "q9run -s 100 -a run.answers ''" "hello.o\$ hello.q9p inc src two words"
 expect "q9run hello.q9p ''" ""
+expect "q9host -"       "--dap --frozen-clock --help --record --version -j -s"
+expect "q9host ''"      "hello.o\$ hello.q9p inc src two words"
+expect "q9host --record ''" "inc notes.txt run.answers src two words"
+expect "q9host -s 100 --record run.answers ''" "hello.o\$ hello.q9p inc src two words"
+expect "q9host --dap ''" ""
+expect "q9host hello.q9p ''" ""
 expect "q9dis -"        "--help --lang= --version -j"
 expect "q9dis -j ''"    "hello.o\$ hello.q9p inc src two words"
 expect "q9dis hello.q9p ''" "hello.asm inc src two words"

@@ -69,7 +69,7 @@ plain=$(find "$prefix/share/man" -type f ! -name '*.gz')
 
 # Bash completion: each tool's file registers that tool when sourced alone.
 comp="$prefix/share/bash-completion/completions"
-for tool in q9cpp q9cc q9bind q9run q9dis; do
+for tool in q9cpp q9cc q9bind q9run q9dis q9host; do
   [ -f "$comp/$tool" ] || { fail "no completion file for $tool"; continue; }
   registered=$(bash --norc --noprofile -c "source '$comp/$tool' && complete -p $tool" 2>&1)
   [ "$registered" = "complete -F _$tool $tool" ] || fail "$tool: completion file gives '$registered'"
