@@ -2,8 +2,9 @@
 // real tools and q9run --dap (the console setting): F9 and a gutter click
 // set marks that follow an inserted line, F5 builds a debug build and stops
 // on the mark, F10 moves the stopped line, the Variables pane shows a
-// local's value and takes a new one, the Call stack pane chooses the caller,
-// a watch is evaluated, Shift+F5 ends the run; F5 without a mark runs to the
+// local's value and takes a new one, the Call stack pane chooses the caller
+// (a frame of an included file marks no line of the source shown), a watch
+// is evaluated, Shift+F5 ends the run; F5 without a mark runs to the
 // end under the debugger; a run-time error stops it with its Japanese text;
 // Ctrl+F5 runs without the debugger, in the host window (a stand-in q9host
 // shows what it was given) or on the console, and a run-time error of the
@@ -46,6 +47,35 @@ const QByteArray kSource =
     "    printf(\"a=%d\\n\", a);\r\n"  // 11
     "    return 0;\r\n"             // 12
     "}\r\n";                        // 13
+
+// A macro whose stack passes through a function of an included file: main
+// calls apply (helper.h), which calls twice (back in the source shown).
+const QByteArray kCallsIntoHeader =
+    "#include <q9macro.h>\r\n"      // 1
+    "int twice(int v)\r\n"          // 2
+    "{\r\n"                         // 3
+    "    return v * 2;\r\n"         // 4
+    "}\r\n"                         // 5
+    "#include \"helper.h\"\r\n"     // 6
+    "int main()\r\n"                // 7
+    "{\r\n"                         // 8
+    "    int a;\r\n"                // 9
+    "    a = apply(4);\r\n"         // 10
+    "    printf(\"a=%d\\n\", a);\r\n"  // 11
+    "    return 0;\r\n"             // 12
+    "}\r\n";                        // 13
+
+// Its lines 5 and 6 are lines of the source shown too, so a mark put by
+// the header's line number would show on the wrong statement.
+const QByteArray kHelperHeader =
+    "// A function of an included file.\r\n"  // 1
+    "int apply(int v)\r\n"                    // 2
+    "{\r\n"                                   // 3
+    "    int r;\r\n"                          // 4
+    "    r = twice(v);\r\n"                   // 5
+    "    r = r + 1;\r\n"                      // 6
+    "    return r;\r\n"                       // 7
+    "}\r\n";                                  // 8
 
 const QByteArray kDivide =
     "#include <q9macro.h>\r\n"          // 1
@@ -264,6 +294,69 @@ private Q_SLOTS:
         QVERIFY(q9test::wait_job(w));
         QVERIFY(q9test::output_lines(w).contains(u"a=8"_qs));
         QVERIFY(!dbg->active());
+    }
+
+    // A frame of the included file is marked nowhere in the source shown,
+    // at a stop and when it is chosen in the Call stack pane; a frame of
+    // the source shown is marked on its own line whichever frame came before.
+    void aFrameOfAnIncludedFileMarksNoLineOfTheSourceShown()
+    {
+        const QString dir = q9test::fresh_folder(u"debugheader"_qs);
+        q9test::write_bytes(dir + u"/m.c"_qs, kCallsIntoHeader);
+        q9test::write_bytes(dir + u"/helper.h"_qs, kHelperHeader);
+        q9dev::MainWindow w(q9test::kit_folder());
+        w.setHostWindowRun(false);
+        w.openPath(dir + u"/m.c"_qs);
+        q9dev::SourceEditor* e = w.editor();
+        q9dev::DebugCommands* dbg = w.debugger();
+        e->jumpToLine(4);
+        dbg->toggleBreakpoint(0);
+        QCOMPARE(e->breakpointLines(), (std::vector<int>{4}));
+        QSignalSpy inspected(dbg, &q9dev::DebugCommands::inspected);
+        w.runCommand(q9dev::kCmdStartDebugging);
+        QTRY_VERIFY_WITH_TIMEOUT(dbg->stopped() && inspected.count() >= 1, kRunMs);
+
+        // The stack: twice (here), apply (helper.h, its call of twice), main.
+        const std::vector<q9dev::DebugFrame>& frames = dbg->session().frames();
+        QCOMPARE(frames.size(), std::size_t(3));
+        QCOMPARE(dbg->callStackPane()->count(), 3);
+        QVERIFY2(QString::fromStdString(frames[1].path).endsWith(u"/helper.h"_qs), frames[1].path.c_str());
+        QCOMPARE(frames[1].line, 5);
+        QVERIFY(QString::fromStdString(frames[2].path).endsWith(u"/m.c"_qs));
+        QCOMPARE(e->currentLine(), 4);
+
+        // Each choice in the pane and the line it marks (0: none).
+        const auto choose = [&](int row) {
+            inspected.clear();
+            dbg->callStackPane()->setCurrentRow(row);
+            return QTest::qWaitFor([&] { return inspected.count() >= 1; }, kRunMs);
+        };
+        const struct {
+            int row, marked;
+        } choices[] = {{1, 0}, {2, 10}, {1, 0}, {0, 4}};
+        for (const auto& c : choices) {
+            QVERIFY2(choose(c.row), qPrintable(QString::number(c.row)));
+            QCOMPARE(dbg->session().selected_frame(), std::size_t(c.row));
+            QCOMPARE(e->currentLine(), c.marked);
+        }
+
+        // Out of twice: the stop is in apply, the top frame of helper.h.
+        inspected.clear();
+        w.runCommand(q9dev::kCmdStepOut);
+        QTRY_VERIFY_WITH_TIMEOUT(dbg->stopped() && inspected.count() >= 1, kRunMs);
+        QCOMPARE(dbg->session().frames().size(), std::size_t(2));
+        QVERIFY(QString::fromStdString(dbg->session().stop_path()).endsWith(u"/helper.h"_qs));
+        QVERIFY(dbg->session().stop_line() >= 5);
+        QCOMPARE(e->currentLine(), 0);
+        QVERIFY(choose(1));
+        QCOMPARE(e->currentLine(), 10);
+        QVERIFY(choose(0));
+        QCOMPARE(e->currentLine(), 0);
+
+        QSignalSpy ended(dbg, &q9dev::DebugCommands::ended);
+        w.runCommand(q9dev::kCmdContinue);
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1, kRunMs);
+        QVERIFY2(q9test::output_lines(w).contains(u"a=9"_qs), qPrintable(q9test::output_lines(w).join(u'|')));
     }
 
     // Without a mark F5 still debugs: a debug build, then the run under the
