@@ -8,28 +8,16 @@
 // shows that the value seen is the one the fault makes.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <fstream>
-#include <functional>
 #include <sstream>
 
-#include "build_plan.h"
-#include "dap_child.h"
+#include "dap_session_run.h"
 #include "debug_session.h"
-#include "scratch.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace q9dev;
 
-constexpr int kWaitMs = 20000;
 constexpr char kFaultyLine[] = "    return a->stock > b->stock;";
 constexpr char kMendedLine[] = "    return a->stock - b->stock;";
 
@@ -53,79 +41,15 @@ int line_of(const std::string& text, const std::string& part)
     return 0;
 }
 
-int spawn_in(const std::string& folder, const BuildStep& step)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : step.argv) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addchdir_np(&fa, folder.c_str());
-    pid_t pid;
-    int status = -1;
-    if (posix_spawn(&pid, step.program.c_str(), &fa, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&fa);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// The exercise built as q9dev's F5 builds it; the package.
+std::string debug_build(const std::string& source) { return q9test::debug_build("sort_fault", source); }
 
-// The source in a fresh folder, built as q9dev's F5 builds it; the package.
-std::string debug_build(const std::string& source)
-{
-    const std::string dir = q9test::scratch_folder() + "/";
-    std::ofstream(dir + "sort_fault.c", std::ios::binary) << source;
-    const BuildPlan plan = plan_build(dir + "sort_fault.c", Q9_KIT_DIR, false, true);
-    const bool ok = run_build(
-        plan, [&](const BuildStep& s) { return spawn_in(plan.folder, s); },
-        [](const std::string& f) { unlink(f.c_str()); });
-    EXPECT_TRUE(ok);
-    return dir + "sort_fault.q9p";
-}
-
-// q9dev's session over q9run --dap, with the bytes carried by hand.
-struct Walk {
-    DapChild child;
-    std::vector<SessionEvent> events;
-    std::string out, log;
-    DebugSession session{[this](const std::string& b) { child.write(b); }, [this](const SessionEvent& e) {
-                             events.push_back(e);
-                             log += std::to_string(int(e.kind)) + ":" + e.category + ":" + e.text + "\n";
-                             if (e.kind == SessionEvent::output && e.category == "stdout") out += e.text;
-                         }};
-
+// q9dev's session over q9run --dap, with the watches and the parameters'
+// members as the walk reads them.
+struct Walk : q9test::DapSessionRun {
     Walk(const std::string& package, const std::vector<std::string>& watches, int breakpoint)
+        : DapSessionRun(package, {breakpoint}, true, watches)
     {
-        EXPECT_TRUE(child.start(std::string(Q9_KIT_DIR) + "q9run", {"q9run", "--dap"}, package.substr(0, package.rfind('/'))));
-        for (const std::string& w : watches) session.add_watch(w);
-        session.start({package, package.substr(0, package.size() - 4) + ".c", {breakpoint}, true});
-    }
-    ~Walk()
-    {
-        child.finish(5000);
-        if (::testing::Test::HasFailure()) std::fprintf(stderr, "events:\n%s", log.c_str());
-    }
-    bool until(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            const std::string bytes = child.read(50);
-            if (!bytes.empty()) session.feed(bytes);
-            else if (child.eof()) session.adapter_ended();
-        }
-        return true;
-    }
-    bool seen(SessionEvent::Kind k) const
-    {
-        for (const SessionEvent& e : events)
-            if (e.kind == k) return true;
-        return false;
-    }
-    // Until what the next stop shows is read; its line (0: the run ended).
-    int settle()
-    {
-        events.clear();
-        EXPECT_TRUE(until([&] { return seen(SessionEvent::inspected) || session.state() == SessionState::ended; }));
-        return session.stop_line();
     }
     std::string watch(const std::string& expression) const
     {
@@ -192,7 +116,7 @@ TEST(FaultWalkthrough, TheDebuggerShowsWhyTheListingIsOutOfOrder)
         Walk w(package, {"parts[0].name", "parts[0].stock", "a->stock > b->stock", "a->stock - b->stock"}, sort_line);
 
         // F5: the first list, before its sort: the array as main filled it.
-        ASSERT_EQ(w.settle(), sort_line);
+        ASSERT_EQ(w.stop(), sort_line);
         EXPECT_EQ(w.session.frames()[0].name, "list");
         EXPECT_EQ(w.watch("parts[0].name"), "[12] \"washer\"");
         EXPECT_EQ(w.watch("parts[0].stock"), "900");
@@ -200,7 +124,7 @@ TEST(FaultWalkthrough, TheDebuggerShowsWhyTheListingIsOutOfOrder)
 
         // F5 again: the second list; the first sort has changed the array.
         w.session.resume(Step::go);
-        ASSERT_EQ(w.settle(), sort_line);
+        ASSERT_EQ(w.stop(), sort_line);
         EXPECT_EQ(w.watch("parts[0].name"), "[12] \"bolt\"");
         EXPECT_EQ(w.watch("parts[0].stock"), "120");
         EXPECT_EQ(w.out, kListing);
@@ -208,7 +132,7 @@ TEST(FaultWalkthrough, TheDebuggerShowsWhyTheListingIsOutOfOrder)
         // F11: into the comparison qsort calls; a (bracket) has less stock
         // than b (bolt), yet the faulty line answers 0, "equal".
         w.session.resume(Step::into);
-        ASSERT_EQ(w.settle(), compare_line);
+        ASSERT_EQ(w.stop(), compare_line);
         EXPECT_EQ(w.session.frames()[0].name, "by_stock");
         EXPECT_EQ(w.member("a", "stock"), "45");
         EXPECT_EQ(w.member("b", "stock"), "120");
@@ -218,20 +142,20 @@ TEST(FaultWalkthrough, TheDebuggerShowsWhyTheListingIsOutOfOrder)
 
         // F10: the line returns, and the next stop is the next comparison.
         w.session.resume(Step::over);
-        ASSERT_EQ(w.settle(), compare_line);
+        ASSERT_EQ(w.stop(), compare_line);
         EXPECT_EQ(w.member("a", "stock"), "300");
         EXPECT_EQ(w.member("b", "stock"), "12");
         EXPECT_EQ(w.watch("a->stock > b->stock"), "1");
 
         // Shift+F11: out of the comparison and of the sort, back in list.
         w.session.resume(Step::out);
-        ASSERT_EQ(w.settle(), after_sort);
+        ASSERT_EQ(w.stop(), after_sort);
         EXPECT_EQ(w.session.frames()[0].name, "list");
         EXPECT_EQ(w.watch("parts[0].stock"), c.first_after_sort);
 
         // F5 to the end: the listing shows what the watch showed.
         w.session.resume(Step::go);
-        EXPECT_EQ(w.settle(), 0);
+        EXPECT_EQ(w.stop(), 0);
         EXPECT_EQ(w.session.exit_code(), 0);
         EXPECT_EQ(w.out, std::string(kListing) + c.by_stock);
     }
@@ -243,7 +167,7 @@ TEST(FaultWalkthrough, StopEndsTheRunInTheComparison)
 {
     const std::string source = read_text(std::string(Q9_SOURCE_DIR) + "kit/src/sort_fault.c");
     Walk w(debug_build(source), {}, line_of(source, "return a->stock "));
-    ASSERT_EQ(w.settle(), line_of(source, "return a->stock "));
+    ASSERT_EQ(w.stop(), line_of(source, "return a->stock "));
     w.session.stop();
     EXPECT_TRUE(w.until([&] { return w.session.state() == SessionState::ended; }));
     EXPECT_TRUE(w.session.stopped_by_user());

@@ -4,28 +4,20 @@
 // expressions, stop at a run-time error and end.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <fstream>
 
-#include "build_plan.h"
 #include "dap_child.h"
+#include "dap_session_run.h"
 #include "debug_run.h"
 #include "debug_session.h"
-#include "scratch.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace q9dev;
 using Path = std::vector<std::size_t>;
-
-constexpr int kWaitMs = 20000;
+using q9test::kDapWaitMs;
 
 const std::string kSource =
     "#include <q9macro.h>\n"                 // 1
@@ -50,87 +42,27 @@ const std::string kSource =
     "    return a;\n"                        // 20
     "}\n";                                   // 21
 
-int spawn_in(const std::string& folder, const BuildStep& step)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : step.argv) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addchdir_np(&fa, folder.c_str());
-    pid_t pid;
-    int status = -1;
-    if (posix_spawn(&pid, step.program.c_str(), &fa, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&fa);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The macro, built once with the debug build's plan.
 const std::string& package()
 {
     static const std::string path = [] {
-        const std::string dir = q9test::scratch_folder() + "/";
-        std::ofstream(dir + "m.c") << kSource;
-        const BuildPlan plan = plan_build(dir + "m.c", Q9_KIT_DIR, false, true);
-        const bool ok = run_build(
-            plan, [&](const BuildStep& s) { return spawn_in(plan.folder, s); },
-            [](const std::string& f) { unlink(f.c_str()); });
-        EXPECT_TRUE(ok);
+        const std::string pkg = q9test::debug_build("m", kSource);
+        const std::string dir = pkg.substr(0, pkg.rfind('/') + 1);
         EXPECT_EQ(access((dir + "m.q9g").c_str(), R_OK), 0) << "the debug build keeps the debug file";
         EXPECT_NE(access((dir + "m.o$").c_str(), F_OK), 0);
-        return dir + "m.q9p";
+        return pkg;
     }();
     return path;
 }
 
-// A session over q9run --dap, its events gathered.
-struct DapRun {
-    DapChild child;
-    std::vector<SessionEvent> events;
-    std::string out, log;  // every event, shown when a test fails
-    DebugSession session{[this](const std::string& b) { child.write(b); }, [this](const SessionEvent& e) {
-                             events.push_back(e);
-                             log += std::to_string(int(e.kind)) + ":" + e.category + ":" + e.text + "\n";
-                             if (e.kind == SessionEvent::output && e.category == "stdout") out += e.text;
-                         }};
-
+// A session of the macro, with the steps and the variables as the tests
+// read them.
+struct DapRun : q9test::DapSessionRun {
     explicit DapRun(const std::vector<int>& breakpoints, bool stop_on_error = true)
+        : DapSessionRun(package(), breakpoints, stop_on_error)
     {
-        const std::string pkg = package();
-        EXPECT_TRUE(child.start(std::string(Q9_KIT_DIR) + "q9run", adapter_argv(), pkg.substr(0, pkg.rfind('/'))));
-        session.start({pkg, pkg.substr(0, pkg.size() - 4) + ".c", breakpoints, stop_on_error});
-    }
-    ~DapRun()
-    {
-        child.finish(5000);
-        if (::testing::Test::HasFailure()) std::fprintf(stderr, "events:\n%s", log.c_str());
     }
 
-    // Carries bytes until done() holds or the time is up.
-    bool until(const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            const std::string bytes = child.read(50);
-            if (!bytes.empty()) session.feed(bytes);
-            else if (child.eof()) session.adapter_ended();
-        }
-        return true;
-    }
-    bool seen(SessionEvent::Kind k) const
-    {
-        for (const SessionEvent& e : events)
-            if (e.kind == k) return true;
-        return false;
-    }
-    // Until the next stop is read whole; its line (0: the run ended instead).
-    int stop()
-    {
-        events.clear();
-        EXPECT_TRUE(until([&] { return seen(SessionEvent::inspected) || session.state() == SessionState::ended; }));
-        return session.stop_line();
-    }
     int step(Step how)
     {
         session.resume(how);
@@ -328,7 +260,7 @@ TEST(DebugSession, ALaunchThatFailsSaysWhy)
     DebugSession s([&](const std::string& b) { child.write(b); }, [&](const SessionEvent& e) { events.push_back(e); });
     ASSERT_TRUE(child.start(std::string(Q9_KIT_DIR) + "q9run", adapter_argv(), ""));
     s.start({"/nonexistent/m.q9p", "/nonexistent/m.c", {}, true});
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kDapWaitMs);
     while (s.state() != SessionState::ended && std::chrono::steady_clock::now() < end) {
         const std::string b = child.read(50);
         if (!b.empty()) s.feed(b);
