@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "compilation.h"
+#include "compiled_fixture.h"
 #include "dap.h"
 #include "output_batch.h"
 
@@ -108,39 +109,10 @@ TEST(OutputBatch, ALeadByteWaitsForItsSecondByteAcrossAnotherCategory)
 
 // --- the server over pipes, as a client drives it ---
 
-fs::path scratch(const std::string& name)
-{
-    fs::path d = fs::path(Q9_TEST_HOME) / "dap_output" / name;
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+fs::path scratch(const std::string& name) { return q9test::scratch_in("dap_output", name); }
 
-std::string compile_to(const fs::path& dir, const std::string& name, const std::string& source)
-{
-    q9cc::CompileOptions opts;
-    opts.object_to_memory = true;
-    opts.debug_info = true;
-    q9cc::CompileResult r = q9cc::compile(source, opts);
-    EXPECT_EQ(r.status, 0) << q9cc::diagnostic_lines(r);
-    const fs::path obj = dir / (name + ".o$");
-    std::ofstream(obj, std::ios::binary).write(reinterpret_cast<const char*>(r.object.data()), r.object.size());
-    std::ofstream(dir / (name + ".q9g"), std::ios::binary) << r.debug;
-    return obj.string();
-}
-
-int line_of(const std::string& source, const std::string& text)
-{
-    std::istringstream in(source);
-    int n = 0;
-    for (std::string l; std::getline(in, l);) {
-        if (l.rfind("#line", 0) == 0) continue;
-        ++n;
-        if (l.find(text) != std::string::npos) return n;
-    }
-    ADD_FAILURE() << "no line holds " << text;
-    return 0;
-}
+using q9test::compile_to;
+using q9test::line_of;
 
 // serve_dap on a thread, with a pipe each way.
 class Client {

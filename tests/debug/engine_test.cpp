@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "compilation.h"
+#include "compiled_fixture.h"
 #include "engine.h"
 
 namespace {
@@ -25,41 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace q9debug;
 
-fs::path scratch(const std::string& name)
-{
-    fs::path d = fs::path(Q9_TEST_HOME) / "engine" / name;
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
+fs::path scratch(const std::string& name) { return q9test::scratch_in("engine", name); }
 
-// Compiles a preprocessed source with -g into dir/name.o$ and name.q9g.
-std::string compile_to(const fs::path& dir, const std::string& name, const std::string& source)
-{
-    q9cc::CompileOptions opts;
-    opts.object_to_memory = true;
-    opts.debug_info = true;
-    q9cc::CompileResult r = q9cc::compile(source, opts);
-    EXPECT_EQ(r.status, 0) << q9cc::diagnostic_lines(r);
-    const fs::path obj = dir / (name + ".o$");
-    std::ofstream(obj, std::ios::binary).write(reinterpret_cast<const char*>(r.object.data()), r.object.size());
-    std::ofstream(dir / (name + ".q9g"), std::ios::binary) << r.debug;
-    return obj.string();
-}
-
-// The line of the fixture that holds `text` (1 = the line after #line 1).
-int line_of(const std::string& source, const std::string& text)
-{
-    std::istringstream in(source);
-    int n = 0;
-    for (std::string l; std::getline(in, l);) {
-        if (l.rfind("#line", 0) == 0) continue;
-        ++n;
-        if (l.find(text) != std::string::npos) return n;
-    }
-    ADD_FAILURE() << "no line holds " << text;
-    return 0;
-}
+using q9test::compile_to;
+using q9test::line_of;
 
 const std::string kFixture =
     "#line 1 \"fix.c\"\n"
