@@ -6,35 +6,20 @@
 
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <spawn.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "mini_asm.h"
+#include "pipeline.h"
 #include "run_command.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string read_file(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+using q9e2e::Ran;
+using q9e2e::read_text;
+using q9e2e::write_text;
 
 int exit_status(int st) { return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st); }
 
@@ -52,9 +37,9 @@ protected:
             "load gl cx @l+16\nload dbl dx 110\nmov dbl cx dx\nload gl cx @l+24\nload dbl dx 20\nmov dbl cx dx\n"
             "load int bx 0\npush int bx\nload gl bx @l\npush int bx\ncall ex ax q9MakeLineObject\nsub sp 8\n"
             "load int ax 3\nret\n");
-        write_file(dir_ / "line.o$", std::string(obj.begin(), obj.end()));
+        write_text(dir_ / "line.o$", std::string(obj.begin(), obj.end()));
         const std::vector<uint8_t> bad = q9test::assemble("func main\nline 7\nload int ax 1\nload int bx 0\ndiv int ax bx\nret\n");
-        write_file(dir_ / "div.o$", std::string(bad.begin(), bad.end()));
+        write_text(dir_ / "div.o$", std::string(bad.begin(), bad.end()));
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -62,26 +47,7 @@ protected:
     Ran spawn(const std::string& exe, std::vector<std::string> args)
     {
         args.insert(args.begin(), exe);
-        const std::string out = (dir_ / "stdout").string(), err = (dir_ / "stderr").string();
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&fa, dir_.c_str());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        Ran r;
-        pid_t pid;
-        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
-            int st = 0;
-            waitpid(pid, &st, 0);
-            r.status = exit_status(st);
-        }
-        posix_spawn_file_actions_destroy(&fa);
-        r.out = read_file(out);
-        r.err = read_file(err);
-        return r;
+        return q9e2e::run_program(args, dir_.string() + "/");
     }
 
     // The library entry in a child of this process (its language and
@@ -109,8 +75,8 @@ protected:
         int st = 0;
         waitpid(pid, &st, 0);
         r.status = exit_status(st);
-        r.out = read_file(out);
-        r.err = read_file(err);
+        r.out = read_text(out);
+        r.err = read_text(err);
         return r;
     }
 
@@ -123,7 +89,7 @@ protected:
         fs::copy_file(Q9_KIT_DIR "q9run", bin / "q9run", fs::copy_options::overwrite_existing);
         fs::remove(bin / "q9host");
         if (with_q9host) {
-            write_file(bin / "q9host", "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\nexit 5\n");
+            write_text(bin / "q9host", "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\nexit 5\n");
             fs::permissions(bin / "q9host", fs::perms::owner_all);
         }
         return (bin / "q9run").string();
@@ -156,15 +122,15 @@ TEST_F(Q9runCommand, EntryDoesWhatTheProgramDoes)
         fs::remove(dir_ / "out.svg");
         fs::remove(dir_ / "trace.txt");
         const Ran p = spawn(Q9_KIT_DIR "q9run", args);
-        const std::string svg = read_file(dir_ / "out.svg"), trace = read_file(dir_ / "trace.txt");
+        const std::string svg = read_text(dir_ / "out.svg"), trace = read_text(dir_ / "trace.txt");
         fs::remove(dir_ / "out.svg");
         fs::remove(dir_ / "trace.txt");
         const Ran e = entry(args);
         EXPECT_EQ(e.status, p.status) << shown;
         EXPECT_EQ(e.out, p.out) << shown;
         EXPECT_EQ(e.err, p.err) << shown;
-        EXPECT_EQ(read_file(dir_ / "out.svg"), svg) << shown;
-        EXPECT_EQ(read_file(dir_ / "trace.txt"), trace) << shown;
+        EXPECT_EQ(read_text(dir_ / "out.svg"), svg) << shown;
+        EXPECT_EQ(read_text(dir_ / "trace.txt"), trace) << shown;
     }
     // The cases above reach the parts they name.
     Ran r = entry({"-q", "line.o$"});
@@ -174,7 +140,7 @@ TEST_F(Q9runCommand, EntryDoesWhatTheProgramDoes)
     EXPECT_EQ(r.status, 64);
     EXPECT_EQ(r.err, "q9run: option --png-width needs a number from 64 to 8192, not '10'\n");
     EXPECT_EQ(entry({"-q", "--svg", "out.svg", "line.o$"}).status, 3);
-    EXPECT_NE(read_file(dir_ / "out.svg").find("<path d=\"M 10 277 L 110 277\""), std::string::npos);
+    EXPECT_NE(read_text(dir_ / "out.svg").find("<path d=\"M 10 277 L 110 277\""), std::string::npos);
 }
 
 TEST_F(Q9runCommand, PngAndWindowBecomeQ9hostBesideQ9run)
@@ -198,7 +164,7 @@ TEST_F(Q9runCommand, PngAndWindowBecomeQ9hostBesideQ9run)
         const Ran r = spawn(q9run, c.args);
         EXPECT_EQ(r.status, 5) << c.got << r.err;  // q9host's own status
         EXPECT_EQ(r.err, "") << c.got;
-        EXPECT_EQ(read_file(dir_ / "args.txt"), c.got);
+        EXPECT_EQ(read_text(dir_ / "args.txt"), c.got);
     }
     // -a --png: "--png" is the answers file's name, and the run is q9run's.
     fs::remove(dir_ / "args.txt");
@@ -246,7 +212,7 @@ TEST_F(Q9runCommand, WithoutQ9hostBesideItPngAndWindowAre69)
     EXPECT_NE(r.err.find("q9host"), std::string::npos);
     EXPECT_NE(r.err, "q9run: --window needs q9host, which is not installed beside q9run ('" + q9host + "')\n");
     // A q9host that cannot be started says why.
-    write_file(dir_ / "bin" / "q9host", "not a program\n");
+    write_text(dir_ / "bin" / "q9host", "not a program\n");
     fs::permissions(dir_ / "bin" / "q9host", fs::perms::owner_read | fs::perms::owner_write);
     r = spawn(q9run, {"--window", "line.o$"});
     EXPECT_EQ(r.status, 69);

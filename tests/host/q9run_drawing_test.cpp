@@ -3,40 +3,23 @@
 // registry's pen colours, or fails with 73 when the file cannot be written.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "drawing.h"
 #include "mini_asm.h"
+#include "pipeline.h"
 #include "registry.h"
 #include "svg.h"
 #include "thumbnail.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Exit {
-    int status = -1;
-    std::string err;
-};
-
-std::string read_file(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+using q9e2e::Ran;
+using q9e2e::read_text;
+using q9e2e::write_text;
 
 class Q9runDrawing : public ::testing::Test {
 protected:
@@ -51,34 +34,18 @@ protected:
             "load gl cx @l+16\nload dbl dx 110\nmov dbl cx dx\nload gl cx @l+24\nload dbl dx 20\nmov dbl cx dx\n"
             "load int bx 0\npush int bx\nload gl bx @l\npush int bx\ncall ex ax q9MakeLineObject\nsub sp 8\n"
             "load int ax 0\nret\n");
-        write_file(dir_ / "line.o$", std::string(obj.begin(), obj.end()));
+        write_text(dir_ / "line.o$", std::string(obj.begin(), obj.end()));
     }
     void TearDown() override
     {
         fs::remove_all(dir_);
         q9::reg_delete_tree(q9::RegRoot::current_user, "Software\\Q9\\Plset");
     }
-    Exit q9run(std::vector<std::string> args)
+    // q9run run in the scratch folder.
+    Ran q9run(std::vector<std::string> args)
     {
         args.insert(args.begin(), Q9_KIT_DIR "q9run");
-        const std::string err = (dir_ / "err").string();
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addchdir_np(&fa, dir_.c_str());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        Exit e;
-        pid_t pid;
-        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
-            int st = 0;
-            waitpid(pid, &st, 0);
-            e.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-        }
-        posix_spawn_file_actions_destroy(&fa);
-        e.err = read_file(dir_ / "err");
-        return e;
+        return q9e2e::run_program(args, dir_.string() + "/");
     }
     fs::path dir_;
 };
@@ -97,8 +64,8 @@ TEST_F(Q9runDrawing, StrictAnswersStopWithStatus65NamingFileAndLine)
          "q9run: a.txt line 2: 'q9GetPoint' was never used\nq9run: a.txt line 4: '@pick' was never used\n"},
     };
     for (const Case& c : cases) {
-        write_file(dir_ / "a.txt", c.script);
-        Exit e = q9run({"-q", "-a", "a.txt", "line.o$"});
+        write_text(dir_ / "a.txt", c.script);
+        Ran e = q9run({"-q", "-a", "a.txt", "line.o$"});
         EXPECT_EQ(e.status, 65) << c.script;
         EXPECT_EQ(e.err, c.err) << c.script;
     }
@@ -106,11 +73,11 @@ TEST_F(Q9runDrawing, StrictAnswersStopWithStatus65NamingFileAndLine)
 
 TEST_F(Q9runDrawing, SvgIsTheModelsPictureInTheRegistrysPenColours)
 {
-    Exit e = q9run({"-q", "--svg", "out.svg", "line.o$"});
+    Ran e = q9run({"-q", "--svg", "out.svg", "line.o$"});
     ASSERT_EQ(e.status, 0) << e.err;
     q9model::Drawing d;
     d.make_line({{10, 20}, {110, 20}}, d.current_attr());
-    EXPECT_EQ(read_file(dir_ / "out.svg"), q9model::write_svg(d, q9::kDefaultPenPalette));
+    EXPECT_EQ(read_text(dir_ / "out.svg"), q9model::write_svg(d, q9::kDefaultPenPalette));
 
     // Pen 2 in the store's palette: 0x00BBGGRR, little-endian.
     std::string palette(64, '\0');
@@ -118,17 +85,17 @@ TEST_F(Q9runDrawing, SvgIsTheModelsPictureInTheRegistrysPenColours)
     ASSERT_TRUE(q9::reg_write(q9::RegRoot::current_user, "Software\\Q9\\Plset", "penno", palette));
     e = q9run({"-q", "--svg=out.svg", "line.o$"});
     ASSERT_EQ(e.status, 0) << e.err;
-    EXPECT_NE(read_file(dir_ / "out.svg").find("stroke=\"#123456\""), std::string::npos) << read_file(dir_ / "out.svg");
+    EXPECT_NE(read_text(dir_ / "out.svg").find("stroke=\"#123456\""), std::string::npos) << read_text(dir_ / "out.svg");
 }
 
 TEST_F(Q9runDrawing, SvgThatCannotBeWrittenIs73)
 {
-    Exit e = q9run({"-q", "--svg", "no/such/folder/out.svg", "line.o$"});
+    Ran e = q9run({"-q", "--svg", "no/such/folder/out.svg", "line.o$"});
     EXPECT_EQ(e.status, 73);
     EXPECT_EQ(e.err, "q9run: cannot write 'no/such/folder/out.svg'\n");
     e = q9run({"-q", "--svg", "line.o$", "line.o$"});  // never over the program it runs
     EXPECT_EQ(e.status, 73);
-    EXPECT_FALSE(read_file(dir_ / "line.o$").empty());
+    EXPECT_FALSE(read_text(dir_ / "line.o$").empty());
     e = q9run({"-q", "--svg"});
     EXPECT_EQ(e.status, 64);
 }
