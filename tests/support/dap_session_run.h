@@ -3,6 +3,8 @@
 // makes the macro it runs: shared by the tests of the session and of the
 // kit's debugger exercise.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,8 +15,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "build_plan.h"
 #include "dap_child.h"
