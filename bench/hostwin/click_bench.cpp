@@ -166,5 +166,8 @@ int main(int argc, char** argv)
     }
     w.closeBar();
     wait_for(app, [&] { return w.runEnded(); });
+    // The window's teardown sends events to its parts while they go: the
+    // watch must not look at a sheet that is being destroyed.
+    app.sheet = nullptr;
     return 0;
 }
