@@ -13,9 +13,6 @@
 
 namespace {
 
-// -o is the one option whose value may be the next argument.
-bool takes_next(std::string_view arg) { return arg == "-o"; }
-
 // --lang is q9cpp's -j option spelled out: --lang=en is -j0, --lang=ja is -j.
 // Given on the command line it wins over any -j, so it goes after the last
 // option; from Q9_LANG it is only the default, which a -j replaces.
@@ -25,7 +22,7 @@ void add_language_option(std::vector<std::string>& args, const q9::MessageSettin
     const std::string j = *ms.language == q9::Language::english ? "-j0" : "-j";
     size_t at = 0;
     if (ms.language_on_command_line)
-        while (at < args.size() && !args[at].empty() && args[at][0] == '-') at += takes_next(args[at]) ? 2 : 1;
+        while (at < args.size() && !args[at].empty() && args[at][0] == '-') at += q9pp::option_takes_next(args[at]) ? 2 : 1;
     args.insert(args.begin() + static_cast<std::ptrdiff_t>(std::min(at, args.size())), j);
 }
 
@@ -43,7 +40,7 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + 1, argv + argc);
     // A value no tool knows stays on the command line, where q9cpp's own
     // parser names the option it rejects.
-    const q9::MessageSettings ms = q9::take_message_options(args, takes_next);
+    const q9::MessageSettings ms = q9::take_message_options(args, q9pp::option_takes_next);
     add_language_option(args, ms);
     const bool gnu = ms.format == q9::DiagnosticsFormat::gnu;
     return q9pp::run_program(args, [&channel, gnu](const q9pp::Diagnostic& d) {

@@ -24,7 +24,7 @@ bool set_input_charset(State& st, const std::string& name)
 // The value of -MF or -MT: the rest of the argument, else the next one.
 bool option_value(const std::vector<std::string>& args, size_t& i, std::string& value)
 {
-    if (args[i].size() > 3) {
+    if (!option_takes_next(args[i])) {
         value = args[i].substr(3);
         return true;
     }

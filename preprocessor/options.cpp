@@ -51,6 +51,11 @@ void set_trace(State& st, const std::string& letters)
 
 }  // namespace
 
+bool option_takes_next(std::string_view arg)
+{
+    return arg == "-o" || arg == "-MF" || arg == "-MT" || arg == "-MQ";
+}
+
 CommandLine parse_command_line(State& st, const std::vector<std::string>& args)
 {
     CommandLine cl;
@@ -79,7 +84,7 @@ CommandLine parse_command_line(State& st, const std::vector<std::string>& args)
         case 'I': add_include_dir(st, rest); break;
         case 'j': st.language = static_cast<char>(static_cast<unsigned char>(rest.empty() ? 0 : rest[0]) - '0'); break;
         case 'o':
-            if (rest.empty()) {
+            if (option_takes_next(a)) {
                 if (i + 1 >= args.size()) rejected(st, Msg::MissingOptionValue, a);
                 rest = args[++i];
             }

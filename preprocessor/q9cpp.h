@@ -61,4 +61,9 @@ RunResult preprocess(const std::vector<std::string>& args, std::string_view inpu
 // goes to `sink` as it is reported. Returns the exit status.
 int run_program(const std::vector<std::string>& args, const DiagnosticSink& sink) noexcept;
 
+// Whether the argument after `arg` is arg's value: -o, -MF, -MT and -MQ
+// written alone. Whoever passes over the leading options (to find where
+// they end) skips that value as the parser takes it.
+bool option_takes_next(std::string_view arg);
+
 }  // namespace q9pp

@@ -316,6 +316,28 @@ TEST(MessageBytes, LanguageOptions)
     }
 }
 
+// --lang among q9cpp's options whose value is the next argument (-MF, -MT,
+// -MQ): the value stays with its option, and --lang is still taken.
+TEST(MessageBytes, LanguageOptionBesideOptionsWithValues)
+{
+    Fixture f;
+    const std::vector<std::vector<std::string>> cases = {
+        {"-MD", "-MF", "m.d", "--lang=en", "-o", "m.i", "div.c"},
+        {"--lang=en", "-MF", "m.d", "-MD", "-o", "m.i", "div.c"},
+        {"--lang", "ja", "-MT", "m.i", "-MD", "-MF", "m.d", "-o", "m.i", "div.c"},
+        {"-MQ", "m.i", "-MF", "m.d", "--lang=en", "-MD", "-o", "m.i", "div.c"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        std::remove((f.s.dir + "m.d").c_str());
+        std::vector<std::string> argv = {kit("q9cpp")};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const Ran r = run(false, argv, clean_env(), f.s.dir);
+        EXPECT_EQ(r.status, 0) << args[0] << " " << args[1] << "\n" << r.out << r.err;
+        EXPECT_EQ(r.err, "") << args[0] << " " << args[1];
+        EXPECT_EQ(q9e2e::read_text(f.s.dir + "m.d"), "m.i: div.c\n") << args[0] << " " << args[1];
+    }
+}
+
 // A command line with a bad value for either option fails as the tool's own
 // command-line error does, and says what it did not take.
 TEST(MessageBytes, BadValuesAreCommandLineErrors)
