@@ -18,7 +18,6 @@
 #include "parser.h"
 #include "state.h"
 #include "symbols.h"
-#include "sysfuncs.h"
 
 namespace q9cc {
 
@@ -150,7 +149,6 @@ void run_compilation(Compilation& c)
     const auto start = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
     c.stack_limit = start > Compilation::kExprStackBudget ? start - Compilation::kExprStackBudget : 0;
     try {
-        sort_system_functions();
         parse_translation_unit(c);
         if (!error_flag(c) && (!c.opts.object_name.empty() || c.opts.object_to_memory)) write_object(c);
         set_outcome(c.result, error_flag(c) ? CompileOutcome::failed : CompileOutcome::ok);

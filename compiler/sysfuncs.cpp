@@ -6,10 +6,6 @@
 
 namespace q9cc {
 
-// The shared table's name index is sorted when the kit is built; nothing is
-// left to prepare at run time.
-void sort_system_functions() {}
-
 int32_t system_function_number(const char* name)
 {
     if (!name) return 0;

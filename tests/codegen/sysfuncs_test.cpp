@@ -8,7 +8,6 @@ namespace {
 
 TEST(SystemFunctions, NumbersByName)
 {
-    q9cc::sort_system_functions();
     const std::pair<const char*, int32_t> rows[] = {
         {"printf", 101}, {"q9CreateItem", 1002}, {"q9GetMacroFileName", 5103}, {"mommove", 403},
         {"strbrk", 413}, {"tickcount", 701},     {"sscanf", 105},             {"fclose", 110},
