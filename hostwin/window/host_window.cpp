@@ -289,7 +289,11 @@ void HostWindow::updateLayers()
 {
     std::set<int> used;
     for (const Run& r : snap_->scene.runs) used.insert(r.layer);
-    if (layers_->count() == int(used.size())) return;
+    // Built again only when the layers drawn on changed, not merely their
+    // number: the same count can name other layers.
+    std::set<int> listed;
+    for (int i = 0; i < layers_->count(); ++i) listed.insert(layers_->item(i)->data(Qt::UserRole).toInt());
+    if (listed == used) return;
     const QSignalBlocker block(layers_);
     layers_->clear();
     for (int layer : used) {

@@ -4,6 +4,7 @@
 // message boxes are answered, Stop ends an endless loop, and a session
 // recorded through the window replays with q9run to the same trace and SVG.
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,6 +17,7 @@
 #include "host_window.h"
 #include "item_text.h"
 #include "pipeline.h"
+#include "qt_port.h"
 #include "sheet_widget.h"
 
 using namespace q9hostwin;
@@ -343,6 +345,39 @@ private Q_SLOTS:
         sheet.setSnapshot(snapshot());
         sheet.viewport()->repaint();
         QCOMPARE(sheet.framesDrawn(), drawn + 1);
+    }
+
+    // The layer list follows the layers drawn on, also when as many are
+    // drawn on as before but not the same; a hidden layer stays unticked.
+    void theLayerListFollowsTheLayersDrawnOn()
+    {
+        HostWindow w(options_for(""));
+        auto* layers = w.findChild<QListWidget*>(u"layers"_qs);
+        QVERIFY(layers);
+        auto show = [&](std::initializer_list<int32_t> on) {
+            q9model::Drawing d;
+            for (int32_t layer : on) d.make_line({{10, 10}, {20, 20}}, q9model::Attr{layer, 1, 0, 0});
+            auto s = std::make_shared<Snapshot>();
+            s->scene = build_scene(d, q9::kDefaultPenPalette);
+            w.port()->snapshot(s);
+            QCoreApplication::sendPostedEvents(w.port());
+        };
+        auto listed = [&] {
+            QStringList names;
+            for (int i = 0; i < layers->count(); ++i) {
+                const QListWidgetItem* it = layers->item(i);
+                names << it->text() + (it->checkState() == Qt::Checked ? u""_qs : u"-"_qs);
+            }
+            return names;
+        };
+        show({1, 2});
+        QCOMPARE(listed(), (QStringList{u"1"_qs, u"2"_qs}));
+        layers->item(0)->setCheckState(Qt::Unchecked);
+        QVERIFY(w.sheet()->layerHidden(1));
+        show({1, 3});
+        QCOMPARE(listed(), (QStringList{u"1-"_qs, u"3"_qs}));
+        show({3});
+        QCOMPARE(listed(), (QStringList{u"3"_qs}));
     }
 
     void closingTheWindowWhileTheMacroListensClosesTheBar()
