@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "file_identity.h"
+
 namespace q9setup {
 
 std::string normal_path(const std::string& path)
@@ -111,8 +113,6 @@ int open_child_folder(int parent, const std::string& name, bool make)
     return fd;
 }
 
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 std::string real_path(const std::string& path)
 {
     char* real = realpath(path.c_str(), nullptr);
@@ -176,7 +176,7 @@ OpenedSource open_source(const std::string& folder, const std::string& path)
     const std::string real = real_path(path), real_folder = real_path(folder);
     struct stat resolved;
     if (real.empty() || real_folder.empty() || !is_inside(real, real_folder) || stat(real.c_str(), &resolved) != 0 ||
-        !same_file(resolved, opened))
+        !q9::same_file(q9::file_identity(resolved), q9::file_identity(opened)))
         return out;
     int flags = fcntl(fd.get(), F_GETFL);
     if (flags < 0 || fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return out;
