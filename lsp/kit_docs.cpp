@@ -48,9 +48,8 @@ std::vector<std::vector<std::string_view>> table_lines(std::string_view text)
 
 int KitDocs::system_number(std::string_view name)
 {
-    for (const q9::SysFunc& f : q9::kSysFuncs)
-        if (name == f.name) return f.number;
-    return 0;
+    const q9::SysFunc* f = q9::find_sysfunc_named(name);
+    return f ? f->number : 0;
 }
 
 const KitDocs& kit_docs()
