@@ -1,24 +1,21 @@
 // q9ls: the kit's language server, speaking the protocol on standard input and output.
-#include <unistd.h>
-
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 
+#include "file_places.h"
 #include "server.h"
 
 namespace {
 
-// The folder of the program itself: the kit's include folder and guide lie beside it.
+// The folder of the program itself, without its trailing slash ("." when
+// unknown): the kit's include folder and guide lie beside it.
 std::string program_dir()
 {
-    char buf[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    std::string p(buf, static_cast<size_t>(n));
-    size_t slash = p.rfind('/');
-    return slash == std::string::npos ? "." : p.substr(0, slash);
+    std::string folder = q9::program_folder();
+    if (folder.empty()) return ".";
+    folder.pop_back();
+    return folder;
 }
 
 }  // namespace
