@@ -155,16 +155,18 @@ public:
     std::vector<std::string> out;
 
     void message(std::string_view body);
+    // The document's diagnostics, from its one analysis.
+    void publish_diagnostics(const std::string& uri, Document& d);
+    void log(int type, const std::string& msg)
+    {
+        out.push_back(dump({{"jsonrpc", "2.0"}, {"method", "window/logMessage"}, {"params", {{"type", type}, {"message", msg}}}}));
+    }
 
 private:
     void reply(const json& id, json result) { out.push_back(dump({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}})); }
     void error(const json& id, int code, const std::string& msg)
     {
         out.push_back(dump({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", msg}}}}));
-    }
-    void log(int type, const std::string& msg)
-    {
-        out.push_back(dump({{"jsonrpc", "2.0"}, {"method", "window/logMessage"}, {"params", {{"type", type}, {"message", msg}}}}));
     }
     void request(const std::string& method, const json& id, const json& params);
     void notification(const std::string& method, const json& params);
@@ -507,6 +509,39 @@ void Server::Handler::did_change(const json& params)
     d.diagnostics_due = d.index_due = true;
 }
 
+void Server::Handler::publish_diagnostics(const std::string& uri, Document& d)
+{
+    const Settings& settings = s_.settings_;
+    json list = json::array();
+    if (!d.too_large) {
+        for (const DocDiagnostic& g : diagnose(d.path, d.text, d.disk_utf8, project(d), settings)) {
+            json j = {{"range", range(d.text, g.line, g.col_begin, g.line, g.col_end)},
+                      {"severity", g.severity},
+                      {"source", g.source},
+                      {"message", g.message}};
+            if (!g.code.empty()) {
+                j["code"] = g.code;
+                if (!settings.guide_path.empty())
+                    j["codeDescription"] = {{"href", uri_of_path(settings.guide_path) + "#diagnostics"}};
+            }
+            if (!g.related.empty()) {
+                json rel = json::array();
+                for (const Related& r : g.related)
+                    rel.push_back({{"location",
+                                    {{"uri", uri_of_path(r.path)},
+                                     {"range", {{"start", {{"line", r.line}, {"character", 0}}},
+                                                {"end", {{"line", r.line}, {"character", 0}}}}}}},
+                                   {"message", r.message}});
+                j["relatedInformation"] = rel;
+            }
+            list.push_back(std::move(j));
+        }
+    }
+    out.push_back(dump({{"jsonrpc", "2.0"},
+                        {"method", "textDocument/publishDiagnostics"},
+                        {"params", {{"uri", uri}, {"version", d.version}, {"diagnostics", std::move(list)}}}}));
+}
+
 void Server::Handler::notification(const std::string& method, const json& params)
 {
     if (method == "exit") {
@@ -555,71 +590,31 @@ std::string Server::feed(std::string_view bytes)
     while (!exited_) {
         auto f = reader_.next();
         if (!f) break;
-        std::vector<std::string> msgs;
+        Handler h(*this);
         if (f->fault == FrameFault::none) {
-            msgs = receive(f->body);
+            h.message(f->body);
         } else {
             const char* why = f->fault == FrameFault::no_length    ? q9msg::ls_frame_no_length
                               : f->fault == FrameFault::bad_length ? q9msg::ls_frame_bad_length
                               : f->fault == FrameFault::too_long   ? q9msg::ls_frame_too_long
                                                                    : q9msg::ls_frame_header_too_long;
-            msgs.push_back(dump({{"jsonrpc", "2.0"}, {"method", "window/logMessage"},
-                                 {"params", {{"type", 1}, {"message", text_of(why)}}}}));
+            h.log(1, text_of(why));
         }
-        for (const std::string& m : msgs) out += frame(m);
+        for (const std::string& m : h.out) out += frame(m);
     }
     return out;
 }
 
 std::vector<std::string> Server::idle()
 {
-    std::vector<std::string> out;
-    if (exited_ || !initialized_) return out;
+    if (exited_ || !initialized_) return {};
     Handler h(*this);
-    for (auto& [uri, dp] : docs_) {
-        Document& d = *dp;
-        if (!d.diagnostics_due) continue;
-        d.diagnostics_due = false;
-        json list = json::array();
-        if (!d.too_large) {
-            Project& p = [&]() -> Project& {
-                if (d.index_due) {
-                    d.project = index_project(d.path, d.text.str(), settings_, headers_);
-                    d.index_due = false;
-                }
-                return d.project;
-            }();
-            for (const DocDiagnostic& g : diagnose(d.path, d.text, d.disk_utf8, p, settings_)) {
-                auto pos = [&](int col) {
-                    return json{{"line", g.line}, {"character", d.text.client_col(g.line, col, encoding_)}};
-                };
-                json j = {{"range", {{"start", pos(g.col_begin)}, {"end", pos(g.col_end)}}},
-                          {"severity", g.severity},
-                          {"source", g.source},
-                          {"message", g.message}};
-                if (!g.code.empty()) {
-                    j["code"] = g.code;
-                    if (!settings_.guide_path.empty())
-                        j["codeDescription"] = {{"href", uri_of_path(settings_.guide_path) + "#diagnostics"}};
-                }
-                if (!g.related.empty()) {
-                    json rel = json::array();
-                    for (const Related& r : g.related)
-                        rel.push_back({{"location",
-                                        {{"uri", uri_of_path(r.path)},
-                                         {"range", {{"start", {{"line", r.line}, {"character", 0}}},
-                                                    {"end", {{"line", r.line}, {"character", 0}}}}}}},
-                                       {"message", r.message}});
-                    j["relatedInformation"] = rel;
-                }
-                list.push_back(std::move(j));
-            }
-        }
-        out.push_back(dump({{"jsonrpc", "2.0"},
-                            {"method", "textDocument/publishDiagnostics"},
-                            {"params", {{"uri", uri}, {"version", d.version}, {"diagnostics", std::move(list)}}}}));
+    for (auto& [uri, d] : docs_) {
+        if (!d->diagnostics_due) continue;
+        d->diagnostics_due = false;
+        h.publish_diagnostics(uri, *d);
     }
-    return out;
+    return std::move(h.out);
 }
 
 namespace {
