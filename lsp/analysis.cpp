@@ -231,8 +231,6 @@ Project index_project(const std::string& doc_path, const std::string& doc_text, 
     for (size_t k = 0; k < headers.size(); ++k) {
         p.files.push_back(headers[k]);
         p.top_include_line.push_back(lines[k]);
-        const std::string& path = headers[k]->path;
-        if (path.size() >= 9 && path.compare(path.size() - 9, 9, "q9macro.h") == 0) p.includes_kit_header = true;
     }
     return p;
 }

@@ -63,7 +63,6 @@ private:
 struct Project {
     std::vector<std::shared_ptr<const FileIndex>> files;
     std::vector<int> top_include_line;
-    bool includes_kit_header = false;
 };
 
 // The largest file or document read.

@@ -207,8 +207,8 @@ SymRef struct_left_of(const Project& p, int fk, size_t dot)
             else if (cur.type.pointers > 0) --cur.type.pointers;
             break;
         case Step::call:
-            // A function's result; a function pointer's, one pointer fewer.
-            if (cur.type.function && cur.type.pointers > 0 && cur.type.dims == 0) {}
+            // A function's (or a function pointer's) result: the structure
+            // is found from the base type alone, whatever its pointers.
             cur.type.function = false;
             break;
         }

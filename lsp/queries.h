@@ -61,8 +61,8 @@ struct SignatureAnswer {
 };
 std::optional<SignatureAnswer> signature_help(const Project& p, Place at);
 
-// The declaration of the name at a place; `built_in` is set when it is only
-// in the built-in copy of the kit header (no file to go to).
+// The declaration of the name at a place; nothing when it is only in the
+// built-in copy of the kit header (no file to go to).
 std::optional<Span> definition(const Project& p, Place at);
 
 std::vector<Span> references(const Project& p, Place at, bool include_declaration);
