@@ -9,6 +9,7 @@
 #include "arena.h"
 #include "convert.h"
 #include "diag.h"
+#include "file_places.h"
 #include "instr.h"
 #include "lexer.h"
 #include "state.h"
@@ -201,12 +202,7 @@ std::string debug_file_text(Compilation& c)
 
 std::string debug_file_name(const std::string& object_name)
 {
-    // A name that starts with its only dot (".hidden") has no extension.
-    const size_t slash = object_name.find_last_of('/');
-    const size_t base = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = object_name.find_last_of('.');
-    const bool has_extension = dot != std::string::npos && dot > base;
-    return (has_extension ? object_name.substr(0, dot) : object_name) + ".q9g";
+    return q9::with_suffix(object_name, ".q9g");
 }
 
 uint64_t code_digest(const uint8_t* bytes, size_t n)

@@ -2,6 +2,7 @@
 #include "make_deps.h"
 
 #include "atomic_output.h"
+#include "file_places.h"
 #include "message_text.h"
 #include "messages.h"
 
@@ -33,16 +34,6 @@ std::string_view base_name(std::string_view path)
 {
     size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-// `path` with the suffix of its last name replaced by `suffix` (added when
-// the name has none; a leading dot is no suffix).
-std::string with_suffix(std::string_view path, std::string_view suffix)
-{
-    std::string_view base = base_name(path);
-    size_t dot = base.rfind('.');
-    size_t keep = dot == std::string_view::npos || dot == 0 ? path.size() : path.size() - base.size() + dot;
-    return std::string(path.substr(0, keep)) + std::string(suffix);
 }
 
 }  // namespace
@@ -86,8 +77,8 @@ std::string dependency_rule(const std::vector<std::string>& targets, const std::
 
 std::string dependency_file_name(const std::string& out_path, bool has_out, const std::vector<std::string>& files)
 {
-    if (has_out) return with_suffix(out_path, ".d");
-    return with_suffix(base_name(files.empty() ? std::string_view("-") : std::string_view(files.front())), ".d");
+    if (has_out) return q9::with_suffix(out_path, ".d");
+    return q9::with_suffix(base_name(files.empty() ? std::string_view("-") : std::string_view(files.front())), ".d");
 }
 
 void note_dependency(State& st, const std::string& path)
@@ -106,7 +97,7 @@ void write_dependencies(State& st, const std::string& out_path, bool has_out,
         // input's base name with the suffix .i$.
         std::string target = has_out ? out_path
                              : files.empty() ? std::string("-")
-                                             : with_suffix(base_name(files.front()), ".i$");
+                                             : q9::with_suffix(base_name(files.front()), ".i$");
         targets.push_back(make_quoted(target));
     }
     const std::string rule = dependency_rule(targets, st.dependencies, st.deps.phony);

@@ -41,6 +41,19 @@ TEST(Platform, LastWriteTimeInNanosecondsOrZero)
     EXPECT_EQ(q9::last_write_time(path), 1700000000123456789LL);
 }
 
+// The suffix of the last name only; a dot in a folder's name or at the start
+// of the last name is no suffix.
+TEST(Platform, WithSuffixReplacesTheLastNamesSuffix)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"X.o$", "X.q9g"},          {"dir/X.q9p", "dir/X.q9g"}, {"X", "X.q9g"},
+        {"d.x/X", "d.x/X.q9g"},     {".hidden", ".hidden.q9g"}, {"/w/.x", "/w/.x.q9g"},
+        {"a.b.o$", "a.b.q9g"},      {"dir.d/", "dir.d/.q9g"},  {"", ".q9g"},
+        {"/w/a b.q9p", "/w/a b.q9g"}, {"x.", "x.q9g"},
+    };
+    for (const auto& [path, named] : cases) EXPECT_EQ(q9::with_suffix(path, ".q9g"), named) << path;
+}
+
 TEST(Platform, ShiftJisLeadBytes)
 {
     const std::pair<int, bool> cases[] = {{0x00, false}, {0x7F, false}, {0x80, false}, {0x81, true},
