@@ -246,6 +246,21 @@ SymRef resolve(const Project& p, int fk, size_t k)
     return find_global(p, name);
 }
 
+// The identifier of the document at a place and what it names: token -1
+// and no symbol when the place touches no identifier.
+struct NameAt {
+    int tok = -1;
+    SymRef ref;
+};
+
+NameAt name_at(const Project& p, Place at)
+{
+    NameAt n;
+    n.tok = ident_at(*p.files[0], at);
+    if (n.tok >= 0) n.ref = resolve(p, 0, static_cast<size_t>(n.tok));
+    return n;
+}
+
 Span span_of(const Project& p, SymRef r)
 {
     const Symbol& s = sym_at(p, r);
@@ -433,9 +448,7 @@ CompletionAnswer complete(const Project& p, Place at, bool snippets)
 std::optional<HoverAnswer> hover(const Project& p, Place at)
 {
     const FileIndex& f = *p.files[0];
-    int k = ident_at(f, at);
-    if (k < 0) return std::nullopt;
-    SymRef r = resolve(p, 0, static_cast<size_t>(k));
+    auto [k, r] = name_at(p, at);
     if (!r.valid()) return std::nullopt;
     const Symbol& s = sym_at(p, r);
     const Token& t = f.scan.tokens[static_cast<size_t>(k)];
@@ -478,10 +491,7 @@ std::optional<SignatureAnswer> signature_help(const Project& p, Place at)
 
 std::optional<Span> definition(const Project& p, Place at)
 {
-    const FileIndex& f = *p.files[0];
-    int k = ident_at(f, at);
-    if (k < 0) return std::nullopt;
-    SymRef r = resolve(p, 0, static_cast<size_t>(k));
+    SymRef r = name_at(p, at).ref;
     if (!r.valid() || r.file < 0) return std::nullopt;
     return span_of(p, r);
 }
@@ -524,10 +534,7 @@ bool is_identifier(const std::string& s)
 
 std::vector<Span> references(const Project& p, Place at, bool include_declaration)
 {
-    const FileIndex& f = *p.files[0];
-    int k = ident_at(f, at);
-    if (k < 0) return {};
-    SymRef r = resolve(p, 0, static_cast<size_t>(k));
+    SymRef r = name_at(p, at).ref;
     if (!r.valid()) return {};
     std::vector<Span> out = uses_of(p, r);
     if (r.file >= 0) {
@@ -543,8 +550,7 @@ RenameAnswer prepare_rename(const Project& p, Place at)
 {
     RenameAnswer a;
     const FileIndex& f = *p.files[0];
-    int k = ident_at(f, at);
-    SymRef r = k >= 0 ? resolve(p, 0, static_cast<size_t>(k)) : SymRef{};
+    auto [k, r] = name_at(p, at);
     if (!r.valid() || r.file != 0 ||
         (sym_at(p, r).kind != SymKind::local && sym_at(p, r).kind != SymKind::param)) {
         a.fault = RenameFault::not_local;
@@ -564,7 +570,7 @@ RenameAnswer rename_local(const Project& p, Place at, const std::string& new_nam
         return a;
     }
     const FileIndex& f = *p.files[0];
-    SymRef r = resolve(p, 0, static_cast<size_t>(ident_at(f, at)));
+    SymRef r = name_at(p, at).ref;
     const Symbol& s = sym_at(p, r);
     if (new_name == s.name) return a;
     // Any use of the new name inside the function (another local, a global
