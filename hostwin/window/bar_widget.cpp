@@ -85,16 +85,6 @@ QRect BarWidget::widgetRect(const q9dev::Item& d) const
     return QRect(r.left, r.top, r.width(), r.height());
 }
 
-QRect BarWidget::designerRect(int32_t id) const
-{
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].id == id && id != 0) {
-            const q9dev::BarRect r = q9dev::item_rect(shown_[i], metrics_);
-            return QRect(r.left, r.top, r.width(), r.height());
-        }
-    return {};
-}
-
 QWidget* BarWidget::widgetFor(int32_t id) const
 {
     auto it = widgets_.find(id);

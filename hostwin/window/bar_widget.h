@@ -25,9 +25,8 @@ public:
     void setItems(const std::vector<q9model::Item>& items, bool listening);
     const q9dev::Metrics& metrics() const { return metrics_; }
     // The real widget of the item with this identifier (none for static
-    // texts and separators), and the rectangle the designer gives it.
+    // texts and separators).
     QWidget* widgetFor(int32_t id) const;
-    QRect designerRect(int32_t id) const;
     QSize sizeHint() const override;
 
 Q_SIGNALS:

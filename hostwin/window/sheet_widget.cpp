@@ -165,11 +165,6 @@ SheetPaint SheetWidget::paintOf(const QFont& base_font) const
 
 void SheetWidget::renderFrame(QImage& image) { render_sheet(image, paintOf(font())); }
 
-void SheetWidget::paintSheet(QPainter& p, const QRect& area, const QFont& base_font) const
-{
-    paint_sheet(p, area, paintOf(base_font));
-}
-
 void SheetWidget::wheelEvent(QWheelEvent* event)
 {
     const double notches = event->angleDelta().y() / 120.0;

@@ -36,8 +36,6 @@ public:
     // Draws the whole sheet into the image (of the viewport's size): in
     // bands side by side on a large sheet. The viewport shows the last one.
     void renderFrame(QImage& image);
-    // Paints the part of the sheet in `area` (viewport pixels).
-    void paintSheet(class QPainter& p, const QRect& area, const QFont& base_font) const;
     // How often a paint event drew the sheet again (the others showed the last frame).
     int framesDrawn() const { return frames_drawn_; }
 
@@ -61,8 +59,6 @@ private:
     void invalidate();
     SheetPaint paintOf(const QFont& base_font) const;
     PaperBox extent() const;  // what Fit shows and the scroll bars span
-    double paperW() const { return snap_ ? snap_->scene.paper_w : kBarePaperW; }
-    double paperH() const { return snap_ ? snap_->scene.paper_h : kBarePaperH; }
 
     std::shared_ptr<const Snapshot> snap_;
     SheetView view_;
