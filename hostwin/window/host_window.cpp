@@ -250,9 +250,11 @@ void HostWindow::showDebugStop(bool stopped)
 void HostWindow::stopRun()
 {
     if (!session_) return;
+    // The flag first: the debugger may end a run it holds at once, and the
+    // run's end reads the flag to tell Stop from an end of its own.
+    session_->stop();
     // A run held at a stop goes on only when the debugger lets it.
     if (debug_stop_ && !ended_) debug_stop_();
-    session_->stop();
 }
 
 void HostWindow::restartRun()

@@ -347,6 +347,26 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(link.finished(), kWaitMs);
     }
 
+    // The debugger may end the run at once when Stop asks it to: the run's
+    // own Stop flag is up by then, so that the run's end reads as stopped.
+    void stopRaisesTheRunsFlagBeforeItAsksTheDebugger()
+    {
+        RunSession* session = nullptr;  // before the window: its end calls Stop again
+        int asked = 0;
+        bool flag_up = false;
+        HostWindow w(WindowOptions{});
+        session = w.startDebugRun("none.q9p", [&] {
+            ++asked;
+            q9host::RunOptions opt;
+            session->machine_options(opt);
+            flag_up = opt.stop && opt.stop->load();
+        });
+        w.stopRun();
+        QCOMPARE(asked, 1);
+        QVERIFY(flag_up);
+        w.forgetDebugger();
+    }
+
     // The client's input ending while the run is held at a stop ends the
     // run and the server, never leaving the window waiting.
     void theInputEndingAtAStopEndsTheRun()
