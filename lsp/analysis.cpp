@@ -28,10 +28,10 @@ std::string folder_of(const std::string& path)
 
 namespace {
 
-bool read_file(const std::string& path, std::string& out, struct stat& st)
+// A file's bytes, refused past the document limit (the file may have grown
+// since it was looked at).
+bool read_file(const std::string& path, std::string& out)
 {
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (static_cast<unsigned long long>(st.st_size) > kMaxDocumentBytes) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;
@@ -170,7 +170,7 @@ std::shared_ptr<const FileIndex> HeaderCache::get(const std::string& path)
     long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     if (it != entries_.end() && it->second.mtime == mtime && it->second.size == st.st_size) return it->second.index;
     std::string bytes;
-    if (!read_file(path, bytes, st)) return nullptr;
+    if (static_cast<unsigned long long>(st.st_size) > kMaxDocumentBytes || !read_file(path, bytes)) return nullptr;
     Entry e{mtime, static_cast<long long>(st.st_size), index_file(path, utf8_of(bytes), {})};
     entries_[path] = e;
     return e.index;
