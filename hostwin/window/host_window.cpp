@@ -134,20 +134,9 @@ HostWindow::HostWindow(WindowOptions options, QWidget* parent) : QMainWindow(par
     connect(sheet_, &SheetWidget::cursorAt, this, [this](QPointF p) {
         coords_->setText(text(q::coordinates, QString::number(p.x(), 'f', 2), QString::number(p.y(), 'f', 2)));
     });
-    connect(sheet_, &SheetWidget::picked, this, [this](QPointF p) {
-        if (!picking_ || !session_) return;
-        picking_ = false;
-        sheet_->setPicking(false);
-        status_->clear();
-        session_->answer_point(q9model::Pick{true, {p.x(), p.y()}, 0});
-    });
-    connect(sheet_, &SheetWidget::pickCancelled, this, [this] {
-        if (!picking_ || !session_) return;
-        picking_ = false;
-        sheet_->setPicking(false);
-        status_->clear();
-        session_->answer_point(q9model::Pick{});
-    });
+    connect(sheet_, &SheetWidget::picked, this,
+            [this](QPointF p) { answerPick(q9model::Pick{true, {p.x(), p.y()}, 0}); });
+    connect(sheet_, &SheetWidget::pickCancelled, this, [this] { answerPick(q9model::Pick{}); });
     connect(bar_, &BarWidget::event, this, [this](q9model::Event e) {
         if (session_) session_->post_event(std::move(e));
     });
@@ -209,14 +198,28 @@ bool HostWindow::startRun()
         session_.reset();
         return false;
     }
+    beginRun();
+    session_->start();
+    return true;
+}
+
+void HostWindow::beginRun()
+{
     trace_.clear();
     output_.clear();
     ended_ = false;
     picking_ = false;
     sheet_->setPicking(false);
     stop_->setEnabled(true);
-    session_->start();
-    return true;
+}
+
+void HostWindow::answerPick(q9model::Pick pick)
+{
+    if (!picking_ || !session_) return;
+    picking_ = false;
+    sheet_->setPicking(false);
+    status_->clear();
+    session_->answer_point(pick);
 }
 
 RunSession* HostWindow::startDebugRun(const std::string& package, std::function<void()> debug_stop)
@@ -226,13 +229,8 @@ RunSession* HostWindow::startDebugRun(const std::string& package, std::function<
     debugging_ = true;
     debug_stopped_ = false;
     debug_stop_ = std::move(debug_stop);
-    trace_.clear();
-    output_.clear();
     log_->clear();
-    ended_ = false;
-    picking_ = false;
-    sheet_->setPicking(false);
-    stop_->setEnabled(true);
+    beginRun();
     // A debug run is begun again from the debugger.
     restart_->setEnabled(false);
     setWindowTitle(text(q::caption, QFileInfo(QFile::decodeName(package.c_str())).fileName()));
@@ -274,9 +272,14 @@ void HostWindow::restartRun()
 
 void HostWindow::closeBar()
 {
-    if (session_ && session_->phase() == SessionPhase::listening)
-        session_->post_event(q9model::Event{q9model::EventKind::close, 0, {}, 0});
+    if (listening()) postClose();
 }
+
+// Posted once the macro was seen listening, without looking again: an
+// event taken meanwhile brings it back to listen, where this one waits.
+void HostWindow::postClose() { session_->post_event(q9model::Event{q9model::EventKind::close, 0, {}, 0}); }
+
+bool HostWindow::listening() const { return session_ && session_->phase() == SessionPhase::listening; }
 
 void HostWindow::onSnapshot(std::shared_ptr<const Snapshot> s)
 {
@@ -388,8 +391,8 @@ void HostWindow::closeEvent(QCloseEvent* event)
     // ends with it.
     if (debugging_) {
         if (session_ && !ended_) {
-            if (session_->phase() == SessionPhase::listening && !debug_stopped_)
-                session_->post_event(q9model::Event{q9model::EventKind::close, 0, {}, 0});
+            if (listening() && !debug_stopped_)
+                postClose();
             else
                 stopRun();
         }
@@ -397,12 +400,11 @@ void HostWindow::closeEvent(QCloseEvent* event)
         return;
     }
     // A macro that listens gets the bar's closing as its last event.
-    if (session_ && session_->phase() == SessionPhase::listening) {
-        session_->post_event(q9model::Event{q9model::EventKind::close, 0, {}, 0});
-        session_->join();
-        QCoreApplication::sendPostedEvents(port_);
-    } else if (session_) {
-        session_->stop();
+    if (session_) {
+        if (listening())
+            postClose();
+        else
+            session_->stop();
         session_->join();
         QCoreApplication::sendPostedEvents(port_);
     }

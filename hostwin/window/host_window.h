@@ -85,6 +85,12 @@ protected:
 
 private:
     void connectPort();
+    // What every run begins with, from the window's or the debugger's start.
+    void beginRun();
+    // The answer to the macro's question for a point, when one is asked.
+    void answerPick(q9model::Pick pick);
+    bool listening() const;  // the macro takes events now
+    void postClose();        // the bar's closing, as the macro's next event
     void onSnapshot(std::shared_ptr<const Snapshot> s);
     void onPhase(SessionPhase p);
     void onEnded(const SessionEnd& end);
