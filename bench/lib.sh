@@ -1,9 +1,21 @@
-# Shared pieces of the benchmarks (sourced): the processor time of one run of
-# a command, the median of a list, and the summary lines bench/run.sh gathers.
+# Shared pieces of the benchmarks (sourced): the build of a macro, the
+# processor time of one run of a command, the median of a list, and the
+# summary lines bench/run.sh gathers.
 # A kit program and its peer take turns run by run, so that a change in the
 # machine's load falls on both alike; the median of each side is compared.
 
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# build_macro KIT DIR NAME [Q9CC OPTIONS...]: DIR/NAME.c through the kit's
+# q9cpp and q9cc to DIR/NAME.o$; a macro that does not build ends the
+# benchmark.
+build_macro() {
+  local kit=$1 dir=$2 name=$3
+  shift 3
+  (cd "$dir" && "$kit/q9cpp" -I"$kit/include" -o"$name.i\$" "$name.c" &&
+     "$kit/q9cc" "$@" -o"$name.o\$" "$name.i\$" >/dev/null) ||
+    { echo "bench: $name does not build" >&2; exit 1; }
+}
 
 # cpu_seconds COMMAND [ARGS...]: processor seconds (user + system) of one run,
 # in microseconds' precision; MEASURE_STDOUT=file keeps the command's output.

@@ -28,9 +28,7 @@ printf '%-13s %10s %10s %11s %8s   (median CPU time of %d runs each, taking turn
   work q9run --dap dap/plain events "$runs"
 for name in fib sieve strings qsort drawing lines; do
   if [ "$name" = lines ]; then cp "$here/$name.c" "$work/"; else cp "$here/../host/$name.c" "$work/"; fi
-  (cd "$work" && "$kit/q9cpp" -I"$kit/include" -o"$name.i\$" "$name.c" &&
-     "$kit/q9cc" -g -o"$name.o\$" "$name.i\$" >/dev/null) ||
-    { echo "bench: $name does not build" >&2; exit 1; }
+  build_macro "$kit" "$work" "$name" -g
   for quiet in "" -q; do
     flag=()
     [ -n "$quiet" ] && flag=(--no-trace)

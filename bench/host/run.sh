@@ -21,9 +21,7 @@ command -v tcc >/dev/null || { echo "bench: tcc is missing (scripts/bootstrap.sh
 printf '%-10s %10s %10s %11s   (median CPU time of %d runs each, taking turns)\n' work q9run lua5.4 q9run/lua "$runs"
 for name in fib sieve strings qsort; do
   cp "$here/$name.c" "$work/"
-  (cd "$work" && "$kit/q9cpp" -I"$kit/include" -o"$name.i\$" "$name.c" &&
-     "$kit/q9cc" -o"$name.o\$" "$name.i\$" >/dev/null) ||
-    { echo "bench: $name does not build" >&2; exit 1; }
+  build_macro "$kit" "$work" "$name"
   tq=() tl=()
   for _ in $(seq "$runs"); do
     tq+=("$(MEASURE_STDOUT="$work/out.q9" cpu_seconds "$kit/q9run" -q -H 67108864 "$work/$name.o\$")")
@@ -47,9 +45,7 @@ cpu_and_kb() {
 }
 
 cp "$here/drawing.c" "$work/"
-(cd "$work" && "$kit/q9cpp" -I"$kit/include" -o'drawing.i$' drawing.c &&
-   "$kit/q9cc" -o'drawing.o$' 'drawing.i$' >/dev/null) ||
-  { echo "bench: drawing does not build" >&2; exit 1; }
+build_macro "$kit" "$work" drawing
 printf '\n%-10s %10s %10s %10s %10s %11s   (median CPU time, peak memory of %d runs each, taking turns)\n' \
   work q9run --svg kB "kB --svg" "svg/plain" "$runs"
 tp=() ts=() kp=0 ks=0
