@@ -225,8 +225,7 @@ void RunSession::work()
     SessionEnd end;
     {
         q9host::Machine m(image_, opt);
-        end.result = body(m);
-        end.svg = write_svg(m.services().drawing(), options_.palette);
+        end = run_body(m);
     }
     finish(end);
 }
@@ -238,9 +237,7 @@ q9host::RunResult RunSession::drive(q9host::Machine& m, std::function<void(bool)
         driving_ = true;
         waiting_ = std::move(waiting);
     }
-    SessionEnd end;
-    end.result = body(m);
-    end.svg = write_svg(m.services().drawing(), options_.palette);
+    SessionEnd end = run_body(m);
     finish(end);
     {
         std::lock_guard lock(mu_);
@@ -249,6 +246,14 @@ q9host::RunResult RunSession::drive(q9host::Machine& m, std::function<void(bool)
     }
     cv_.notify_all();
     return end.result;
+}
+
+SessionEnd RunSession::run_body(q9host::Machine& m)
+{
+    SessionEnd end;
+    end.result = body(m);
+    if (options_.end_svg) end.svg = write_svg(m.services().drawing(), options_.palette);
+    return end;
 }
 
 q9host::RunResult RunSession::body(q9host::Machine& m)

@@ -43,7 +43,7 @@ enum class SessionPhase { running, asking, listening, ended };
 struct SessionEnd {
     q9host::RunResult result;
     bool stopped = false;  // by Stop (result then holds the message)
-    std::string svg;       // the drawing as q9run --svg writes it
+    std::string svg;       // the drawing as q9run --svg writes it, when asked for (end_svg)
 };
 
 // The window's side. Every call comes from the worker thread and must not
@@ -67,6 +67,9 @@ struct SessionOptions {
     uint64_t step_limit = q9host::RunOptions{}.step_limit;
     bool frozen_clock = false;
     q9::PenPalette palette{};
+    // The drawing's SVG in SessionEnd, to set beside q9run's; made only when
+    // asked for, as the window shows no SVG (a large drawing's is megabytes).
+    bool end_svg = false;
 };
 
 enum class LoadError { none, unreadable, bad_package };
@@ -111,6 +114,8 @@ private:
     void work();
     // main and the events; the result keeps main's status.
     q9host::RunResult body(q9host::Machine& m);
+    // The body and what its end tells the window, from the worker or a drive.
+    SessionEnd run_body(q9host::Machine& m);
     void finish(SessionEnd& end);
     void publish(q9host::Machine& m);
     void set_phase(SessionPhase p);

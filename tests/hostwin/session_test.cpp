@@ -54,6 +54,26 @@ TEST(RunSession, StopEndsAnEndlessLoopAndThePhaseSaysSo)
     EXPECT_TRUE(m.find("(line 5)") != std::string::npos || m.find("(line 6)") != std::string::npos) << m;
 }
 
+// The drawing's SVG (megabytes for a large drawing) is made at the end only
+// for a session that asks for it.
+TEST(RunSession, TheDrawingsSvgIsMadeOnlyWhenAskedFor)
+{
+    q9e2e::Scratch dir;
+    const q9e2e::Build b = q9e2e::build_macro(dir.dir, "empty", "int main()\n{\n    return 0;\n}\n");
+    ASSERT_TRUE(b.ok) << b.messages;
+    for (bool asked : {false, true}) {
+        TestPort port;
+        SessionOptions o = options_for(b.package);
+        o.end_svg = asked;
+        RunSession s(port, o);
+        ASSERT_TRUE(s.load().ok());
+        s.start();
+        ASSERT_TRUE(port.wait_end());
+        ASSERT_TRUE(port.end_.result.ok()) << port.end_.result.message;
+        EXPECT_EQ(port.end_.svg.find("<svg") != std::string::npos, asked) << asked;
+    }
+}
+
 TEST(RunSession, TheStepLimitStillEndsARunaway)
 {
     q9e2e::Scratch dir;
@@ -144,7 +164,9 @@ TEST(RunSession, BoltsPlayedAtThePortReplaysToTheSameTraceAndDrawing)
     const q9e2e::Build b = q9hwtest::build_example(dir, "bolts");
     ASSERT_TRUE(b.ok) << b.messages;
     TestPort port;
-    RunSession s(port, options_for(b.package));
+    SessionOptions o = options_for(b.package);
+    o.end_svg = true;
+    RunSession s(port, o);
     ASSERT_TRUE(s.load().ok());
     s.start();
     using q9model::Event;

@@ -244,7 +244,9 @@ private Q_SLOTS:
         const q9e2e::Build b = q9e2e::build_macro(dir.dir, "bolts", example("bolts"));
         QVERIFY2(b.ok, b.messages.c_str());
         const QString record = QString::fromStdString(dir.dir) + u"session.answers"_qs;
-        auto w = std::make_unique<HostWindow>(options_for(b.package, record));
+        WindowOptions o = options_for(b.package, record);
+        o.session.end_svg = true;
+        auto w = std::make_unique<HostWindow>(o);
         w->run_message_box = [](const QString&, const QString&, int) { return 1; };
         w->resize(1000, 800);
         w->show();
