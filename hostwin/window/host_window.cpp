@@ -283,17 +283,16 @@ bool HostWindow::listening() const { return session_ && session_->phase() == Ses
 
 void HostWindow::onSnapshot(std::shared_ptr<const Snapshot> s)
 {
-    snap_ = s;
     sheet_->setSnapshot(s);
     bar_->setItems(s->items, s->listening);
     bar_scroll_->setVisible(!s->items.empty());
-    updateLayers();
+    updateLayers(s->scene);
 }
 
-void HostWindow::updateLayers()
+void HostWindow::updateLayers(const Scene& scene)
 {
     std::set<int> used;
-    for (const Run& r : snap_->scene.runs) used.insert(r.layer);
+    for (const Run& r : scene.runs) used.insert(r.layer);
     // Built again only when the layers drawn on changed, not merely their
     // number: the same count can name other layers.
     std::set<int> listed;

@@ -97,7 +97,7 @@ private:
     void onMessage(const QString& text, const QString& caption, int type);
     void onPointAsked(const QString& prompt);
     void appendLog(const QString& text);
-    void updateLayers();
+    void updateLayers(const Scene& scene);
     void writeRecord();
 
     WindowOptions options_;
@@ -120,7 +120,6 @@ private:
     SessionEnd last_end_;
     bool ended_ = true;
     bool picking_ = false;
-    std::shared_ptr<const Snapshot> snap_;
 };
 
 }  // namespace q9hostwin
