@@ -37,7 +37,7 @@ BuildCommands::BuildCommands(Parts parts, QObject* parent)
         // window stays open after the macro's end, and the author should not
         // have to close it to see the line. The line may come in pieces.
         if (job_ != Job::run || error_shown_) return;
-        error_seen_ = error_seen_ || b.contains("q9host: ") || b.contains("q9run: ");
+        error_seen_ = error_seen_ || holds_runner_name(std::string_view(b.data(), size_t(b.size())));
         if (error_seen_) error_shown_ = jumpToRunError();
     });
 }

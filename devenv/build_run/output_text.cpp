@@ -137,10 +137,22 @@ std::optional<int> next_message_line(std::string_view text, int from, bool forwa
     return next_message_line(lines_of(text), from, forward);
 }
 
+namespace {
+
+// The programs that run a package and write its run-time error, each name
+// with the colon and blank its lines begin with.
+constexpr std::string_view kRunners[] = {"q9run: ", "q9host: "};
+
+}  // namespace
+
+bool holds_runner_name(std::string_view output)
+{
+    return std::any_of(std::begin(kRunners), std::end(kRunners),
+                       [&](std::string_view r) { return output.find(r) != std::string_view::npos; });
+}
+
 std::optional<int> run_error_line(const std::vector<std::string>& lines)
 {
-    // The programs that run a package and write its run-time error.
-    constexpr std::string_view kRunners[] = {"q9run: ", "q9host: "};
     auto by_runner = [&](const std::string& line) {
         return std::any_of(std::begin(kRunners), std::end(kRunners),
                            [&](std::string_view r) { return line.starts_with(r); });

@@ -74,6 +74,10 @@ std::optional<int> next_message_line(std::string_view text, int from, bool forwa
 // like a message line but never begins with a runner's name and colon, and
 // stdout written late may follow the error. None when there is no such line.
 std::optional<int> run_error_line(const std::vector<std::string>& lines);
+// Whether a piece of a run's output (CP932, as it arrives) holds a runner's
+// name and colon anywhere: once it has, a run-time error may be whole in the
+// output and run_error_line is worth asking.
+bool holds_runner_name(std::string_view output);
 
 // For F8 / Shift+F8: as next_message_line, but going round at the ends, so
 // from the last message line F8 goes to the first (at most once round: the

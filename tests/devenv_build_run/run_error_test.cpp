@@ -134,3 +134,20 @@ TEST(RunError, TheLastLineOfARunnerNamingASourceLineCounts)
 }
 
 }  // namespace
+
+// The window asks run_error_line once a piece of output names a runner; the
+// piece may hold the name anywhere, and a name without its colon and blank
+// is the macro's own text.
+TEST(RunError, APieceOfOutputHoldsARunnersName)
+{
+    const std::pair<std::string_view, bool> cases[] = {
+        {"", false},
+        {"q9run: run-time error", true},
+        {"out\nq9host: x (9\x8D\x73): y", true},
+        {"late output\nq9run: ", true},
+        {"q9run:x", false},
+        {"q9runner: x", false},
+        {"m.c 3: x\n", false},
+    };
+    for (const auto& [piece, holds] : cases) EXPECT_EQ(holds_runner_name(piece), holds) << piece;
+}
