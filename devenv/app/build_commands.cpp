@@ -94,8 +94,7 @@ void BuildCommands::run()
     // Build first when the package is missing or older than the source.
     const QString src = absolute_file_name(parts_.document->currentPath());
     const QString package = package_path(src);
-    const int64_t package_stamp = file_stamp(package);
-    if (package_stamp == 0 || package_stamp < file_stamp(src)) {
+    if (package_build_needed(file_stamp(src), file_stamp(package))) {
         parts_.output->clearText();
         job_ = Job::run_build;
         runBuildOf(src, false, bytes(build_start_line()));

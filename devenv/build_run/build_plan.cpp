@@ -72,6 +72,8 @@ void read_source_as_utf8(BuildPlan& plan)
     }
 }
 
+bool package_build_needed(int64_t source, int64_t package) { return package == 0 || package < source; }
+
 const BuildStep* BuildRun::next() const
 {
     return failed_ || at_ >= plan_.steps.size() ? nullptr : &plan_.steps[at_];

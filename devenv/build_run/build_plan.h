@@ -7,6 +7,7 @@
 // starts the children; BuildRun tells it what comes next.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,10 @@ bool run_build(const BuildPlan& plan, Run&& run, Remove&& remove)
     }
     return r.succeeded();
 }
+
+// Whether a run must build first, from the files' modification stamps (0:
+// the file is missing): the package is missing or older than the source.
+bool package_build_needed(int64_t source, int64_t package);
 
 // Where a package runs: in the host window (q9host, its drawing shown) or
 // on the console (q9run -j, its output in the pane only).

@@ -1,6 +1,7 @@
 // The rules of a debug run.
 #include "debug_run.h"
 
+#include "build_plan.h"
 #include "file_places.h"
 
 namespace q9dev {
@@ -9,7 +10,7 @@ std::string debug_file_of(std::string_view package_path) { return q9::with_suffi
 
 bool debug_build_needed(int64_t source, int64_t package, int64_t debug_file)
 {
-    return package == 0 || package < source || debug_file == 0 || debug_file < source;
+    return package_build_needed(source, package) || debug_file == 0 || debug_file < source;
 }
 
 std::vector<std::string> adapter_argv() { return {"q9run", "--dap"}; }

@@ -157,6 +157,18 @@ TEST(BuildPlan, ARunAndAnAdapterRunInTheSourceFolder)
 
 // The runners and adapters are found as the build tools are: beside q9dev,
 // else in the source's folder.
+// Run builds first when the package is missing or older than the source; a
+// package as new as the source is of its text.
+TEST(BuildPlan, ARunBuildsWhenThePackageIsMissingOrOlder)
+{
+    const struct {
+        int64_t source, package;
+        bool build;
+    } cases[] = {{10, 0, true}, {10, 9, true}, {10, 10, false}, {10, 11, false}, {0, 0, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(package_build_needed(c.source, c.package), c.build) << c.source << " " << c.package;
+}
+
 TEST(BuildPlan, RunnersAreFoundBesideTheProgramThenInTheSourceFolder)
 {
     namespace fs = std::filesystem;
