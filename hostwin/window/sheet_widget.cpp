@@ -43,7 +43,7 @@ void SheetWidget::setSnapshot(std::shared_ptr<const Snapshot> s)
     const bool same = snap_ && s && same_picture(snap_->scene, s->scene);
     snap_ = std::move(s);
     if (same) return;
-    if (first && !fitted_) fit();
+    if (first && at_fit_) fit();
     syncScrollBars();
     invalidate();
 }
@@ -69,7 +69,7 @@ void SheetWidget::fit()
     view_.resize(viewport()->width(), viewport()->height());
     const PaperBox b = extent();
     view_.fit_box(b.x0, b.y0, b.x1, b.y1);
-    fitted_ = true;
+    at_fit_ = true;
     syncScrollBars();
     invalidate();
 }
@@ -77,6 +77,12 @@ void SheetWidget::fit()
 void SheetWidget::zoomBy(double factor)
 {
     view_.zoom_at(factor, view_.width() / 2.0, view_.height() / 2.0);
+    userMoved();
+}
+
+void SheetWidget::userMoved()
+{
+    at_fit_ = false;
     syncScrollBars();
     invalidate();
 }
@@ -112,6 +118,7 @@ void SheetWidget::scrollContentsBy(int, int)
     const double z = view_.zoom();
     const PaperBox b = extent();
     view_.set_centre({b.x0 + horizontalScrollBar()->value() / z, b.y1 - verticalScrollBar()->value() / z});
+    at_fit_ = false;  // the user moved a scroll bar
     invalidate();
 }
 
@@ -128,7 +135,7 @@ void SheetWidget::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     view_.resize(viewport()->width(), viewport()->height());
-    if (!fitted_ || !snap_) fit();
+    if (at_fit_) fit();
     syncScrollBars();
 }
 
@@ -171,8 +178,7 @@ void SheetWidget::wheelEvent(QWheelEvent* event)
     if (notches == 0) return;
     const QPointF at = event->position();
     view_.zoom_at(std::pow(kZoomStep, notches), at.x(), at.y());
-    syncScrollBars();
-    invalidate();
+    userMoved();
 }
 
 void SheetWidget::mousePressEvent(QMouseEvent* event)
@@ -199,8 +205,7 @@ void SheetWidget::mouseMoveEvent(QMouseEvent* event)
     const QPointF d = event->position() - drag_from_;
     drag_from_ = event->position();
     view_.pan_pixels(d.x(), d.y());
-    syncScrollBars();
-    invalidate();
+    userMoved();
 }
 
 void SheetWidget::mouseReleaseEvent(QMouseEvent*)
@@ -227,8 +232,7 @@ void SheetWidget::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down: view_.pan_pixels(0, -pan); break;
     default: QAbstractScrollArea::keyPressEvent(event); return;
     }
-    syncScrollBars();
-    invalidate();
+    userMoved();
 }
 
 }  // namespace q9hostwin

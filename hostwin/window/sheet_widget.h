@@ -57,6 +57,7 @@ protected:
 private:
     void syncScrollBars();
     void invalidate();
+    void userMoved();  // a zoom or pan of the user's: the view leaves Fit
     SheetPaint paintOf(const QFont& base_font) const;
     PaperBox extent() const;  // what Fit shows and the scroll bars span
 
@@ -64,7 +65,9 @@ private:
     SheetView view_;
     std::set<int> hidden_;
     bool picking_ = false;
-    bool fitted_ = false;
+    // The view is Fit's: nobody zoomed or panned since. It follows a resize
+    // and the first drawing then, and stays where the user put it otherwise.
+    bool at_fit_ = true;
     bool dragging_ = false;
     bool syncing_ = false;
     QPointF drag_from_;

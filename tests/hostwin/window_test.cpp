@@ -109,6 +109,34 @@ private Q_SLOTS:
         }
     }
 
+    // A view at Fit follows the window's size; once the user has zoomed, a
+    // resize leaves the zoom alone.
+    void aResizeKeepsFitUntilTheUserZooms()
+    {
+        q9e2e::Scratch dir;
+        const q9e2e::Build b = q9e2e::build_macro(dir.dir, "shapes", example("shapes"));
+        QVERIFY2(b.ok, b.messages.c_str());
+        HostWindow w(options_for(b.package));
+        w.resize(1000, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.startRun());
+        QTRY_VERIFY_WITH_TIMEOUT(w.session() && w.session()->phase() == SessionPhase::ended, kWaitMs);
+        QTest::qWait(50);  // the last snapshot's queued call
+        const double wide = w.sheet()->view().zoom();
+        w.resize(700, 800);
+        QTRY_VERIFY(w.sheet()->view().zoom() < wide * 0.9);
+        w.sheet()->zoomBy(2);
+        const double zoomed = w.sheet()->view().zoom();
+        w.resize(1000, 800);
+        QTest::qWait(50);
+        QCOMPARE(w.sheet()->view().zoom(), zoomed);
+        w.sheet()->fit();  // Home: Fit again, and it follows the size once more
+        const double fitted = w.sheet()->view().zoom();
+        w.resize(700, 800);
+        QTRY_VERIFY(w.sheet()->view().zoom() < fitted * 0.9);
+    }
+
     // The log shows a macro's printf columns as a console does.
     void theLogIsFixedPitch()
     {
