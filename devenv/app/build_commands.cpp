@@ -19,12 +19,6 @@ namespace {
 
 QByteArray bytes(const std::string& s) { return QByteArray::fromStdString(s); }
 
-// A line of the message table with its %s filled in.
-QString line_text(const char* cp932, const QString& arg = {})
-{
-    return decode_cp932(QByteArrayView(cp932)).replace(u"%s"_qs, arg);
-}
-
 }  // namespace
 
 BuildCommands::BuildCommands(Parts parts, QObject* parent)
@@ -103,7 +97,7 @@ void BuildCommands::run()
     parts_.output->clearText();
     job_ = Job::run;
     error_seen_ = error_shown_ = false;
-    parts_.output->appendText(line_text(q9msg::run_start, display_file_name(last_part(package))));
+    parts_.output->appendText(message_text(q9msg::run_start, {display_file_name(last_part(package))}));
     parts_.document->resetStreamDecoder();
     setBusy(true);
     runner_->start(plan_run(file_name_bytes(folder_of(src) + u'/'), file_name_bytes(parts_.program_folder),
@@ -118,8 +112,8 @@ void BuildCommands::ended(bool ok, bool stopped)
     const Job job = job_;
     setBusy(false);
     if (job == Job::run) {
-        parts_.output->appendText(stopped ? line_text(q9msg::run_stopped)
-                                    : line_text(q9msg::run_ended, QString::number(runner_->lastExitCode())));
+        parts_.output->appendText(stopped ? message_text(q9msg::run_stopped)
+                                    : message_text(q9msg::run_ended, {QString::number(runner_->lastExitCode())}));
         job_ = Job::none;
         if (!error_shown_) {
             jumpToRunError();

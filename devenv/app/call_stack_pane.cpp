@@ -19,10 +19,8 @@ void CallStackPane::showFrames(const std::vector<DebugFrame>& frames, std::size_
 {
     filling_ = true;
     clear();
-    const QString line = decode_cp932(QByteArrayView(q9msg::debug_frame_line));
     for (const DebugFrame& f : frames)
-        addItem(QString(line).replace(line.indexOf(u"%s"_qs), 2, QString::fromStdString(f.name))
-                    .replace(u"%s"_qs, QString::number(f.line)));
+        addItem(message_text(q9msg::debug_frame_line, {QString::fromStdString(f.name), QString::number(f.line)}));
     if (selected < frames.size()) setCurrentRow(int(selected));
     filling_ = false;
 }

@@ -24,20 +24,7 @@
 namespace q9dev {
 namespace {
 
-QString text_of(const char* cp932) { return decode_cp932(QByteArrayView(cp932)); }
 QByteArray bytes(const std::string& s) { return QByteArray::fromStdString(s); }
-
-// A line of the message table with its %s filled in, in order.
-QString line_text(const char* cp932, const QStringList& args = {})
-{
-    QString s = text_of(cp932);
-    for (const QString& a : args) {
-        const qsizetype at = s.indexOf(u"%s"_qs);
-        if (at < 0) break;
-        s.replace(at, 2, a);
-    }
-    return s;
-}
 
 }  // namespace
 
@@ -61,7 +48,7 @@ DebugCommands::DebugCommands(Parts parts, QObject* parent)
     const char* titles[] = {q9msg::debug_pane_variables, q9msg::debug_pane_call_stack, q9msg::debug_pane_watch};
     QWidget* panes[] = {variables_, stack_, watch_};
     for (int i = 0; i < 3; ++i) {
-        docks_[i] = new QDockWidget(text_of(titles[i]), parts_.window);
+        docks_[i] = new QDockWidget(message_text(titles[i]), parts_.window);
         docks_[i]->setObjectName(QString(u"debugDock%1"_qs).arg(i));
         docks_[i]->setWidget(panes[i]);
         parts_.window->addDockWidget(Qt::RightDockWidgetArea, docks_[i]);
@@ -107,7 +94,7 @@ DebugCommands::~DebugCommands()
 
 void DebugCommands::buildToolBar()
 {
-    toolbar_ = new QToolBar(text_of(q9msg::debug_toolbar), parts_.window);
+    toolbar_ = new QToolBar(message_text(q9msg::debug_toolbar), parts_.window);
     toolbar_->setObjectName(u"debugToolBar"_qs);
     // The commands of a run that goes on; each button is the item's action.
     for (int id : {kCmdContinue, kCmdStepOver, kCmdStepInto, kCmdStepOut, kCmdStopDebugging})
@@ -164,7 +151,7 @@ void DebugCommands::start()
 
 void DebugCommands::launch()
 {
-    parts_.output->appendText(line_text(q9msg::run_start, {display_file_name(last_part(package_))}));
+    parts_.output->appendText(message_text(q9msg::run_start, {display_file_name(last_part(package_))}));
     delete adapter_;
     adapter_ = new QProcess(this);
     // Its output is the protocol; what it writes to its error goes to ours
@@ -199,8 +186,8 @@ void DebugCommands::onSession(const SessionEvent& e)
         if (session_->state() == SessionState::ended) {
             parts_.editor->setCurrentLine(0);
             parts_.output->appendText(session_->stopped_by_user() || session_->exit_code() < 0
-                                          ? line_text(q9msg::run_stopped)
-                                          : line_text(q9msg::run_ended, {QString::number(session_->exit_code())}));
+                                          ? message_text(q9msg::run_stopped)
+                                          : message_text(q9msg::run_ended, {QString::number(session_->exit_code())}));
             showPanes(false);
             variables_->clear();
             stack_->clear();
@@ -218,8 +205,8 @@ void DebugCommands::onSession(const SessionEvent& e)
         const QString path = showStopLine();
         stack_->showFrames(session_->frames(), session_->selected_frame());
         if (session_->stop_reason() == "exception")
-            parts_.output->appendText(line_text(q9msg::debug_error_stop, {QString::fromStdString(session_->stop_text())}));
-        parts_.status->showTransient(line_text(q9msg::debug_stopped_at, {display_file_name(last_part(path)),
+            parts_.output->appendText(message_text(q9msg::debug_error_stop, {QString::fromStdString(session_->stop_text())}));
+        parts_.status->showTransient(message_text(q9msg::debug_stopped_at, {display_file_name(last_part(path)),
                                                                           QString::number(session_->stop_line())}));
         return;
     }

@@ -21,12 +21,6 @@
 namespace q9dev {
 namespace {
 
-// A text of the message table, with its %s filled in.
-QString message_text(const char* cp932, const QString& arg = {})
-{
-    return decode_cp932(QByteArrayView(cp932)).replace(u"%s"_qs, arg);
-}
-
 QString source_filter() { return message_text(q9msg::source_filter); }
 
 QString utf8(const std::string& s) { return QString::fromStdString(s); }
@@ -167,7 +161,7 @@ bool DocumentCommands::saveTo(const QString& path, bool thumbnail_despite_text)
     bool write_thumbnail = true;
     if (doc->thumbnailReplacesRejected(path))
         write_thumbnail = ask_yes_no(parts_.window, message_text(q9msg::caption_bitmap),
-                                     message_text(q9msg::ask_replace_bitmap, display_file_name(doc->thumbnailPathFor(path))));
+                                     message_text(q9msg::ask_replace_bitmap, {display_file_name(doc->thumbnailPathFor(path))}));
     const DocumentSaveResult r = doc->save(path, parts_.source_pane_current(), thumbnail_despite_text, write_thumbnail);
     updateTitle();
     if (!r.ok()) {

@@ -29,4 +29,17 @@ QString decode_editor_text(QByteArrayView bytes)
     return text;
 }
 
+QString message_text(const char* cp932, const QStringList& args)
+{
+    QString s = decode_cp932(QByteArrayView(cp932));
+    qsizetype from = 0;
+    for (const QString& a : args) {
+        const qsizetype at = s.indexOf(u"%s"_qs, from);
+        if (at < 0) break;
+        s.replace(at, 2, a);
+        from = at + a.size();
+    }
+    return s;
+}
+
 }  // namespace q9dev

@@ -7,6 +7,7 @@
 #include "file_names.h"
 #include "kit_names.h"
 #include "syntax_highlighter.h"
+#include "text_codec.h"
 #include "window_settings.h"
 
 namespace {
@@ -44,6 +45,25 @@ private Q_SLOTS:
         QCOMPARE(q9dev::folder_of(q9dev::decode_file_name(QByteArray("/a/\xff/b.c"))),
                  q9dev::decode_file_name(QByteArray("/a/\xff")));
         QCOMPARE(q9dev::package_path(q9dev::decode_file_name(QByteArray("/a/x.y.c"))), u"/a/x.y.q9p"_qs);
+    }
+
+    // The message table's "%s" are filled in order; a file name that holds
+    // "%s" itself is shown as it is, not filled by the next argument.
+    void messagesFillTheirPlacesInOrder()
+    {
+        const struct {
+            const char* format;
+            QStringList args;
+            QString shown;
+        } cases[] = {
+            {"%s at %s", {u"a%sb.c"_qs, u"12"_qs}, u"a%sb.c at 12"_qs},
+            {"%s at %s", {u"m.c"_qs, u"3"_qs}, u"m.c at 3"_qs},
+            {"\x8D\x73 %s", {u"7"_qs}, u"行 7"_qs},
+            {"run %s", {}, u"run %s"_qs},
+            {"%s and %s", {u"x"_qs}, u"x and %s"_qs},
+            {"no place", {u"x"_qs}, u"no place"_qs},
+        };
+        for (const auto& c : cases) QCOMPARE(q9dev::message_text(c.format, c.args), c.shown);
     }
 
     void kitHeaderNames()
