@@ -7,6 +7,7 @@
 #include <climits>
 #include <unistd.h>
 
+#include "build_plan.h"
 #include "cp932.h"
 #include "file_places.h"
 #include "text_codec.h"
@@ -112,9 +113,7 @@ int64_t file_stamp(const QString& path) { return q9::last_write_time(file_name_b
 
 QString package_path(const QString& source_path)
 {
-    const QString name = last_part(source_path);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return folder_of(source_path) + u'/' + (dot < 0 ? name : name.left(dot)) + u".q9p"_qs;
+    return decode_file_name(package_of(file_name_bytes(absolute_file_name(source_path))));
 }
 
 }  // namespace q9dev

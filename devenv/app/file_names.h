@@ -37,7 +37,8 @@ QString folder_of(const QString& path);
 QString last_part(const QString& path);
 // The file's last-write time, 0 when it does not exist.
 int64_t file_stamp(const QString& path);
-// The package a source builds into: the same path with the extension .q9p.
+// The package a source builds into (build_run's package_of of its absolute
+// path): the same path with the extension .q9p.
 QString package_path(const QString& source_path);
 
 }  // namespace q9dev

@@ -37,16 +37,29 @@ std::string file_arg(const std::string& name)
     return !name.empty() && name[0] == '-' ? "./" + name : name;
 }
 
+// The source's folder (with its '/', "" for none) and its name without the
+// extension: where a build works and what it names its files.
+void split_source(std::string_view source_path, BuildPlan& plan)
+{
+    const size_t slash = source_path.rfind('/');
+    plan.folder = slash == std::string_view::npos ? std::string() : std::string(source_path.substr(0, slash + 1));
+    const std::string_view name = source_path.substr(plan.folder.size());
+    plan.base = std::string(name.substr(0, name.rfind('.')));
+}
+
 }  // namespace
+
+std::string package_of(std::string_view source_path)
+{
+    BuildPlan names;
+    split_source(source_path, names);
+    return names.folder + names.base + ".q9p";
+}
 
 BuildPlan plan_build(std::string_view source_path, std::string_view program_folder, bool listing, bool debug)
 {
     BuildPlan plan;
-    size_t slash = source_path.rfind('/');
-    plan.folder = slash == std::string_view::npos ? std::string() : std::string(source_path.substr(0, slash + 1));
-    std::string name(source_path.substr(plan.folder.size()));
-    size_t dot = name.rfind('.');
-    plan.base = dot == std::string::npos ? name : name.substr(0, dot);
+    split_source(source_path, plan);
     const std::string b = file_arg(plan.base);
     const std::string i = plan.base + ".i$", o = plan.base + ".o$";
     auto step = [&](const char* tool, std::vector<std::string> args, std::vector<std::string> del, bool counts) {

@@ -36,6 +36,10 @@ struct BuildPlan {
 BuildPlan plan_build(std::string_view source_path, std::string_view program_folder, bool listing,
                      bool debug = false);
 
+// The package a build of source_path writes: plan_build's folder and base
+// with ".q9p" ("/s/m.c" builds "/s/m.q9p").
+std::string package_of(std::string_view source_path);
+
 // A build of a source kept as UTF-8 (the UTF-8 setting): q9cpp reads it
 // with --input-charset=utf-8, after its other options. Every other step,
 // and a plan without q9cpp, stays as it was.

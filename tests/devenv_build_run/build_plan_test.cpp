@@ -157,6 +157,23 @@ TEST(BuildPlan, ARunAndAnAdapterRunInTheSourceFolder)
 
 // The runners and adapters are found as the build tools are: beside q9dev,
 // else in the source's folder.
+// The package Run and the debugger look for is the one the build's q9bind
+// writes.
+TEST(BuildPlan, ThePackageIsTheOneTheBuildWrites)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/s/m.c", "/s/m.q9p"}, {"/s/x.y.c", "/s/x.y.q9p"}, {"/s.d/m", "/s.d/m.q9p"},
+        {"m.c", "m.q9p"},       {"/s/-I.c", "/s/-I.q9p"},   {"/s/a b.C", "/s/a b.q9p"},
+    };
+    for (const auto& [source, package] : cases) {
+        EXPECT_EQ(package_of(source), package) << source;
+        const BuildPlan plan = plan_build(source, "/k/", false);
+        const std::string& written = plan.steps[2].argv.back();
+        EXPECT_EQ(package_of(source), plan.folder + (written.starts_with("./") ? written.substr(2) : written))
+            << source;
+    }
+}
+
 // Run builds first when the package is missing or older than the source; a
 // package as new as the source is of its text.
 TEST(BuildPlan, ARunBuildsWhenThePackageIsMissingOrOlder)
