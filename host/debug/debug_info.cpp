@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "file_places.h"
+
 namespace q9debug {
 namespace {
 
@@ -310,12 +312,6 @@ bool matches(const DebugInfo& info, const q9host::Image& image)
     return info.code_end == image.code_end() && info.main_address == image.main_address && info.digest == image_digest(image);
 }
 
-std::string debug_file_for(const std::string& program)
-{
-    const size_t slash = program.find_last_of('/');
-    const size_t base = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = program.find_last_of('.');
-    return (dot != std::string::npos && dot > base ? program.substr(0, dot) : program) + ".q9g";
-}
+std::string debug_file_for(const std::string& program) { return q9::with_suffix(program, ".q9g"); }
 
 }  // namespace q9debug
