@@ -7,7 +7,7 @@
 #include "engine.h"
 
 #include <algorithm>
-#include <cstring>
+#include <charconv>
 
 #include "debug_msg.h"
 #include "messages.h"
@@ -58,37 +58,52 @@ std::string base_name(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+}  // namespace
+
 // A hit condition: "n" or "== n" (that hit), ">= n", "> n", "< n", "<= n",
-// "% n" (every n-th).
-bool hit_condition_ok(const std::string& text)
+// "% n" (every n-th), blanks around the parts. One reader for the check when
+// the breakpoint is set and the test at each hit, so that a condition is
+// counted the way it was accepted.
+std::optional<Engine::HitCondition> Engine::read_hit_condition(std::string_view text)
 {
-    size_t i = 0;
-    while (i < text.size() && std::strchr("=<>% ", text[i])) ++i;
-    if (i == text.size()) return false;
-    char* end = nullptr;
-    std::strtoull(text.c_str() + i, &end, 10);
-    while (*end == ' ') ++end;
-    const std::string op = text.substr(0, text.find_first_not_of("=<>%"));
-    return *end == '\0' && (op.empty() || op == "==" || op == ">=" || op == ">" || op == "<" || op == "<=" || op == "%");
+    auto blanks = [&] {
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    };
+    blanks();
+    const std::string_view op = text.substr(0, std::min(text.find_first_not_of("=<>%"), text.size()));
+    text.remove_prefix(op.size());
+    blanks();
+    HitCondition h;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), h.n);
+    if (ec != std::errc() || end == text.data()) return std::nullopt;
+    text.remove_prefix(static_cast<size_t>(end - text.data()));
+    blanks();
+    if (!text.empty()) return std::nullopt;
+    static constexpr std::pair<std::string_view, HitCondition::Op> kOps[] = {
+        {"", HitCondition::Op::equal},       {"==", HitCondition::Op::equal}, {">=", HitCondition::Op::at_least},
+        {">", HitCondition::Op::more},       {"<", HitCondition::Op::less},   {"<=", HitCondition::Op::at_most},
+        {"%", HitCondition::Op::every},
+    };
+    for (const auto& [name, o] : kOps)
+        if (op == name) {
+            h.op = o;
+            return h;
+        }
+    return std::nullopt;
 }
 
-bool hit_condition_met(const std::string& text, uint64_t hits)
+bool Engine::HitCondition::met(uint64_t hits) const
 {
-    const std::string op = text.substr(0, text.find_first_not_of("=<>% ") == std::string::npos ? 0 : text.find_first_not_of("=<>% "));
-    std::string trimmed;
-    for (char c : op)
-        if (c != ' ') trimmed += c;
-    const uint64_t n = std::strtoull(text.c_str() + op.size(), nullptr, 10);
-    if (trimmed.empty() || trimmed == "==") return hits == n;
-    if (trimmed == ">=") return hits >= n;
-    if (trimmed == ">") return hits > n;
-    if (trimmed == "<") return hits < n;
-    if (trimmed == "<=") return hits <= n;
-    if (trimmed == "%") return n != 0 && hits % n == 0;
+    switch (op) {
+    case Op::equal: return hits == n;
+    case Op::at_least: return hits >= n;
+    case Op::more: return hits > n;
+    case Op::less: return hits < n;
+    case Op::at_most: return hits <= n;
+    case Op::every: return n != 0 && hits % n == 0;
+    }
     return true;
 }
-
-}  // namespace
 
 Engine::Engine(Listener listener) : listener_(std::move(listener)) {}
 
@@ -302,7 +317,8 @@ std::vector<BreakpointResult> Engine::set_breakpoints(const std::string& source,
         } else {
             r.message = DMSG(dbg_no_line);
         }
-        if (!asked.hit_condition.empty() && !hit_condition_ok(asked.hit_condition)) {
+        if (!asked.hit_condition.empty()) bp.hit = read_hit_condition(asked.hit_condition);
+        if (!asked.hit_condition.empty() && !bp.hit) {
             r.verified = false;
             r.message = DMSG(dbg_bad_hit_count);
             bp.keys.clear();
@@ -465,7 +481,7 @@ bool Engine::breakpoint_stops(Bp& bp, const EvalContext& cx, std::vector<std::st
         }
     }
     ++bp.hits;
-    if (!bp.asked.hit_condition.empty() && !hit_condition_met(bp.asked.hit_condition, bp.hits)) return false;
+    if (bp.hit && !bp.hit->met(bp.hits)) return false;
     if (!bp.asked.log_message.empty()) {
         // {expression} parts are replaced by their values
         std::string text;

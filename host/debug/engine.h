@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -152,10 +153,17 @@ public:
     std::string source_path(const std::string& file) const;
 
 private:
+    struct HitCondition {
+        enum class Op { equal, at_least, more, less, at_most, every } op = Op::equal;
+        uint64_t n = 0;
+        bool met(uint64_t hits) const;
+    };
+    static std::optional<HitCondition> read_hit_condition(std::string_view text);
     struct Bp {
         int id = 0;
         std::vector<int32_t> keys;  // the marker addresses it stops at
         LineBreakpoint asked;
+        std::optional<HitCondition> hit;  // asked.hit_condition as read
         bool function = false;
         uint64_t hits = 0;
     };

@@ -208,6 +208,7 @@ TEST_F(Engine_, ConditionsHitCountsAndLogMessages)
         {{0, "", "3", ""}, {3}, ""},
         {{0, "", ">= 4", ""}, {2, 1}, ""},
         {{0, "", "% 2", ""}, {4, 2}, ""},
+        {{0, "", "  <= 2 ", ""}, {5, 4}, ""},
         {{0, "n != 3", "2", ""}, {4}, ""},  // the count counts the hits the condition let through
         {{0, "", "", "n={n} twice={n * 2}"}, {}, "n=5 twice=10\nn=4 twice=8\nn=3 twice=6\nn=2 twice=4\nn=1 twice=2\n"},
     };
@@ -225,8 +226,12 @@ TEST_F(Engine_, ConditionsHitCountsAndLogMessages)
         EXPECT_EQ(s.console_text(), c.logged);
         EXPECT_EQ(s.output(), "136\n");
     }
-    Session s(program);
-    EXPECT_FALSE(s.engine.set_breakpoints("fix.c", {{at("if (n <= 1)"), "", "every other", ""}})[0].verified);
+    // A condition read one way when set is counted the same way at each hit:
+    // one not accepted stops nowhere rather than at every hit.
+    for (const char* bad : {"every other", " =3", "  %% 2", "> = 3", "-3", "+3", "3 3", ">"}) {
+        Session s(program);
+        EXPECT_FALSE(s.engine.set_breakpoints("fix.c", {{at("if (n <= 1)"), "", bad, ""}})[0].verified) << bad;
+    }
 }
 
 TEST_F(Engine_, FunctionBreakpointsAndStopOnEntry)
