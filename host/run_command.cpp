@@ -18,6 +18,7 @@
 #include "descriptors.h"
 #include "display.h"
 #include "drawing_file.h"
+#include "file_places.h"
 #include "image.h"
 #include "machine.h"
 #include "message_options.h"
@@ -195,13 +196,8 @@ int parse_options(int argc, char** argv, Command& c)
 // installs its programs side by side. Empty when that folder is unknown.
 std::string beside_this_program(const char* program)
 {
-    std::vector<char> buf(4096);
-    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
-    if (n <= 0 || size_t(n) >= buf.size()) return {};
-    std::string self(buf.data(), size_t(n));
-    const size_t slash = self.rfind('/');
-    if (slash == std::string::npos) return {};
-    return self.substr(0, slash + 1) + program;
+    const std::string folder = q9::program_folder();
+    return folder.empty() ? std::string() : folder + program;
 }
 
 // Becomes q9host beside this program with `args` after its name (no shell
