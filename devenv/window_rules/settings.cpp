@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "ascii_case.h"
 #include "registry.h"
 
 namespace q9dev {
@@ -179,22 +180,10 @@ bool write_settings(const Settings& s)
     return write_host_window_run(s.host_window_run) && utf8 && record;
 }
 
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 void RecentList::remove(std::string_view path)
 {
     auto it = std::find_if(paths.begin(), paths.end(),
-                           [&](const std::string& p) { return equal_ignoring_ascii_case(p, path); });
+                           [&](const std::string& p) { return q9::equals_ignoring_case(p, path); });
     if (it != paths.end()) paths.erase(it);
 }
 

@@ -141,6 +141,4 @@ bool write_recent(const RecentList& list);
 // Reads the list, adds the path and writes it back.
 bool add_recent(std::string_view path);
 
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b);
-
 }  // namespace q9dev

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "ascii_case.h"
 #include "layout.h"
 
 #include "registry.h"
@@ -248,8 +249,8 @@ TEST(RecentFiles, AddMovesToTheFrontIgnoringAsciiCaseAndKeepsTen)
     EXPECT_EQ(l.paths.size(), 10u);
     EXPECT_EQ(l.paths.back(), "/src/m1.c");
     // Case folding is ASCII only: other bytes must match exactly.
-    EXPECT_TRUE(equal_ignoring_ascii_case("/A\x82\xa0.c", "/a\x82\xa0.C"));
-    EXPECT_FALSE(equal_ignoring_ascii_case("/\x82\x60", "/\x82\x81"));
+    EXPECT_TRUE(q9::equals_ignoring_case("/A\x82\xa0.c", "/a\x82\xa0.C"));
+    EXPECT_FALSE(q9::equals_ignoring_case("/\x82\x60", "/\x82\x81"));
     l.remove("/src/NEW.c");
     EXPECT_EQ(l.paths.front(), "/SRC/M3.C");
     EXPECT_EQ(l.paths.size(), 9u);
