@@ -98,8 +98,8 @@ void DebugCommands::buildToolBar()
     toolbar_->setObjectName(u"debugToolBar"_qs);
     // The commands of a run that goes on; each button is the item's action.
     for (int id : {kCmdContinue, kCmdStepOver, kCmdStepInto, kCmdStepOut, kCmdStopDebugging})
-        toolbar_->addAction(QString::fromStdString(label_utf8(*find_command(id))), parts_.action(id),
-                            &QAction::trigger);
+        toolbar_->addAction(QString::fromStdString(label_utf8(*find_command(id))), parts_.action(id), &QAction::trigger)
+            ->setData(id);
     parts_.window->addToolBar(Qt::TopToolBarArea, toolbar_);
     toolbar_->hide();
 }
@@ -118,9 +118,8 @@ void DebugCommands::refreshActions()
         parts_.action(id)->setShortcut(holds_shortcut(c, halted) ? QKeySequence(QString::fromLatin1(c.shortcut))
                                                                  : QKeySequence());
     }
-    const QList<QAction*> tools = toolbar_->actions();
-    const QString stop_text = QString::fromStdString(label_utf8(*find_command(kCmdStopDebugging)));
-    for (QAction* t : tools) t->setEnabled(halted || (on && t->text() == stop_text));
+    // A button is enabled as the item it triggers is.
+    for (QAction* t : toolbar_->actions()) t->setEnabled(parts_.action(t->data().toInt())->isEnabled());
 }
 
 void DebugCommands::showPanes(bool on)

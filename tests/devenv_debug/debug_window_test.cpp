@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextBlock>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -214,6 +215,9 @@ private Q_SLOTS:
         QCOMPARE(e->breakpointLines(), (std::vector<int>{10}));
         QVERIFY(e->document()->findBlockByNumber(9).text().contains(u"a = 4;"_qs));
 
+        // Before a run nothing on the debug toolbar can be pressed.
+        for (QAction* t : dbg->toolBar()->actions()) QVERIFY2(!t->isEnabled(), qPrintable(t->text()));
+
         // F5: saved, a debug build (the debug file stays), the run stops on the mark.
         QTest::keyClick(e, Qt::Key_F5);
         QTRY_VERIFY_WITH_TIMEOUT(dbg->stopped(), kRunMs);
@@ -229,6 +233,9 @@ private Q_SLOTS:
         QCOMPARE(w.action(q9dev::kCmdStartDebugging)->shortcut(), QKeySequence());
         QCOMPARE(keys_given_twice(w), QStringList());
         QVERIFY(!w.action(q9dev::kCmdRun)->isEnabled());
+        // Each button of the debug toolbar is enabled as the item it triggers.
+        QCOMPARE(dbg->toolBar()->actions().size(), 5);
+        for (QAction* t : dbg->toolBar()->actions()) QVERIFY2(t->isEnabled(), qPrintable(t->text()));
 
         // F10: the next line, where the local holds 4.
         QSignalSpy inspected(dbg, &q9dev::DebugCommands::inspected);
