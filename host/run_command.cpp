@@ -315,6 +315,7 @@ int run_package(Command& c, const q9::MessageSettings& ms, const RunHooks& hooks
     {
         Machine machine(image, opt);
         const RunResult run = machine.run();
+        status = run_exit_status(run);
         switch (run.end) {
         case RunEnd::setup_failed:
             // An answers-script message names the script and its line itself.
@@ -323,14 +324,13 @@ int run_package(Command& c, const q9::MessageSettings& ms, const RunHooks& hooks
             else
                 std::fprintf(stderr, "q9run: %s: %s\n", shown_path.c_str(), run.message.c_str());
             if (log) std::fclose(log);
-            return kExitBadFile;
+            return status;
         case RunEnd::runtime_error:
             std::fflush(stdout);
             std::fputs(q9debug::runtime_error_line("q9run", run, path, shown_path, image,
                                                    ms.format == q9::DiagnosticsFormat::gnu)
                            .c_str(),
                        stderr);
-            status = kExitRuntime;
             break;
         case RunEnd::unused_answers: {
             // Each line names the script and its line.
@@ -341,10 +341,9 @@ int run_package(Command& c, const q9::MessageSettings& ms, const RunHooks& hooks
                 std::fprintf(stderr, "q9run: %s\n", run.message.substr(at, end - at).c_str());
                 at = end + 1;
             }
-            status = kExitBadFile;
             break;
         }
-        case RunEnd::finished: status = run.status; break;
+        case RunEnd::finished: break;
         }
         if (run.end == RunEnd::finished) status = write_pictures(c, machine.services().drawing(), hooks, status);
     }

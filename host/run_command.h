@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing.h"
+#include "machine.h"
 #include "thumbnail.h"
 
 namespace q9host {
@@ -15,6 +16,21 @@ namespace q9host {
 // Exit statuses of q9run besides main's result (the sysexits ones).
 inline constexpr int kExitUsage = 64, kExitBadFile = 65, kExitUnavailable = 69, kExitRuntime = 70,
                      kExitCantWrite = 73;
+
+// The status a run ends with by how it ended: main's result when it went
+// through, kExitRuntime after a run-time error, kExitBadFile for a file or
+// answers it could not take and for answers it never took. A debug session
+// of q9run --dap exits with the same.
+inline int run_exit_status(const RunResult& r)
+{
+    switch (r.end) {
+    case RunEnd::finished: return r.status;
+    case RunEnd::runtime_error: return kExitRuntime;
+    case RunEnd::setup_failed:
+    case RunEnd::unused_answers: return kExitBadFile;
+    }
+    return kExitBadFile;
+}
 
 // --png-width: the picture's width in pixels (its height follows the paper).
 inline constexpr uint64_t kMinPngWidth = 64;

@@ -11,6 +11,7 @@
 
 #include "debug_msg.h"
 #include "messages.h"
+#include "run_command.h"
 
 namespace q9debug {
 
@@ -397,12 +398,7 @@ void Engine::run_thread()
     std::unique_lock lock(mu_);
     EngineEvent e;
     e.kind = EngineEvent::exited;
-    switch (r.end) {
-    case q9host::RunEnd::finished: e.exit_code = r.status; break;
-    case q9host::RunEnd::runtime_error: e.exit_code = 70; break;
-    case q9host::RunEnd::setup_failed:
-    case q9host::RunEnd::unused_answers: e.exit_code = 65; break;
-    }
+    e.exit_code = q9host::run_exit_status(r);
     if (!r.ok() && !terminate_wanted_) e.text = r.message;
     state_ = State::ended;
     pending_.clear();
