@@ -54,11 +54,12 @@ DebugVariable variable_of(const json& v)
     return out;
 }
 
-json breakpoints_json(const std::vector<int>& lines)
+// The arguments of setBreakpoints: every line of the source, sent whole each time.
+json breakpoints_arguments(const std::string& source, const std::vector<int>& lines)
 {
-    json out = json::array();
-    for (int l : lines) out.push_back({{"line", l}});
-    return out;
+    json marks = json::array();
+    for (int l : lines) marks.push_back({{"line", l}});
+    return {{"source", {{"path", source}}}, {"breakpoints", std::move(marks)}};
 }
 
 // The bytes with each sequence that is not UTF-8 replaced by U+FFFD: a
@@ -146,8 +147,7 @@ void DebugSession::configure()
 {
     if (configured_) return;
     configured_ = true;
-    request("setBreakpoints", {{"source", {{"path", launch_.source}}}, {"breakpoints", breakpoints_json(launch_.breakpoints)}},
-            nullptr);
+    request("setBreakpoints", breakpoints_arguments(launch_.source, launch_.breakpoints), nullptr);
     request("setExceptionBreakpoints",
             {{"filters", launch_.stop_on_error ? json::array({"runtime"}) : json::array()}}, nullptr);
     request("configurationDone", json::object(), [this](const json&) {
@@ -159,7 +159,7 @@ void DebugSession::set_breakpoints(const std::vector<int>& lines)
 {
     launch_.breakpoints = lines;
     if (!configured_ || !active() || disconnecting_) return;
-    request("setBreakpoints", {{"source", {{"path", launch_.source}}}, {"breakpoints", breakpoints_json(lines)}}, nullptr);
+    request("setBreakpoints", breakpoints_arguments(launch_.source, lines), nullptr);
 }
 
 void DebugSession::feed(std::string_view bytes)
