@@ -70,20 +70,19 @@ SavePrompt save_prompt(const DocumentState& d, int64_t thumbnail_stamp)
     return d.source_stamp != 0 && thumbnail_stamp != 0 ? SavePrompt::overwrite : SavePrompt::new_save;
 }
 
-ChangeAction source_change_check(DocumentState& d, int64_t now_stamp)
-{
-    if (now_stamp == 0 || d.source_stamp == 0 || now_stamp == d.source_stamp) return ChangeAction::nothing;
-    if (!d.modified) return ChangeAction::reload;
-    d.source_stamp = now_stamp;
-    return ChangeAction::ask_then_reload;
-}
-
 ChangeAction thumbnail_change_check(int64_t& thumbnail_stamp, int64_t now_stamp, bool thumbnail_modified)
 {
     if (now_stamp == 0 || thumbnail_stamp == 0 || now_stamp == thumbnail_stamp) return ChangeAction::nothing;
     if (!thumbnail_modified) return ChangeAction::reload;
     thumbnail_stamp = now_stamp;
     return ChangeAction::ask_then_reload;
+}
+
+// The source's stamp and unsaved edits go through the thumbnail's rule: the
+// two files are watched alike.
+ChangeAction source_change_check(DocumentState& d, int64_t now_stamp)
+{
+    return thumbnail_change_check(d.source_stamp, now_stamp, d.modified);
 }
 
 bool save_document(const DocumentState& d, DocumentUi& ui)
