@@ -73,4 +73,16 @@ std::string format(const char* fmt, ...)
     return out;
 }
 
+std::string tool_lines(std::string_view tool, std::string_view text)
+{
+    std::string lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t nl = text.find('\n', at);
+        const size_t end = nl == std::string_view::npos ? text.size() : nl;
+        lines.append(tool).append(": ").append(text.substr(at, end - at)).append("\n");
+        at = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace q9host

@@ -19,6 +19,10 @@ inline const char* pick(const char* en, const char* ja) { return japanese() ? ja
 // other message. The GNU line of q9run is made from them.
 bool read_runtime_message(std::string_view message, int& line, std::string_view& text);
 
+// Each line of `text` behind "tool: ", each with its newline; empty for an
+// empty text. The lines of a run that did not finish, as q9run prints them.
+std::string tool_lines(std::string_view tool, std::string_view text);
+
 // printf-style formatting into a std::string.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

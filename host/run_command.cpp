@@ -332,17 +332,10 @@ int run_package(Command& c, const q9::MessageSettings& ms, const RunHooks& hooks
                            .c_str(),
                        stderr);
             break;
-        case RunEnd::unused_answers: {
+        case RunEnd::unused_answers:
             // Each line names the script and its line.
-            size_t at = 0;
-            while (at <= run.message.size()) {
-                size_t end = run.message.find('\n', at);
-                if (end == std::string::npos) end = run.message.size();
-                std::fprintf(stderr, "q9run: %s\n", run.message.substr(at, end - at).c_str());
-                at = end + 1;
-            }
+            std::fputs(tool_lines("q9run", run.message).c_str(), stderr);
             break;
-        }
         case RunEnd::finished: break;
         }
         if (run.end == RunEnd::finished) status = write_pictures(c, machine.services().drawing(), hooks, status);

@@ -402,15 +402,7 @@ void Engine::run_thread()
     if (!r.ok() && !terminate_wanted_) e.text = r.message;
     state_ = State::ended;
     pending_.clear();
-    if (!e.text.empty()) {
-        std::string lines;
-        for (size_t at = 0; at < e.text.size();) {
-            size_t nl = e.text.find('\n', at);
-            lines += "q9run: " + e.text.substr(at, nl == std::string::npos ? std::string::npos : nl - at) + "\n";
-            at = nl == std::string::npos ? e.text.size() : nl + 1;
-        }
-        emit({EngineEvent::output, StopReason::step, {}, lines, "stderr", 0});
-    }
+    if (!e.text.empty()) emit({EngineEvent::output, StopReason::step, {}, q9host::tool_lines("q9run", e.text), "stderr", 0});
     emit(e);
 }
 

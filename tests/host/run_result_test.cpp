@@ -7,6 +7,7 @@
 
 #include "image.h"
 #include "machine.h"
+#include "messages.h"
 #include "mini_asm.h"
 
 namespace {
@@ -62,6 +63,23 @@ TEST(RunResult, HowTheRunEnded)
         EXPECT_NE(r.message.find(c.message), std::string::npos) << c.name << ": " << r.message;
         EXPECT_EQ(r.steps, c.steps) << c.name;
     }
+}
+
+// A message of several lines (the unused answers) is printed a line each
+// behind the tool's name.
+TEST(RunResult, AMessagesLinesBehindTheToolsName)
+{
+    const struct {
+        const char* text;
+        const char* lines;
+    } cases[] = {
+        {"", ""},
+        {"one", "q9run: one\n"},
+        {"one\ntwo", "q9run: one\nq9run: two\n"},
+        {"one\n", "q9run: one\n"},
+        {"one\n\ntwo", "q9run: one\nq9run: \nq9run: two\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(q9host::tool_lines("q9run", c.text), c.lines) << c.text;
 }
 
 }  // namespace
