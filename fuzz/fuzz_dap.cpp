@@ -3,13 +3,19 @@
 // and sized); 1, an expression evaluated and shown, and stored into each
 // variable, on a compiled macro stopped at its first line; 2, a DAP input
 // stream served (requests without a launch: no program is run, no file
-// read). Nothing may crash, hang or leak; the machine's memory is read and
-// written only through the checked paths.
+// read); 3, a DAP input stream whose launches all run the compiled macro
+// (written once to a scratch folder, its debug file beside it; no answers,
+// no files, few steps), so that breakpoints, frames, variables, evaluations
+// and steps are asked for with whatever the stream holds. Nothing may crash,
+// hang or leak; the machine's memory is read and written only through the
+// checked paths.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 #include "compilation.h"
 #include "dap.h"
@@ -46,8 +52,23 @@ const char* kProgram =
 struct Program {
     q9host::Image image;
     DebugInfo info;
+    std::string dir, path;  // the scratch folder; the object file there, its debug file beside it
     bool ok = false;
+    ~Program()
+    {
+        if (!path.empty()) std::remove(path.c_str()), std::remove(debug_file_for(path).c_str());
+        if (!dir.empty()) rmdir(dir.c_str());
+    }
 };
+
+// Writes the bytes to a file of its own; false when it cannot.
+bool write_file(const std::string& path, const void* bytes, size_t size)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(bytes, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
 
 const Program& program()
 {
@@ -60,6 +81,14 @@ const Program& program()
         std::string error;
         r.ok = c.status == 0 && q9host::load_image(c.object.data(), c.object.size(), r.image, error) &&
                parse_debug_info(c.debug, r.info).ok();
+        char dir[] = "/tmp/q9fuzz_dapXXXXXX";
+        if (r.ok && mkdtemp(dir)) {
+            r.dir = dir;
+            const std::string path = r.dir + "/f.o$";
+            if (write_file(path, c.object.data(), c.object.size()) &&
+                write_file(debug_file_for(path), c.debug.data(), c.debug.size()))
+                r.path = path;
+        }
         return r;
     }();
     return p;
@@ -129,15 +158,34 @@ void fuzz_debug_file(std::string_view text)
     for (const DVar& v : info.globals) (void)info.size_of(v.type), (void)info.type_name(v.type);
 }
 
-// A launch would read the file it names: the stream's launches are renamed
-// so that none is served.
-void fuzz_dap(std::string text)
+// A launch would read the file it names: without `launched` the stream's
+// launches are renamed so that none is served; with it each one runs the
+// compiled macro instead, bounded, reading no other file.
+void fuzz_dap(std::string text, bool launched)
 {
-    for (size_t at = 0; (at = text.find("\"launch\"", at)) != std::string::npos; at += 8) text.replace(at, 8, "\"lunch_\"");
+    q9debug::DapHost host;
+    if (launched) {
+        const Program& p = program();
+        if (p.path.empty()) return;
+        host.launch = [&p](LaunchOptions& o, Engine&, std::string&) {
+            o.program = p.path;
+            o.debug_file.clear();
+            o.answers.clear();
+            o.allow_files = false;
+            o.frozen_clock = true;
+            o.stack_size = 1 << 16;
+            o.heap_size = 1 << 16;
+            o.step_limit = 100000;
+            return true;
+        };
+    } else {
+        for (size_t at = 0; (at = text.find("\"launch\"", at)) != std::string::npos; at += 8)
+            text.replace(at, 8, "\"lunch_\"");
+    }
     FILE* in = fmemopen(text.data(), text.size(), "r");
     static FILE* sink = std::fopen("/dev/null", "w");
     if (!in) return;
-    q9debug::serve_dap(in, sink);
+    q9debug::serve_dap(in, sink, std::move(host));
     std::fclose(in);
 }
 
@@ -147,10 +195,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0 || size > (1u << 20)) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0: fuzz_debug_file(rest); break;
     case 1: fuzz_expression(rest); break;
-    default: fuzz_dap(std::string(rest)); break;
+    case 2: fuzz_dap(std::string(rest), false); break;
+    default: fuzz_dap(std::string(rest), true); break;
     }
     return 0;
 }
