@@ -194,7 +194,6 @@ private:
     void compute_frames();
     int make_ref(const DValue& v, int frame, int scope);
     Variable variable_of(const std::string& name, const DValue& v, int frame);
-    std::string output_category_of(FILE* f) const;
 
     Listener listener_;
     LaunchOptions options_;
