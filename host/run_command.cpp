@@ -78,12 +78,18 @@ int usage()
     return kExitUsage;
 }
 
-// The options whose value is the next argument, passed over while --lang
-// and --diagnostics-format are looked for.
+// The options that take a value: the short ones as "-sN" or "-s N", the
+// long ones as "--svg=F" or "--svg F". One list for the reader below and
+// for the search for --lang and --diagnostics-format, which passes over a
+// value given as the next argument.
+constexpr std::string_view kShortWithValue = "sSHal";
+constexpr std::string_view kLongWithValue[] = {"--svg", "--png", "--png-width"};
+
 bool takes_next(std::string_view arg)
 {
-    return arg == "--svg" || arg == "--png" || arg == "--png-width" ||
-           (arg.size() == 2 && std::strchr("sSHal", arg[1]));
+    for (std::string_view name : kLongWithValue)
+        if (arg == name) return true;
+    return arg.size() == 2 && arg[0] == '-' && kShortWithValue.find(arg[1]) != std::string_view::npos;
 }
 
 // The value of a long option: "--name=value" or "--name value" (the next
@@ -156,7 +162,7 @@ int parse_options(int argc, char** argv, Command& c)
             note_option(c, std::string("-") + o);
             continue;
         }
-        if (!std::strchr("sSHal", o)) {
+        if (kShortWithValue.find(o) == std::string_view::npos) {
             std::fprintf(stderr, "q9run: %s\n", format(Q9MSG(bad_option), a).c_str());
             return usage();
         }
