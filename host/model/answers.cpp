@@ -369,20 +369,13 @@ std::vector<UnusedAnswer> AnswersScript::unused() const
 
 namespace {
 
-std::string printf_text(const char* fmt, const char* a, int n, const char* b)
+// A message of the table with its values put in (printf conversions).
+template <class... Values>
+std::string printf_text(const char* fmt, Values... values)
 {
-    int len = std::snprintf(nullptr, 0, fmt, a, n, b);
+    const int len = std::snprintf(nullptr, 0, fmt, values...);
     std::string out(static_cast<size_t>(std::max(len, 0)) + 1, '\0');
-    std::snprintf(out.data(), out.size(), fmt, a, n, b);
-    out.resize(static_cast<size_t>(std::max(len, 0)));
-    return out;
-}
-
-std::string with_token(const char* fmt, const std::string& token)
-{
-    int len = std::snprintf(nullptr, 0, fmt, token.c_str());
-    std::string out(static_cast<size_t>(std::max(len, 0)) + 1, '\0');
-    std::snprintf(out.data(), out.size(), fmt, token.c_str());
+    std::snprintf(out.data(), out.size(), fmt, values...);
     out.resize(static_cast<size_t>(std::max(len, 0)));
     return out;
 }
@@ -405,7 +398,7 @@ std::string AnswersLoad::message(std::string_view file_name, bool japanese) cons
     case AnswersError::bad_item: text = MODEL_MSG(answers_bad_item); break;
     }
     std::string file(file_name);
-    return printf_text(MODEL_MSG(answers_error), file.c_str(), line, with_token(text, token).c_str());
+    return printf_text(MODEL_MSG(answers_error), file.c_str(), line, printf_text(text, token.c_str()).c_str());
 }
 
 std::string unused_message(const UnusedAnswer& u, std::string_view file_name, bool japanese)
