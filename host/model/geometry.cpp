@@ -117,6 +117,8 @@ Point nearest_on_curve(Point p, F at, double t0, double span, int samples)
     return dist(p, s) < dist(p, q) ? s : q;
 }
 
+}  // namespace
+
 Point bezier_at(const Point* q, double t)
 {
     double u = 1 - t;
@@ -124,6 +126,8 @@ Point bezier_at(const Point* q, double t)
     return {b0 * q[0].x + b1 * q[1].x + b2 * q[2].x + b3 * q[3].x,
             b0 * q[0].y + b1 * q[1].y + b2 * q[2].y + b3 * q[3].y};
 }
+
+namespace {
 
 // Roots in (0, 1) of a t^2 + b t + c.
 int unit_roots(double a, double b, double c, double out[2])

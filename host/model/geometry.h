@@ -64,6 +64,8 @@ Point nearest_on_arc(Point p, const Crcl& c);
 Point nearest_on_earc(Point p, const Elip& e);
 Point nearest_on_points(Point p, std::span<const Point> pts, bool closed);
 Point nearest_on_bezier(Point p, std::span<const Point> pts);  // 3n+1 points
+// The point at t (0 ... 1) of the cubic piece q[0] ... q[3].
+Point bezier_at(const Point* q, double t);
 
 bool point_in_point(Point p, Point q, double tolerance);
 bool point_in_line(Point p, const Line& l, double tolerance);

@@ -113,12 +113,7 @@ private:
         begin(r);
         to(r, p[0]);
         for (size_t i = 0; i + 3 < p.size(); i += 3) {
-            for (int k = 1; k <= kBezierPieces; ++k) {
-                const double t = double(k) / kBezierPieces, u = 1 - t;
-                const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-                to(r, {b0 * p[i].x + b1 * p[i + 1].x + b2 * p[i + 2].x + b3 * p[i + 3].x,
-                       b0 * p[i].y + b1 * p[i + 1].y + b2 * p[i + 2].y + b3 * p[i + 3].y});
-            }
+            for (int k = 1; k <= kBezierPieces; ++k) to(r, gm::bezier_at(&p[i], double(k) / kBezierPieces));
         }
     }
     void text(RunPart& r, const Text& t)

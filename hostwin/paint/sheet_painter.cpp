@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "geometry.h"
 #include "svg.h"
 
 namespace q9hostwin {
@@ -138,7 +139,7 @@ private:
             if (!l.box.meets(shown_)) continue;
             const double px = l.height * z_;
             if (px < kMinTextPixels) {  // too small to read: its baseline stands for it
-                const double a = l.angle * 3.14159265358979323846 / 180, len = (l.length > 0 ? l.length : l.height) * z_;
+                const double a = l.angle * q9model::gm::kPi / 180, len = (l.length > 0 ? l.length : l.height) * z_;
                 const QPointF from = pixel(l.x, l.y);
                 baselines_.emplace_back(from, from + QPointF(len * std::cos(a), -len * std::sin(a)));
                 continue;
