@@ -56,6 +56,21 @@ inline void store_le32(uint8_t* p, int32_t v)
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
 }
 
+// The debug file's digest of the code: 64-bit FNV-1a over the records'
+// bytes as the object file holds them, so q9cc, which writes the bytes, and
+// the debugger, which has them back as instructions, hash the same bytes.
+struct CodeDigest {
+    uint64_t value = 0xcbf29ce484222325ULL;
+    void add(uint8_t b) { value = (value ^ b) * 0x100000001b3ULL; }
+    void add_record(uint8_t op, uint8_t kind, uint8_t r1, uint8_t r2, int32_t operand, int32_t operand2)
+    {
+        uint8_t record[kInstrSize] = {op, kind, r1, r2};
+        store_le32(record + 4, operand);
+        store_le32(record + 8, operand2);
+        for (uint8_t b : record) add(b);
+    }
+};
+
 // One record exactly as it goes into the object file.
 struct Instr {
     uint8_t bytes[kInstrSize];

@@ -12,6 +12,7 @@
 #include "file_places.h"
 #include "instr.h"
 #include "lexer.h"
+#include "macro_machine.h"
 #include "state.h"
 #include "symbols.h"
 #include "types.h"
@@ -207,12 +208,9 @@ std::string debug_file_name(const std::string& object_name)
 
 uint64_t code_digest(const uint8_t* bytes, size_t n)
 {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (size_t i = 0; i < n; ++i) {
-        h ^= bytes[i];
-        h *= 0x100000001b3ULL;
-    }
-    return h;
+    q9::CodeDigest d;
+    for (size_t i = 0; i < n; ++i) d.add(bytes[i]);
+    return d.value;
 }
 
 }  // namespace q9cc

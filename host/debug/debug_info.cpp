@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "file_places.h"
+#include "macro_machine.h"
 
 namespace q9debug {
 namespace {
@@ -294,17 +295,9 @@ std::string DebugInfo::type_name(const DType& t) const
 
 uint64_t image_digest(const q9host::Image& image)
 {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    auto eat = [&](uint8_t b) {
-        h ^= b;
-        h *= 0x100000001b3ULL;
-    };
-    for (const q9host::RawInstr& in : image.code) {
-        for (uint8_t b : {in.op, in.kind, in.r1, in.r2}) eat(b);
-        for (int32_t v : {in.operand, in.operand2})
-            for (int k = 0; k < 4; ++k) eat(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
-    }
-    return h;
+    q9::CodeDigest d;
+    for (const q9host::RawInstr& in : image.code) d.add_record(in.op, in.kind, in.r1, in.r2, in.operand, in.operand2);
+    return d.value;
 }
 
 bool matches(const DebugInfo& info, const q9host::Image& image)
