@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "registry.h"
 #include "thumbnail_msg.h"
 
 namespace q9 {
@@ -17,6 +18,24 @@ const PenPalette kDefaultPenPalette = {
     0xFFFFFF, 0x959500, 0x000000, 0x37AA00, 0x00C0C0, 0xC000C0, 0xFF0000, 0xFF00FF,
     0xFFFF00, 0x00FF00, 0xCBC0FF, 0x0B86B8, 0xC8A4A4, 0xD8D8D8, 0x0000FF, 0x00C0FF,
 };
+
+PenPalette stored_pen_palette(PaletteKey key)
+{
+    constexpr std::string_view kKey = "Software\\Q9\\Plset";
+    constexpr std::string_view kValue = "penno";
+    constexpr std::size_t kBytes = 64;
+    if (key == PaletteKey::create) reg_create_key(RegRoot::current_user, kKey);
+    auto size = reg_value_size(RegRoot::current_user, kKey, kValue);
+    if (!size || *size != kBytes) return kDefaultPenPalette;
+    auto bytes = reg_read(RegRoot::current_user, kKey, kValue, kBytes);
+    if (!bytes || bytes->size() != kBytes) return kDefaultPenPalette;
+    PenPalette palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const unsigned char* p = bytes->data() + 4 * i;
+        palette[i] = p[0] | p[1] << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+    return palette;
+}
 
 namespace {
 

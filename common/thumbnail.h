@@ -38,6 +38,13 @@ using PenPalette = std::array<uint32_t, 16>;  // 0x00BBGGRR: red in the low byte
 // The host's pen colours when the registry holds none.
 extern const PenPalette kDefaultPenPalette;
 
+// The pen colours the registry store holds: "penno" under Software\Q9\Plset,
+// 64 bytes of 0x00BBGGRR; the default palette when the value is missing or
+// of another size. The thumbnail editor creates the key as it reads; a run
+// of a macro reads without creating anything.
+enum class PaletteKey { leave, create };
+PenPalette stored_pen_palette(PaletteKey key);
+
 // Which rule failed, in the order they are checked.
 enum class ThumbnailError {
     none,

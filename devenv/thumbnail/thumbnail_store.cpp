@@ -3,17 +3,8 @@
 
 #include "file_io.h"
 #include "file_places.h"
-#include "registry.h"
 
 namespace q9dev {
-
-namespace {
-
-constexpr std::string_view kPaletteKey = "Software\\Q9\\Plset";
-constexpr std::string_view kPaletteValue = "penno";
-constexpr std::size_t kPaletteBytes = 64;
-
-}  // namespace
 
 std::string thumbnail_path(std::string_view source_path)
 {
@@ -24,20 +15,7 @@ std::string thumbnail_path(std::string_view source_path)
     return std::string(stem) + ".bmp";
 }
 
-q9::PenPalette read_pen_palette()
-{
-    q9::reg_create_key(q9::RegRoot::current_user, kPaletteKey);
-    auto size = q9::reg_value_size(q9::RegRoot::current_user, kPaletteKey, kPaletteValue);
-    if (!size || *size != kPaletteBytes) return q9::kDefaultPenPalette;
-    auto bytes = q9::reg_read(q9::RegRoot::current_user, kPaletteKey, kPaletteValue, kPaletteBytes);
-    if (!bytes || bytes->size() != kPaletteBytes) return q9::kDefaultPenPalette;
-    q9::PenPalette palette{};
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        const unsigned char* p = bytes->data() + 4 * i;
-        palette[i] = p[0] | p[1] << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    }
-    return palette;
-}
+q9::PenPalette read_pen_palette() { return q9::stored_pen_palette(q9::PaletteKey::create); }
 
 ThumbnailSave write_thumbnail_file(const std::string& path, const q9::ThumbnailPixels& pixels,
                                    const q9::PenPalette& palette)
