@@ -10,6 +10,7 @@
 
 #include "bitmap_fixture.h"
 #include "scratch.h"
+#include "thumbnail.h"
 
 namespace {
 
@@ -127,6 +128,30 @@ TEST_F(Registry, DeleteTreeTakesOnlyItsKey)
     EXPECT_FALSE(q9::reg_delete_tree(RegRoot::current_user, "Software\\Q9\\q9dev"));  // gone already
     EXPECT_FALSE(q9::reg_delete_tree(RegRoot::current_user, ""));                     // never the hive
     EXPECT_TRUE(fs::exists(hive_));
+}
+
+}  // namespace
+
+namespace {
+
+// The pen palette the store holds, read with and without creating its key:
+// 64 bytes decode, any other size gives the default palette.
+TEST_F(Registry, ThePenPaletteIsReadFromTheStoreOrTheDefault)
+{
+    const std::string key = "Software\\Q9\\Plset";
+    EXPECT_EQ(q9::stored_pen_palette(q9::PaletteKey::leave), q9::kDefaultPenPalette);
+    EXPECT_FALSE(q9::reg_key_exists(RegRoot::current_user, key)) << "a reading run creates nothing";
+    EXPECT_EQ(q9::stored_pen_palette(q9::PaletteKey::create), q9::kDefaultPenPalette);
+    EXPECT_TRUE(q9::reg_key_exists(RegRoot::current_user, key));
+
+    std::string bytes(64, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i);
+    ASSERT_TRUE(q9::reg_write(RegRoot::current_user, key, "penno", bytes));
+    const q9::PenPalette p = q9::stored_pen_palette(q9::PaletteKey::leave);
+    EXPECT_EQ(p[0], 0x03020100u);
+    EXPECT_EQ(p[15], 0x3F3E3D3Cu);
+    ASSERT_TRUE(q9::reg_write(RegRoot::current_user, key, "penno", std::string_view(bytes).substr(0, 63)));
+    EXPECT_EQ(q9::stored_pen_palette(q9::PaletteKey::leave), q9::kDefaultPenPalette);
 }
 
 }  // namespace
